@@ -1,0 +1,23 @@
+#pragma once
+// The data source name: formed from the settings, read back by the MySQL client.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/create_project/settings.hpp"
+
+// "user:password@tcp(host)/db?charset=cs", the settings inserted unchanged.
+std::string formDsn(const Config& cfg);
+
+struct DataSource {
+    std::string user;
+    std::string password;
+    std::string network;  // "tcp" for every name the command forms; other values fail later
+    std::string host;     // without brackets
+    std::string port;     // "3306" when the address named none
+    std::string dbName;   // empty: no default database
+    std::string charset;  // the decoded charset parameter, "" when absent
+};
+
+// Reads a data source name; nullopt when its form is rejected.
+std::optional<DataSource> parseDsn(std::string_view dsn);

@@ -1,0 +1,3 @@
+#include "console/create_project/settings.hpp"
+
+bool decodeSettings(std::string_view, Config&) { return false; }

@@ -1,0 +1,44 @@
+#pragma once
+// File and path utilities: the executable directory, the checkout's root directory,
+// existence tests, directory creation and whole-file writing and reading. None of them
+// hands an error back: a failure is printed (CreateDir, the working directory) or ends
+// the process through tool::fatal.
+#include <source_location>
+#include <string>
+#include <string_view>
+
+namespace tool {
+
+// Argument zero of the process, as run() received it; GetCurrentPath starts from it.
+void SetProgramName(std::string_view argumentZero);
+
+// Lexical path cleaning: no "." or ".." elements, no doubled or trailing "/", "" -> ".".
+std::string CleanPath(std::string_view path);
+
+// The executable directory for a given argument zero (see GetCurrentPath).
+std::string ExecutableDir(std::string_view argumentZero);
+
+// The absolute, cleaned directory named by argument zero; "" when the working directory
+// was needed and could not be determined (that failure is printed).
+std::string GetCurrentPath();
+
+// The executable directory up to and including the last "morvane_pluxo".
+std::string GetRootPath();
+
+// True when anything stands at the path, following symbolic links.
+bool Exist(const std::string& filename);
+// Same answer as Exist for every path.
+bool FileExists(const std::string& path);
+
+// Makes dir and its missing parents (0777 less the mask); prints the error text on failure.
+void CreateDir(const std::string& dir);
+
+// Replaces or creates the file with exactly data; any failure is fatal. Always true.
+bool WriteFile(const std::string& filename, std::string_view data,
+               std::source_location caller = std::source_location::current());
+
+// The whole file; a missing file is created empty. Any failure is fatal.
+std::string ReadFile(const std::string& fileName,
+                     std::source_location caller = std::source_location::current());
+
+}  // namespace tool
