@@ -36,22 +36,23 @@ std::string longComment() {
     return text;
 }
 
+// Every test process of this group loads the schema; the lock and "IF NOT EXISTS" let
+// processes that CTest runs side by side share it (the server starts empty each run).
 const char* const schema = R"sql(
-DROP DATABASE IF EXISTS cp_cat_a;
-DROP DATABASE IF EXISTS cp_cat_b;
-CREATE DATABASE cp_cat_a CHARACTER SET utf8mb4;
-CREATE DATABASE cp_cat_b CHARACTER SET utf8mb4;
-CREATE TABLE cp_cat_a.cpcat_user_info (
+DO GET_LOCK('cp_cat_schema', 120);
+CREATE DATABASE IF NOT EXISTS cp_cat_a CHARACTER SET utf8mb4;
+CREATE DATABASE IF NOT EXISTS cp_cat_b CHARACTER SET utf8mb4;
+CREATE TABLE IF NOT EXISTS cp_cat_a.cpcat_user_info (
   id INT NOT NULL COMMENT '主键',
   user_name VARCHAR(32) COMMENT 'the user''s name',
   note TEXT COMMENT '第一行\n第二行\r\nthird line',
   plain INT,
   long_note TEXT COMMENT '@LONG@'
 );
-CREATE TABLE cp_cat_a.cpcat_shared (a1 INT COMMENT 'in a', a2 INT);
-CREATE TABLE cp_cat_b.cpcat_shared (b1 VARCHAR(5) COMMENT 'in b');
-CREATE TABLE cp_cat_a.user (own_id INT COMMENT 'own', nick VARCHAR(16));
-CREATE TABLE cp_cat_a.cpcat_types (
+CREATE TABLE IF NOT EXISTS cp_cat_a.cpcat_shared (a1 INT COMMENT 'in a', a2 INT);
+CREATE TABLE IF NOT EXISTS cp_cat_b.cpcat_shared (b1 VARCHAR(5) COMMENT 'in b');
+CREATE TABLE IF NOT EXISTS cp_cat_a.user (own_id INT COMMENT 'own', nick VARCHAR(16));
+CREATE TABLE IF NOT EXISTS cp_cat_a.cpcat_types (
   c_int INT, c_integer INTEGER, c_tinyint TINYINT, c_smallint SMALLINT,
   c_mediumint MEDIUMINT, c_bigint BIGINT, c_int_u INT UNSIGNED, c_integer_u INTEGER UNSIGNED,
   c_tinyint_u TINYINT UNSIGNED, c_smallint_u SMALLINT UNSIGNED,
@@ -62,6 +63,7 @@ CREATE TABLE cp_cat_a.cpcat_types (
   c_date DATE, c_datetime DATETIME, c_timestamp TIMESTAMP NULL, c_float FLOAT,
   c_double DOUBLE, c_decimal DECIMAL(10,2), c_binary BINARY(4), c_varbinary VARBINARY(8)
 );
+DO RELEASE_LOCK('cp_cat_schema');
 )sql";
 
 class MariaDbLink : public testing::Test {
@@ -238,7 +240,7 @@ TEST_F(MariaDbLink, GeneralLogShowsTheWholeConversation) {
     sql(R"sql(
 DROP DATABASE IF EXISTS cp_cat_gl;
 CREATE DATABASE cp_cat_gl;
-CREATE TABLE cp_cat_gl.cpcat_gl (a INT);
+CREATE TABLE IF NOT EXISTS cp_cat_gl.cpcat_gl (a INT);
 DROP USER IF EXISTS 'cp_cat_gl_user'@'%';
 CREATE USER 'cp_cat_gl_user'@'%' IDENTIFIED BY 'gl_pw';
 GRANT SELECT ON cp_cat_gl.* TO 'cp_cat_gl_user'@'%';
