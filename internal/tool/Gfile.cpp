@@ -249,46 +249,46 @@ void CreateDir(const std::string& dir) {
     }
 }
 
-bool WriteFile(const std::string& filename, std::string_view data, std::source_location caller) {
+bool WriteFile(const std::string& filename, std::string_view data, SourceLocation caller) {
     if (Exist(filename)) {
         // The close is checked on this branch, so the descriptor is not left to FdCloser.
         const int fd = openRetrying(filename, O_WRONLY | O_CREAT | O_TRUNC, 0666);
         if (fd < 0) {
-            fatal(errorText("open", filename, errno), std::source_location::current(), caller);
+            fatal(errorText("open", filename, errno), SourceLocation::current(), caller);
         }
         const std::string failure = writeAll(fd, filename, data);
         if (!failure.empty()) {
-            fatal(failure, std::source_location::current(), caller);
+            fatal(failure, SourceLocation::current(), caller);
         }
         if (::close(fd) != 0) {
-            fatal(errorText("close", filename, errno), std::source_location::current(), caller);
+            fatal(errorText("close", filename, errno), SourceLocation::current(), caller);
         }
         return true;
     }
     const int fd = openRetrying(filename, O_RDWR | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) {
-        fatal(errorText("open", filename, errno), std::source_location::current(), caller);
+        fatal(errorText("open", filename, errno), SourceLocation::current(), caller);
     }
     FdCloser closer(fd);
     const std::string failure = writeAll(fd, filename, data);
     if (!failure.empty()) {
-        fatal(failure, std::source_location::current(), caller);
+        fatal(failure, SourceLocation::current(), caller);
     }
     return true;
 }
 
-std::string ReadFile(const std::string& fileName, std::source_location caller) {
+std::string ReadFile(const std::string& fileName, SourceLocation caller) {
     if (!Exist(fileName)) {
         const int fd = openRetrying(fileName, O_RDWR | O_CREAT | O_TRUNC, 0666);
         if (fd < 0) {
-            fatal(errorText("open", fileName, errno), std::source_location::current(), caller);
+            fatal(errorText("open", fileName, errno), SourceLocation::current(), caller);
         }
         FdCloser closer(fd);
         return {};
     }
     const int fd = openRetrying(fileName, O_RDONLY);
     if (fd < 0) {
-        fatal(errorText("open", fileName, errno), std::source_location::current(), caller);
+        fatal(errorText("open", fileName, errno), SourceLocation::current(), caller);
     }
     FdCloser closer(fd);
     std::string data;
@@ -299,7 +299,7 @@ std::string ReadFile(const std::string& fileName, std::source_location caller) {
             continue;
         }
         if (n < 0) {
-            fatal(errorText("read", fileName, errno), std::source_location::current(), caller);
+            fatal(errorText("read", fileName, errno), SourceLocation::current(), caller);
         }
         if (n == 0) {
             return data;
