@@ -23,7 +23,9 @@ std::string ExecutableDir(std::string_view argumentZero);
 // was needed and could not be determined (that failure is printed).
 std::string GetCurrentPath();
 
-// The executable directory up to and including the last "morvane_pluxo".
+// The executable directory up to and including the last "morvane_pluxo"; without one, the
+// executable directory less a trailing "/console/create_project" (a checkout cloned under
+// another name). Anywhere else the run ends through tool::fatal, naming the directory.
 std::string GetRootPath();
 
 // True when anything stands at the path, following symbolic links.
