@@ -215,7 +215,7 @@ std::string GetCurrentPath() {
     return ExecutableDir(programName());
 }
 
-std::string GetRootPath() {
+std::string GetRootPath(SourceLocation caller) {
     const std::string dir = GetCurrentPath();
     const std::size_t marker = dir.rfind(kRootMarker);
     if (marker != std::string::npos) {
@@ -227,7 +227,8 @@ std::string GetRootPath() {
     fatal(
         "the executable must lie inside a checkout of the code base (below a directory "
         "named morvane_pluxo, or in a checkout's console/create_project), not in \"" +
-        dir + "\"");
+            dir + "\"",
+        SourceLocation::current(), caller);
 }
 
 bool Exist(const std::string& filename) {
