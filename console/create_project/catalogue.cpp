@@ -14,4 +14,6 @@ std::vector<std::string> splitTableList(std::string_view table) {
     }
 }
 
-Catalogue link(const std::string&) { tool::fatal("link: not built yet"); }
+Catalogue link(const std::string&) {
+    tool::fatal("link: not built yet");
+}

@@ -2,4 +2,6 @@
 
 #include "internal/tool/Report.hpp"
 
-int run(int, char**) { tool::fatal("run: not built yet"); }
+int run(int, char**) {
+    tool::fatal("run: not built yet");
+}

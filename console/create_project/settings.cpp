@@ -1,3 +1,5 @@
 #include "console/create_project/settings.hpp"
 
-bool decodeSettings(std::string_view, Config&) { return false; }
+bool decodeSettings(std::string_view, Config&) {
+    return false;
+}

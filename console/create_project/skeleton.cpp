@@ -4,4 +4,6 @@
 
 const std::string_view kEnvTemplate = "";
 const std::string_view kMainTemplate = "";
-void generateDirectories(const std::string&) { tool::fatal("generateDirectories: not built yet"); }
+void generateDirectories(const std::string&) {
+    tool::fatal("generateDirectories: not built yet");
+}
