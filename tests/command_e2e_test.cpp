@@ -302,8 +302,7 @@ const std::string kTableInfoFailed =
     "\xE8\xA1\xA8\xE4\xBF\xA1\xE6\x81\xAF\xE8\x8E\xB7\xE5\x8F\x96\xE5\xA4\xB1\xE8\xB4\xA5\xEF\xBC"
     "\x81\n";
 
-// These need the real link and generateModels (DISABLED_ until both are built).
-TEST_F(CommandTest, DISABLED_FailedDatabaseStepIsReportedAndTheRunGoesOn) {
+TEST_F(CommandTest, FailedDatabaseStepIsReportedAndTheRunGoesOn) {
     e2e::writeFile(at("config"), kUnreachableSettings);
     const e2e::Result r = co.run({"-table", "user_info"});
     EXPECT_EQ(r.out, kStart + kTableInfoFailed + kEnd);
@@ -312,7 +311,7 @@ TEST_F(CommandTest, DISABLED_FailedDatabaseStepIsReportedAndTheRunGoesOn) {
     EXPECT_EQ(made(), (Paths{"config", "models/"}));  // the model directory is made anyway
 }
 
-TEST_F(CommandTest, DISABLED_SkeletonComesBeforeModelsWhateverTheOrderOfOptions) {
+TEST_F(CommandTest, SkeletonComesBeforeModelsWhateverTheOrderOfOptions) {
     e2e::writeFile(at("config"), kUnreachableSettings);
     fs::create_directories(at("shop"));
     fs::create_symlink(at("nowhere"), at("shop/models"));  // the skeleton's step prints a line
