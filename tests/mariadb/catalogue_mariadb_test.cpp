@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -68,13 +69,22 @@ DO RELEASE_LOCK('cp_cat_schema');
 
 class MariaDbLink : public testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        std::string statements = schema;
-        statements.replace(statements.find("@LONG@"), 6, longComment());
-        sql(statements);
+    // Loaded once per process; a failure fails each test (a failure in SetUpTestSuite
+    // would only show the tests as skipped).
+    static std::string loadSchema() {
+        try {
+            std::string statements = schema;
+            statements.replace(statements.find("@LONG@"), 6, longComment());
+            sql(statements);
+            return {};
+        } catch (const std::exception& e) {
+            return e.what();
+        }
     }
 
     void SetUp() override {
+        static const std::string problem = loadSchema();
+        ASSERT_EQ(problem, "");
         tool::SetProgramName(checkout_.binary());
         tool::ResetRunFailed();
     }
