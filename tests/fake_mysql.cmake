@@ -11,8 +11,7 @@ target_include_directories(fake_mysql PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(fake_mysql PUBLIC OpenSSL::Crypto Threads::Threads)
 
 file(GLOB FAKE_MYSQL_TEST_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/fake_mysql/*_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/fake_mysql/scaffold_driver.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/fake_mysql/*_test.cpp)
 add_executable(fake_mysql_tests ${FAKE_MYSQL_TEST_SOURCES})
 target_link_libraries(fake_mysql_tests PRIVATE fake_mysql cp_lib GTest::gtest GTest::gtest_main)
 gtest_discover_tests(fake_mysql_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)

@@ -11,7 +11,6 @@
 #include "console/create_project/db.hpp"
 #include "console/create_project/dsn.hpp"
 #include "console/create_project/settings.hpp"
-#include "fake_mysql/scaffold_driver.hpp"
 #include "fake_mysql/server.hpp"
 
 namespace fake_mysql {
@@ -33,8 +32,7 @@ inline Config SettingsFor(const Server& server, const Script& script) {
 
 // The "mysql" driver with the data source name formed from cfg; connects on first Prepare.
 inline std::unique_ptr<sqldb::Handle> OpenClient(const Config& cfg) {
-    // TEMPORARY until the real driver lands: sqldb::Open("mysql", formDsn(cfg)).
-    return OpenScaffold(cfg);
+    return sqldb::Open("mysql", formDsn(cfg));
 }
 
 struct TableRead {
@@ -51,7 +49,7 @@ inline TableRead ReadTable(sqldb::Handle& handle, std::string_view table) {
         return out;
     }
     out.prepared = true;
-    std::unique_ptr<sqldb::Rows> rows = statement->Execute(table);
+    std::unique_ptr<sqldb::Rows> rows = statement->Execute({std::string(table)});
     if (rows) {
         out.executed = true;
         while (rows->Next()) {

@@ -31,6 +31,29 @@ TEST(Rows, KeepEveryByteAndEveryNull) {
     }
 }
 
+// The client takes 4 MiB as its largest packet: a row just below is read whole, a row just
+// above ends the rows as a read error, and the rows before it are kept.
+TEST(Rows, LargestPacketIsFourMiB) {
+    constexpr std::size_t kLimit = 4194304;
+    const std::vector<Row> rows = {
+        {"small", "int", "x"},
+        {"near", "longtext", std::string(kLimit - 1024, 'n')},
+        {"over", "longtext", std::string(kLimit + 1024, 'o')},
+        {"after", "int", "y"},
+    };
+    Script script;
+    script.tables["big"] = rows;
+    Server server(script);
+
+    std::unique_ptr<sqldb::Handle> handle = OpenClient(SettingsFor(server, script));
+    const TableRead read = ReadTable(*handle, "big");
+    handle->Close();
+    ASSERT_TRUE(read.executed);
+    ASSERT_EQ(read.rows.size(), 2U);
+    EXPECT_EQ(read.rows[0], rows[0]);
+    EXPECT_EQ(read.rows[1], rows[1]);
+}
+
 // The server sends two of three rows, then closes the socket.
 Script DroppingScript() {
     Script script;

@@ -445,8 +445,8 @@ bool Connection::Execute(const std::string& payload) {
     const std::size_t index = executions_++;
     static const std::vector<Row> kNoRows;
     const std::vector<Row>* rows = &kNoRows;
-    if (!run.params.empty() && run.params.back()) {
-        const auto table = script_.tables.find(*run.params.back());
+    if (!run.params.empty() && run.params.front()) {
+        const auto table = script_.tables.find(*run.params.front());
         if (table != script_.tables.end()) {
             rows = &table->second;
         }

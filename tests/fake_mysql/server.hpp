@@ -42,7 +42,7 @@ struct Script {
     Sha2Cache sha2Cache = Sha2Cache::kHit;
     // "SET NAMES x" succeeds exactly for these x; any other text gets error 1115.
     std::set<std::string> charsets = {"utf8mb4", "utf8"};
-    // Rows of each execution, chosen by its last parameter (the table name); none by default.
+    // Rows of each execution, chosen by its first parameter (the table name); none otherwise.
     std::map<std::string, std::vector<Row>> tables;
     std::optional<Drop> drop;
     // The result set's column names, in order.
