@@ -33,7 +33,8 @@ TEST_P(Handshake, AsksForNoTlsAndNamesTheDatabaseOnlyWhenSet) {
     const HandshakeResponse& hs = *record.handshake;
     EXPECT_EQ(hs.capabilities & kClientSsl, 0U);
     EXPECT_EQ(hs.collation, 33);  // utf8_general_ci
-    EXPECT_EQ(hs.maxPacket, 4194304U);
+    // hs.maxPacket is not checked: Connector/C 3.3 writes 1048576 there whatever the options
+    // say; the limit the client applies is tested with real packets (LargestPacketIsFourMiB).
     EXPECT_EQ(hs.user, script.user);
     if (cfg.DbName.empty()) {
         EXPECT_EQ(hs.capabilities & kClientConnectWithDb, 0U);
