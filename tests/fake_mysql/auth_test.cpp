@@ -17,6 +17,10 @@ struct AuthCase {
     bool keyRequested;  // the server must have sent its RSA key
 };
 
+void PrintTo(const AuthCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class AcceptedAuth : public testing::TestWithParam<AuthCase> {};
 
 TEST_P(AcceptedAuth, ConnectsWithoutTheClearPassword) {
@@ -35,7 +39,8 @@ TEST_P(AcceptedAuth, ConnectsWithoutTheClearPassword) {
     ASSERT_TRUE(server.WaitEnded());
     const Record record = server.Snapshot();
 
-    EXPECT_TRUE(record.authenticated) << testing::PrintToString(record.faults);
+    EXPECT_TRUE(record.authenticated);
+    EXPECT_TRUE(record.faults.empty()) << testing::PrintToString(record.faults);
     EXPECT_TRUE(read.prepared);
     EXPECT_EQ(read.rows, (std::vector<sqldb::Row>{{"id", "int", "key"}}));
     EXPECT_EQ(record.publicKeyRequested, c.keyRequested);
@@ -123,6 +128,10 @@ struct RefusedCase {
     const char* greetingPlugin;
     std::optional<std::string> switchPlugin;
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusedAuth : public testing::TestWithParam<RefusedCase> {};
 

@@ -16,6 +16,10 @@ struct CharsetCase {
     bool connects;
 };
 
+void PrintTo(const CharsetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CharsetFallback : public testing::TestWithParam<CharsetCase> {};
 
 TEST_P(CharsetFallback, TriesTheEntriesInOrder) {

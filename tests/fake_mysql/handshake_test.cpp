@@ -13,6 +13,10 @@ struct DatabaseCase {
     std::string dbName;
 };
 
+void PrintTo(const DatabaseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Handshake : public testing::TestWithParam<DatabaseCase> {};
 
 TEST_P(Handshake, AsksForNoTlsAndNamesTheDatabaseOnlyWhenSet) {
