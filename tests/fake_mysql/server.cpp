@@ -109,7 +109,9 @@ class Connection {
     void Query(const std::string& text);
     void Prepare(const std::string& text);
     bool Execute(const std::string& payload);
-    bool SendRows(const std::vector<Row>& rows, bool dropAfter, std::size_t rowsBefore);
+    void ReadParameters(wire::Reader& in, std::size_t count, Execution& run);
+    // The result set; with dropAfter, only that many rows and then no EOF (false).
+    bool SendRows(const std::vector<Row>& rows, std::optional<std::size_t> dropAfter);
 
     Server& server_;
     const Script& script_;
@@ -406,6 +408,30 @@ void Connection::Prepare(const std::string& text) {
     }
 }
 
+void Connection::ReadParameters(wire::Reader& in, std::size_t count, Execution& run) {
+    if (count == 0) {
+        return;
+    }
+    const std::string nulls = in.Fixed((count + 7) / 8);
+    if (in.U8() == 1) {
+        for (std::size_t i = 0; i < count; ++i) {
+            run.types.push_back(static_cast<std::uint8_t>(in.U16() & 0xff));
+        }
+    } else {
+        Fault("COM_STMT_EXECUTE without parameter types");
+    }
+    for (std::size_t i = 0; i < count && in.ok(); ++i) {
+        if (static_cast<unsigned char>(nulls[i / 8]) & (1U << (i % 8))) {
+            run.params.emplace_back(std::nullopt);
+        } else if (i < run.types.size() && !IsTextType(run.types[i])) {
+            Fault("a parameter that is no string");
+            return;
+        } else {
+            run.params.emplace_back(in.LenencText());
+        }
+    }
+}
+
 bool Connection::Execute(const std::string& payload) {
     wire::Reader in(payload);
     Execution run;
@@ -417,27 +443,7 @@ bool Connection::Execute(const std::string& payload) {
         Fault("COM_STMT_EXECUTE for an unknown statement");
         return Send(wire::ErrPacket(1243, "HY000", "Unknown prepared statement handler"));
     }
-    const std::size_t count = open->second;
-    if (count > 0) {
-        const std::string nulls = in.Fixed((count + 7) / 8);
-        if (in.U8() == 1) {
-            for (std::size_t i = 0; i < count; ++i) {
-                run.types.push_back(static_cast<std::uint8_t>(in.U16() & 0xff));
-            }
-        } else {
-            Fault("COM_STMT_EXECUTE without parameter types");
-        }
-        for (std::size_t i = 0; i < count && in.ok(); ++i) {
-            if (static_cast<unsigned char>(nulls[i / 8]) & (1U << (i % 8))) {
-                run.params.emplace_back(std::nullopt);
-            } else if (i < run.types.size() && !IsTextType(run.types[i])) {
-                Fault("a parameter that is no string");
-                break;
-            } else {
-                run.params.emplace_back(in.LenencText());
-            }
-        }
-    }
+    ReadParameters(in, open->second, run);
     if (!in.ok()) {
         Fault("malformed COM_STMT_EXECUTE");
     }
@@ -451,11 +457,14 @@ bool Connection::Execute(const std::string& payload) {
             rows = &table->second;
         }
     }
-    const bool drop = script_.drop && script_.drop->execution == index;
-    return SendRows(*rows, drop, drop ? script_.drop->rowsBefore : 0);
+    std::optional<std::size_t> dropAfter;
+    if (script_.drop && script_.drop->execution == index) {
+        dropAfter = script_.drop->rowsBefore;
+    }
+    return SendRows(*rows, dropAfter);
 }
 
-bool Connection::SendRows(const std::vector<Row>& rows, bool dropAfter, std::size_t rowsBefore) {
+bool Connection::SendRows(const std::vector<Row>& rows, std::optional<std::size_t> dropAfter) {
     using namespace wire;
     const std::size_t columns = script_.columns.size();
     bool ok = Send(LenencInt(columns));
@@ -464,7 +473,7 @@ bool Connection::SendRows(const std::vector<Row>& rows, bool dropAfter, std::siz
     }
     ok = ok && Send(EofPacket());
     for (std::size_t i = 0; ok && i < rows.size(); ++i) {
-        if (dropAfter && i == rowsBefore) {
+        if (dropAfter && i == *dropAfter) {
             break;
         }
         // Binary row: header 0, NULL bitmap with an offset of two bits, then the values.
