@@ -3,9 +3,10 @@
 // existence tests, directory creation and whole-file writing and reading. None of them
 // hands an error back: a failure is printed (CreateDir, the working directory) or ends
 // the process through tool::fatal.
-#include <source_location>
 #include <string>
 #include <string_view>
+
+#include "internal/tool/Report.hpp"
 
 namespace tool {
 
@@ -22,8 +23,10 @@ std::string ExecutableDir(std::string_view argumentZero);
 // was needed and could not be determined (that failure is printed).
 std::string GetCurrentPath();
 
-// The executable directory up to and including the last "morvane_pluxo".
-std::string GetRootPath();
+// The executable directory up to and including the last "morvane_pluxo"; without one, the
+// executable directory less a trailing "/console/create_project" (a checkout cloned under
+// another name). Anywhere else the run ends through tool::fatal, naming the directory.
+std::string GetRootPath(SourceLocation caller = SourceLocation::current());
 
 // True when anything stands at the path, following symbolic links.
 bool Exist(const std::string& filename);
@@ -35,10 +38,10 @@ void CreateDir(const std::string& dir);
 
 // Replaces or creates the file with exactly data; any failure is fatal. Always true.
 bool WriteFile(const std::string& filename, std::string_view data,
-               std::source_location caller = std::source_location::current());
+               SourceLocation caller = SourceLocation::current());
 
 // The whole file; a missing file is created empty. Any failure is fatal.
 std::string ReadFile(const std::string& fileName,
-                     std::source_location caller = std::source_location::current());
+                     SourceLocation caller = SourceLocation::current());
 
 }  // namespace tool
