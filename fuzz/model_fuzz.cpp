@@ -3,8 +3,8 @@
 // column. Beyond not crashing, the file must be one Go source a compiler takes: valid UTF-8,
 // the header, the time import exactly when a column needs it, an exported type name, exactly
 // one field line per column, each with an exported field name, the mapped type, a struct tag
-// that is a closed literal in the conventional format carrying the exact column name, and a
-// comment without a line break.
+// that is a closed literal in the conventional format carrying the exact column name, and the
+// comment on one line.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,6 +34,26 @@ bool take(std::string_view& text, std::string_view prefix) {
     return true;
 }
 
+// The comment as one line of valid Go source: line breaks become blanks, and what Go source
+// cannot hold (NUL, a byte-order mark, bytes outside valid UTF-8) becomes U+FFFD.
+std::string expectedComment(std::string_view comment) {
+    std::string out;
+    for (std::size_t pos = 0; pos < comment.size();) {
+        const std::size_t start = pos;
+        const char32_t cp = tool::DecodeUtf8(comment, pos);
+        if (cp == U'\r' || cp == U'\n') {
+            out += ' ';
+        } else if (cp == 0 || cp == 0xFEFF) {
+            tool::AppendUtf8(out, tool::kReplacement);
+        } else if (cp == tool::kReplacement) {
+            tool::AppendUtf8(out, cp);  // a bad byte, or U+FFFD itself
+        } else {
+            out.append(comment.substr(start, pos - start));
+        }
+    }
+    return out;
+}
+
 void checkFieldLine(std::string_view line, const col& column) {
     require(take(line, "\t"), "field line does not start with a tab", line);
     const std::size_t nameEnd = line.find("    ");
@@ -60,14 +80,11 @@ void checkFieldLine(std::string_view line, const col& column) {
     require(pairs.has_value() && pairs->size() == 2, "tag is not two key:\"value\" pairs", *tag);
     require((*pairs)[0].first == "json" && (*pairs)[1].first == "xorm", "tag keys wrong", *tag);
     const std::string& xorm = (*pairs)[1].second;
-    require(startsWith(xorm, column.colName + " ") ||
-                tool::SanitizeUtf8(column.colName) != column.colName ||
-                column.colName.find('\0') != std::string::npos ||
-                column.colName.find("\xEF\xBB\xBF") != std::string::npos,
+    require(startsWith(xorm, column.colName + " "),
             "xorm value does not carry the exact column name", xorm);
     line.remove_prefix(tagLength);
     require(take(line, "    //"), "no comment after the tag", line);
-    require(line.find('\r') == std::string_view::npos, "line break inside a comment", line);
+    require(line == expectedComment(column.colComment), "comment not kept as one line", line);
 }
 
 }  // namespace
