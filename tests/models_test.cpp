@@ -219,7 +219,7 @@ TEST_F(GenerateModels, WritesIntoTheProjectWithoutCreatingAnything) {
 }
 
 TEST_F(GenerateModels, MissingProjectModelDirectoryIsFatal) {
-    const e2e::Result child = e2e::runInChild([this] { generateModels("gone", "a,b", {{}, {}}); });
+    const e2e::Result child = e2e::runInChild([] { generateModels("gone", "a,b", {{}, {}}); });
     EXPECT_EQ(child.status, 2);
     EXPECT_EQ(child.err.rfind("panic: ", 0), 0u) << child.err;
     EXPECT_FALSE(std::filesystem::exists(dir("gone")));
