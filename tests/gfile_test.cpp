@@ -225,6 +225,9 @@ TEST(GetRootPathDeathTest, OutsideAnyCheckoutIsFatal) {
                 quoted(c.dir) + "\"\n")
             << c.argumentZero;
     }
+    EXPECT_EXIT(
+        tool::GetRootPath(), testing::ExitedWithCode(2),
+        "\t\tinternal/tool/Gfile\\.cpp:[0-9]+\n\t[^\n]*\n\t\ttests/gfile_test\\.cpp:[0-9]+\n$");
     tool::SetProgramName("");
 }
 
