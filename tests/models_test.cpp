@@ -114,6 +114,9 @@ TEST(RenderModel, HostileColumnsStayOneValidField) {
          {"\xE6\x96\xB0_\xE5\x90\x8D", "int", "\xE6\x96\xB0"},
          "\tX\xE6\x96\xB0\xE5\x90\x8D    int    `json:\"\xE6\x96\xB0_\xE5\x90\x8D\" "
          "xorm:\"\xE6\x96\xB0_\xE5\x90\x8D INT\"`    //\xE6\x96\xB0\n"},
+        {"letter newer than the Go toolchain",
+         {"a\xF0\x9D\xBC\x80", "int", ""},
+         "\tA_    int    `json:\"a\xF0\x9D\xBC\x80\" xorm:\"a\xF0\x9D\xBC\x80 INT\"`    //\n"},
         {"leading digit",
          {"1st", "int", ""},
          "\tX1st    int    `json:\"1st\" xorm:\"1st INT\"`    //\n"},
