@@ -1,6 +1,6 @@
 #pragma once
 // A small database access layer: drivers registered by name before main runs, a handle
-// that connects on its first prepare, prepared statements with one text argument, and
+// that connects on its first prepare, prepared statements with text arguments, and
 // result sets read row by row. Failures come back as nullptr / false; the caller decides
 // what to print.
 #include <functional>
@@ -16,7 +16,7 @@ namespace sqldb {
 using Row = std::vector<std::optional<std::string>>;
 
 class Rows {
-public:
+  public:
     virtual ~Rows() = default;
     // Moves to the next row; false at the end or after a read error, and the set is then
     // closed and its connection free again.
@@ -28,20 +28,23 @@ public:
 };
 
 class Statement {
-public:
+  public:
     virtual ~Statement() = default;
-    // Runs the statement with one string parameter; nullptr on failure.
-    virtual std::unique_ptr<Rows> Execute(std::string_view argument) = 0;
-    // Closes the statement on the server once no open result set uses it.
+    // Runs the statement with one string parameter per "?", in order; nullptr on failure
+    // (also when the number of arguments differs from the number of parameters).
+    virtual std::unique_ptr<Rows> Execute(const std::vector<std::string>& arguments) = 0;
+    // Closes the statement on the server once no open result set uses it. Destroying a
+    // statement that was not closed closes it the same way.
     virtual void Close() = 0;
 };
 
 class Handle {
-public:
+  public:
     virtual ~Handle() = default;
     // Prepares a statement; the first call makes the connection. nullptr on failure.
     virtual std::unique_ptr<Statement> Prepare(std::string_view query) = 0;
-    // Ends every connection of the handle (COM_QUIT) and closes it.
+    // Ends every connection of the handle (COM_QUIT) and closes it; statements and result
+    // sets still held become unusable. Destroying a handle closes it the same way.
     virtual void Close() = 0;
 };
 
@@ -57,13 +60,13 @@ std::unique_ptr<Handle> Open(std::string_view driverName, std::string_view dsn);
 
 // Replaces the named driver for one scope and puts the old one back after; for tests.
 class ScopedDriver {
-public:
+  public:
     ScopedDriver(std::string name, Driver driver);
     ~ScopedDriver();
     ScopedDriver(const ScopedDriver&) = delete;
     ScopedDriver& operator=(const ScopedDriver&) = delete;
 
-private:
+  private:
     std::string name_;
     std::optional<Driver> previous_;
 };

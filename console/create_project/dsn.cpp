@@ -1,4 +1,169 @@
 #include "console/create_project/dsn.hpp"
 
-std::string formDsn(const Config&) { return {}; }
-std::optional<DataSource> parseDsn(std::string_view) { return std::nullopt; }
+#include <cstddef>
+
+namespace {
+
+constexpr std::string_view kDefaultPort = "3306";
+
+struct HostPort {
+    std::string_view host;
+    std::string_view port;
+};
+
+// Splits "host:port" or "[host]:port" the way Go's net.SplitHostPort does: the port follows
+// the last ":" and may be empty; a host holding ":" must be bracketed; stray brackets fail.
+std::optional<HostPort> splitHostPort(std::string_view address) {
+    const std::size_t colon = address.rfind(':');
+    if (colon == std::string_view::npos) {
+        return std::nullopt;  // no port
+    }
+    std::string_view host;
+    std::size_t noOpenFrom = 0;   // no "[" may appear from here on
+    std::size_t noCloseFrom = 0;  // no "]" may appear from here on
+    if (address.front() == '[') {
+        const std::size_t close = address.find(']');
+        if (close == std::string_view::npos || close + 1 != colon) {
+            return std::nullopt;  // unclosed, or not followed by the last ":"
+        }
+        host = address.substr(1, close - 1);
+        noOpenFrom = 1;
+        noCloseFrom = close + 1;
+    } else {
+        host = address.substr(0, colon);
+        if (host.find(':') != std::string_view::npos) {
+            return std::nullopt;  // too many colons
+        }
+    }
+    if (address.find('[', noOpenFrom) != std::string_view::npos ||
+        address.find(']', noCloseFrom) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return HostPort{host, address.substr(colon + 1)};
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// Decodes a URL query component: "+" is a blank, "%XX" a byte; any other "%" fails.
+std::optional<std::string> queryUnescape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c != '%') {
+            out += c;
+        } else {
+            if (text.size() - i < 3) {
+                return std::nullopt;
+            }
+            const int high = hexValue(text[i + 1]);
+            const int low = hexValue(text[i + 2]);
+            if (high < 0 || low < 0) {
+                return std::nullopt;
+            }
+            out += static_cast<char>(high * 16 + low);
+            i += 2;
+        }
+    }
+    return out;
+}
+
+// Reads "name=value&..." into ds; only charset is taken, the rest is ignored.
+bool readParameters(std::string_view params, DataSource& ds) {
+    while (true) {
+        const std::size_t amp = params.find('&');
+        const std::string_view piece = params.substr(0, amp);
+        const std::size_t eq = piece.find('=');
+        if (eq != std::string_view::npos && piece.substr(0, eq) == "charset") {
+            auto value = queryUnescape(piece.substr(eq + 1));
+            if (!value) {
+                return false;
+            }
+            ds.charset = std::move(*value);
+        }
+        if (amp == std::string_view::npos) {
+            return true;
+        }
+        params.remove_prefix(amp + 1);
+    }
+}
+
+}  // namespace
+
+std::string formDsn(const Config& cfg) {
+    std::string dsn;
+    dsn.reserve(cfg.UserName.size() + cfg.Password.size() + cfg.Host.size() + cfg.DbName.size() +
+                cfg.Charset.size() + 24);
+    dsn += cfg.UserName;
+    dsn += ':';
+    dsn += cfg.Password;
+    dsn += "@tcp(";
+    dsn += cfg.Host;
+    dsn += ")/";
+    dsn += cfg.DbName;
+    dsn += "?charset=";
+    dsn += cfg.Charset;
+    return dsn;
+}
+
+std::optional<DataSource> parseDsn(std::string_view dsn) {
+    const std::size_t slash = dsn.rfind('/');
+    if (slash == std::string_view::npos) {
+        return std::nullopt;  // every name the command forms has one
+    }
+    DataSource ds;
+    const std::string_view front = dsn.substr(0, slash);
+    const std::size_t at = front.rfind('@');
+    std::string_view server = front;
+    if (at != std::string_view::npos) {
+        const std::string_view account = front.substr(0, at);
+        const std::size_t colon = account.find(':');
+        ds.user = account.substr(0, colon);
+        if (colon != std::string_view::npos) {
+            ds.password = account.substr(colon + 1);
+        }
+        server = front.substr(at + 1);
+    }
+
+    std::string_view address;
+    const std::size_t paren = server.find('(');
+    ds.network = server.substr(0, paren);
+    if (paren != std::string_view::npos) {
+        if (server.back() != ')') {
+            return std::nullopt;  // the address must be closed just before the "/"
+        }
+        address = server.substr(paren + 1, server.size() - paren - 2);
+    }
+
+    if (address.empty()) {
+        ds.host = "127.0.0.1";
+        ds.port = kDefaultPort;
+    } else if (const auto split = splitHostPort(address)) {
+        ds.host = split->host;
+        ds.port = split->port;
+    } else {
+        ds.host = address;  // written "[address]:3306" when it holds ":"
+        ds.port = kDefaultPort;
+    }
+
+    const std::string_view back = dsn.substr(slash + 1);
+    const std::size_t question = back.find('?');
+    ds.dbName = back.substr(0, question);
+    if (question != std::string_view::npos && !readParameters(back.substr(question + 1), ds)) {
+        return std::nullopt;
+    }
+    return ds;
+}

@@ -14,10 +14,13 @@ struct DataSource {
     std::string password;
     std::string network;  // "tcp" for every name the command forms; other values fail later
     std::string host;     // without brackets
-    std::string port;     // "3306" when the address named none
+    // As written after the last ":" of a "host:port" address, "3306" when the address has no
+    // such form. It may be empty ("host:") or no number at all: the client must refuse what is
+    // not a port from 1 to 65535 rather than let its library choose one.
+    std::string port;
     std::string dbName;   // empty: no default database
     std::string charset;  // the decoded charset parameter, "" when absent
 };
 
-// Reads a data source name; nullopt when its form is rejected.
+// Reads a data source name; nullopt when its form is rejected (also a text without "/").
 std::optional<DataSource> parseDsn(std::string_view dsn);

@@ -1,8 +1,286 @@
 #include "console/create_project/models.hpp"
 
-#include "internal/tool/Report.hpp"
+#include <unicode/uchar.h>
 
-std::string renderModel(std::string_view, const std::vector<col>&) { return {}; }
-void generateModels(const std::string&, const std::string&, const Catalogue&) {
-    tool::fatal("generateModels: not built yet");
+#include <unordered_set>
+
+#include "console/create_project/names.hpp"
+#include "internal/tool/Gfile.hpp"
+#include "internal/tool/Utf8.hpp"
+
+namespace {
+
+constexpr char32_t kByteOrderMark = 0xFEFF;
+
+enum class Case { Upper, Lower };
+
+// True when the byte at pos decoded to U+FFFD only because it is not valid UTF-8.
+bool isBadByte(char32_t cp, std::size_t start, std::size_t pos) {
+    return cp == tool::kReplacement && pos == start + 1;
+}
+
+char32_t simpleCase(char32_t cp, Case which) {
+    if (cp < 0x80) {
+        if (which == Case::Upper && cp >= U'a' && cp <= U'z') {
+            return cp - 32;
+        }
+        if (which == Case::Lower && cp >= U'A' && cp <= U'Z') {
+            return cp + 32;
+        }
+        return cp;
+    }
+    const auto c = static_cast<UChar32>(cp);
+    return static_cast<char32_t>(which == Case::Upper ? u_toupper(c) : u_tolower(c));
+}
+
+// The text with every code point in its simple upper or lower case; bad bytes give U+FFFD.
+std::string mapCase(std::string_view text, Case which) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        if (byte < 0x80) {
+            out += static_cast<char>(simpleCase(byte, which));
+            ++pos;
+            continue;
+        }
+        tool::AppendUtf8(out, simpleCase(tool::DecodeUtf8(text, pos), which));
+    }
+    return out;
+}
+
+// Key columns are those whose name upper-cases to exactly "ID" ("ı" followed by "d" too).
+bool isKeyColumn(std::string_view colName) {
+    std::size_t pos = 0;
+    const auto next = [&]() -> char32_t {
+        return pos < colName.size() ? simpleCase(tool::DecodeUtf8(colName, pos), Case::Upper)
+                                    : char32_t{0};
+    };
+    return next() == U'I' && next() == U'D' && pos == colName.size();
+}
+
+// The Go toolchain this code base builds with (1.19) knows Unicode 13: a letter assigned
+// later is no letter to it, so such code points are treated like any other sign.
+bool knownToGo(char32_t cp) {
+    UVersionInfo age;
+    u_charAge(static_cast<UChar32>(cp), age);
+    return age[0] < 13 || (age[0] == 13 && age[1] == 0);
+}
+
+bool isIdentifierChar(char32_t cp) {
+    if (cp < 0x80) {
+        return (cp >= U'a' && cp <= U'z') || (cp >= U'A' && cp <= U'Z') ||
+               (cp >= U'0' && cp <= U'9') || cp == U'_';
+    }
+    const auto c = static_cast<UChar32>(cp);
+    return (u_isalpha(c) || u_charType(c) == U_DECIMAL_DIGIT_NUMBER) && knownToGo(cp);
+}
+
+// Go exports a name whose first character is an upper-case letter (category Lu).
+bool isExportedStart(char32_t cp) {
+    if (cp < 0x80) {
+        return cp >= U'A' && cp <= U'Z';
+    }
+    return u_charType(static_cast<UChar32>(cp)) == U_UPPERCASE_LETTER && knownToGo(cp);
+}
+
+// A CamelCase name made into an exported Go identifier: every character an identifier
+// cannot hold becomes "_", and a leading "X" is added when the name would not be exported
+// (empty, or starting with a digit, "_" or a letter without case).
+std::string goIdentifier(std::string_view camel) {
+    std::string out;
+    out.reserve(camel.size() + 1);
+    bool first = true;
+    for (std::size_t pos = 0; pos < camel.size();) {
+        const std::size_t start = pos;
+        const char32_t cp = tool::DecodeUtf8(camel, pos);
+        if (first && !isExportedStart(cp)) {
+            out += 'X';
+        }
+        first = false;
+        if (isIdentifierChar(cp)) {
+            out.append(camel, start, pos - start);
+        } else {
+            out += '_';
+        }
+    }
+    if (first) {
+        out += 'X';
+    }
+    return out;
+}
+
+// Appends a comment's text so that it stays one line comment of valid Go source: line
+// breaks become blanks, and NUL, a byte-order mark or a bad byte becomes U+FFFD.
+void appendComment(std::string& out, std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char c = text[pos];
+        if (static_cast<unsigned char>(c) < 0x80) {
+            if (c == '\r' || c == '\n') {
+                out += ' ';
+            } else if (c == '\0') {
+                out += "\xEF\xBF\xBD";
+            } else {
+                out += c;
+            }
+            ++pos;
+            continue;
+        }
+        const std::size_t start = pos;
+        const char32_t cp = tool::DecodeUtf8(text, pos);
+        if (cp == kByteOrderMark || isBadByte(cp, start, pos)) {
+            tool::AppendUtf8(out, tool::kReplacement);
+        } else {
+            out.append(text, start, pos - start);
+        }
+    }
+}
+
+// Appends text as the inside of a Go interpreted string literal that unquotes to exactly
+// these bytes: quotes, backslashes and control characters are escaped, and so are the
+// byte-order mark and bytes that are not valid UTF-8, which Go source cannot hold.
+void appendQuoted(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const auto hexByte = [&](unsigned char b) {
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 0xF];
+    };
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto b = static_cast<unsigned char>(text[pos]);
+        if (b < 0x80) {
+            switch (b) {
+                case '"':
+                    out += "\\\"";
+                    break;
+                case '\\':
+                    out += "\\\\";
+                    break;
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
+                default:
+                    if (b < 0x20 || b == 0x7F) {
+                        hexByte(b);
+                    } else {
+                        out += static_cast<char>(b);
+                    }
+            }
+            ++pos;
+            continue;
+        }
+        const std::size_t start = pos;
+        const char32_t cp = tool::DecodeUtf8(text, pos);
+        if (isBadByte(cp, start, pos)) {
+            hexByte(b);
+        } else if (cp == kByteOrderMark) {
+            out += "\\ufeff";
+        } else {
+            out.append(text, start, pos - start);
+        }
+    }
+}
+
+// Appends the struct tag as a Go string literal: a raw one as usual, an interpreted one
+// when the tag text holds a backquote, which would end a raw literal.
+void appendTag(std::string& out, std::string& scratch, const col& column) {
+    scratch.clear();
+    scratch += "json:\"";
+    appendQuoted(scratch, mapCase(column.colName, Case::Lower));
+    scratch += "\" xorm:\"";
+    appendQuoted(scratch, column.colName);
+    scratch += ' ';
+    appendQuoted(scratch, mapCase(column.dataType, Case::Upper));
+    if (isKeyColumn(column.colName)) {
+        scratch += " pk autoincr";
+    }
+    scratch += '"';
+    if (scratch.find('`') == std::string::npos) {
+        out += '`';
+        out += scratch;
+        out += '`';
+    } else {
+        out += '"';
+        appendQuoted(out, scratch);
+        out += '"';
+    }
+}
+
+// A field name not used before in this struct; a repeated name gets "_2", "_3" ...
+std::string uniqueField(std::string name, std::unordered_set<std::string>& used) {
+    if (used.insert(name).second) {
+        return name;
+    }
+    for (int n = 2;; ++n) {
+        std::string candidate = name + "_" + std::to_string(n);
+        if (used.insert(candidate).second) {
+            return candidate;
+        }
+    }
+}
+
+std::size_t estimatedSize(std::string_view tableName, const std::vector<col>& columns) {
+    std::size_t size = 48 + 2 * tableName.size();
+    for (const col& column : columns) {
+        size +=
+            64 + 3 * column.colName.size() + 2 * column.dataType.size() + column.colComment.size();
+    }
+    return size;
+}
+
+}  // namespace
+
+std::string renderModel(std::string_view tableName, const std::vector<col>& columns) {
+    std::string text;
+    text.reserve(estimatedSize(tableName, columns));
+    text += "package models\n";
+    for (const col& column : columns) {
+        if (goTypeFor(column.dataType) == "time.Time") {
+            text += "import \"time\"\n";
+            break;
+        }
+    }
+    text += "type ";
+    text += goIdentifier(stringToCamel(tableName));
+    text += " struct {\n";
+    std::unordered_set<std::string> used;
+    std::string scratch;
+    for (const col& column : columns) {
+        text += '\t';
+        text += uniqueField(goIdentifier(stringToCamel(column.colName)), used);
+        text += "    ";
+        text += goTypeFor(column.dataType);
+        text += "    ";
+        appendTag(text, scratch, column);
+        text += "    //";
+        appendComment(text, column.colComment);
+        text += '\n';
+    }
+    text += '}';
+    return text;
+}
+
+void generateModels(const std::string& projectName, const std::string& table,
+                    const Catalogue& list) {
+    std::string currentRoot = tool::GetCurrentPath() + "/";
+    if (!projectName.empty()) {
+        currentRoot += projectName + "/models/";
+    } else {
+        currentRoot += "models/";
+        if (!tool::FileExists(currentRoot)) {
+            tool::CreateDir(currentRoot);
+        }
+    }
+    const std::vector<std::string> tabNames = splitTableList(table);
+    // Entries past the last name have no name to pair with and get no file.
+    for (std::size_t i = 0; i < list.size() && i < tabNames.size(); ++i) {
+        const std::string& name = tabNames[i];
+        tool::WriteFile(currentRoot + stringToCamel(name) + ".go", renderModel(name, list[i]));
+    }
 }

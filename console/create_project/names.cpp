@@ -1,5 +1,95 @@
 #include "console/create_project/names.hpp"
 
-const std::map<std::string, std::string, std::less<>> typeForMysqlToGo;
-std::string stringToCamel(std::string_view) { return {}; }
-std::string_view goTypeFor(std::string_view) { return {}; }
+#include <unicode/uchar.h>
+
+#include "internal/tool/Utf8.hpp"
+
+const std::map<std::string, std::string, std::less<>> typeForMysqlToGo = {
+    {"int", "int"},
+    {"integer", "int"},
+    {"tinyint", "int"},
+    {"smallint", "int"},
+    {"mediumint", "int"},
+    {"bigint", "int"},
+    {"int unsigned", "int"},
+    {"integer unsigned", "int"},
+    {"tinyint unsigned", "int"},
+    {"smallint unsigned", "int"},
+    {"mediumint unsigned", "int"},
+    {"bigint unsigned", "int"},
+    {"bit", "int"},
+    {"bool", "bool"},
+    {"enum", "string"},
+    {"set", "string"},
+    {"varchar", "string"},
+    {"char", "string"},
+    {"tinytext", "string"},
+    {"mediumtext", "string"},
+    {"text", "string"},
+    {"longtext", "string"},
+    {"blob", "string"},
+    {"smallblob", "string"},
+    {"mediumblob", "string"},
+    {"longblob", "string"},
+    {"date", "time.Time"},
+    {"datetime", "time.Time"},
+    {"timestamp", "time.Time"},
+    {"float", "float64"},
+    {"double", "float64"},
+    {"decimal", "float64"},
+    {"binary", "string"},
+    {"varbinary", "string"},
+};
+
+std::string_view goTypeFor(std::string_view dataType) {
+    const auto found = typeForMysqlToGo.find(dataType);
+    return found == typeForMysqlToGo.end() ? std::string_view{} : std::string_view{found->second};
+}
+
+namespace {
+
+// Appends one segment with its first code point capitalised. ASCII letters take the short
+// way; any other first code point gets its simple upper case, so "ID" stays "ID" and
+// digits or signs pass unchanged instead of being shifted into other characters.
+void appendSegment(std::string& out, std::string_view segment) {
+    std::size_t pos = 0;
+    const char32_t first = tool::DecodeUtf8(segment, pos);
+    if (first >= U'a' && first <= U'z') {
+        out += static_cast<char>(first - 32);
+    } else if (first < 0x80) {
+        out += static_cast<char>(first);
+    } else {
+        tool::AppendUtf8(out, static_cast<char32_t>(u_toupper(static_cast<UChar32>(first))));
+    }
+    // The rest keeps its code points; only invalid bytes change (to U+FFFD).
+    while (pos < segment.size()) {
+        const std::size_t start = pos;
+        const char32_t cp = tool::DecodeUtf8(segment, pos);
+        if (cp == tool::kReplacement && pos == start + 1) {
+            tool::AppendUtf8(out, cp);
+        } else {
+            out.append(segment, start, pos - start);
+        }
+    }
+}
+
+}  // namespace
+
+std::string stringToCamel(std::string_view str) {
+    std::string out;
+    out.reserve(str.size() + 3);
+    std::size_t begin = 0;
+    while (begin <= str.size()) {
+        std::size_t end = str.find('_', begin);
+        if (end == std::string_view::npos) {
+            end = str.size();
+        }
+        // Empty segments (leading, trailing or doubled "_") have nothing to capitalise
+        // and are dropped.
+        if (end > begin) {
+            appendSegment(out, str.substr(begin, end - begin));
+        }
+        begin = end + 1;
+    }
+    return out;
+}

@@ -1,16 +1,311 @@
 #include "internal/tool/Gfile.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
 #include "internal/tool/Report.hpp"
 
 namespace tool {
-void SetProgramName(std::string_view) {}
-std::string CleanPath(std::string_view) { return "."; }
-std::string ExecutableDir(std::string_view) { return {}; }
-std::string GetCurrentPath() { return {}; }
-std::string GetRootPath() { return {}; }
-bool Exist(const std::string&) { return false; }
-bool FileExists(const std::string&) { return false; }
-void CreateDir(const std::string&) {}
-bool WriteFile(const std::string&, std::string_view, std::source_location) { fatal("WriteFile: not built yet"); }
-std::string ReadFile(const std::string&, std::source_location) { fatal("ReadFile: not built yet"); }
+namespace {
+
+constexpr std::string_view kRootMarker = "morvane_pluxo";
+// Where the executable lies in a checkout cloned under another name.
+constexpr std::string_view kCommandDir = "/console/create_project";
+
+// Argument zero is read afresh on every GetCurrentPath call, so it is kept as given.
+std::string& programName() {
+    static std::string name;
+    return name;
+}
+
+// The operating system's message for errno, first letter in lower case.
+std::string errnoMessage(int error) {
+    std::string message = std::strerror(error);
+    if (!message.empty() && message[0] >= 'A' && message[0] <= 'Z') {
+        message[0] = static_cast<char>(message[0] - 'A' + 'a');
+    }
+    return message;
+}
+
+// "<call> <path>: <message>", the one form every failed file-system call is reported in.
+std::string errorText(std::string_view call, std::string_view path, int error) {
+    std::string text(call);
+    text += ' ';
+    text += path;
+    text += ": ";
+    text += errnoMessage(error);
+    return text;
+}
+
+// Closes the descriptor when the operation returns, whatever way it leaves.
+class FdCloser {
+  public:
+    explicit FdCloser(int fd) : fd_(fd) {}
+    FdCloser(const FdCloser&) = delete;
+    FdCloser& operator=(const FdCloser&) = delete;
+    ~FdCloser() {
+        if (fd_ >= 0) {
+            ::close(fd_);  // a failed close here is deliberately ignored
+        }
+    }
+
+  private:
+    int fd_;
+};
+
+// Writes every byte, going on after partial writes; an empty text on success, else the
+// error text.
+std::string writeAll(int fd, const std::string& path, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return errorText("write", path, errno);
+        }
+        if (n == 0) {
+            return "short write";
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return {};
+}
+
+int openRetrying(const std::string& path, int flags, mode_t bits = 0) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags | O_CLOEXEC, bits);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool isDirectory(const std::string& path, bool followLinks) {
+    struct stat st {};
+    const int rc = followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+    return rc == 0 && S_ISDIR(st.st_mode);
+}
+
+// The error text of the first failure on the way to dir, or empty on success.
+std::string makeDirAll(const std::string& dir) {
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) == 0) {
+        return S_ISDIR(st.st_mode) ? std::string() : errorText("mkdir", dir, ENOTDIR);
+    }
+    // The parent is everything before the last element, trailing "/" ignored.
+    std::size_t end = dir.size();
+    while (end > 0 && dir[end - 1] == '/') {
+        --end;
+    }
+    std::size_t start = end;
+    while (start > 0 && dir[start - 1] != '/') {
+        --start;
+    }
+    if (start > 1) {
+        std::string failure = makeDirAll(dir.substr(0, start - 1));
+        if (!failure.empty()) {
+            return failure;
+        }
+    }
+    if (::mkdir(dir.c_str(), 0777) != 0) {
+        const int error = errno;
+        // "a/." and a directory made meanwhile by someone else both end up as a directory.
+        if (isDirectory(dir, false)) {
+            return {};
+        }
+        return errorText("mkdir", dir, error);
+    }
+    return {};
+}
+
+// The working directory: PWD when it is absolute and names ".", else the system's
+// answer. Prints the failure and yields "" when neither can be had.
+std::string workingDirectory() {
+    struct stat dot {};
+    const bool dotKnown = ::stat(".", &dot) == 0;
+    const char* pwd = std::getenv("PWD");
+    if (dotKnown && pwd != nullptr && pwd[0] == '/') {
+        struct stat named {};
+        if (::stat(pwd, &named) == 0 && named.st_dev == dot.st_dev && named.st_ino == dot.st_ino) {
+            return pwd;
+        }
+    }
+    std::vector<char> buffer(PATH_MAX);
+    for (;;) {
+        if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
+            return buffer.data();
+        }
+        if (errno != ERANGE) {
+            break;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    Fail("getwd: " + errnoMessage(errno) + "\n");
+    return {};
+}
+
+}  // namespace
+
+void SetProgramName(std::string_view argumentZero) {
+    programName() = argumentZero;
+}
+
+std::string CleanPath(std::string_view path) {
+    if (path.empty()) {
+        return ".";
+    }
+    const bool rooted = path[0] == '/';
+    std::vector<std::string_view> elements;
+    std::size_t pos = 0;
+    while (pos < path.size()) {
+        std::size_t next = path.find('/', pos);
+        if (next == std::string_view::npos) {
+            next = path.size();
+        }
+        const std::string_view element = path.substr(pos, next - pos);
+        pos = next + 1;
+        if (element.empty() || element == ".") {
+            continue;
+        }
+        if (element == "..") {
+            if (!elements.empty() && elements.back() != "..") {
+                elements.pop_back();
+                continue;
+            }
+            if (rooted) {
+                continue;  // nothing lies above the root
+            }
+        }
+        elements.push_back(element);
+    }
+    std::string cleaned = rooted ? "/" : "";
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (i > 0) {
+            cleaned += '/';
+        }
+        cleaned += elements[i];
+    }
+    return cleaned.empty() ? "." : cleaned;
+}
+
+std::string ExecutableDir(std::string_view argumentZero) {
+    const std::size_t slash = argumentZero.rfind('/');
+    const std::string_view dirPart =
+        slash == std::string_view::npos ? std::string_view() : argumentZero.substr(0, slash + 1);
+    std::string dir = CleanPath(dirPart);
+    if (dir[0] == '/') {
+        dir = CleanPath(dir);
+    } else {
+        const std::string wd = workingDirectory();
+        dir = wd.empty() ? std::string() : CleanPath(wd + "/" + dir);
+    }
+    std::replace(dir.begin(), dir.end(), '\\', '/');
+    return dir;
+}
+
+std::string GetCurrentPath() {
+    return ExecutableDir(programName());
+}
+
+std::string GetRootPath() {
+    const std::string dir = GetCurrentPath();
+    const std::size_t marker = dir.rfind(kRootMarker);
+    if (marker != std::string::npos) {
+        return dir.substr(0, marker + kRootMarker.size());
+    }
+    if (dir.ends_with(kCommandDir)) {
+        return dir.substr(0, dir.size() - kCommandDir.size());
+    }
+    fatal(
+        "the executable must lie inside a checkout of the code base (below a directory "
+        "named morvane_pluxo, or in a checkout's console/create_project), not in \"" +
+        dir + "\"");
+}
+
+bool Exist(const std::string& filename) {
+    struct stat st {};
+    if (::stat(filename.c_str(), &st) == 0) {
+        return true;
+    }
+    return errno == EEXIST || errno == ENOTEMPTY;
+}
+
+bool FileExists(const std::string& path) {
+    return Exist(path);
+}
+
+void CreateDir(const std::string& dir) {
+    const std::string failure = makeDirAll(dir);
+    if (!failure.empty()) {
+        Fail(failure);  // no line feed: the next output continues on the same line
+    }
+}
+
+bool WriteFile(const std::string& filename, std::string_view data, SourceLocation caller) {
+    if (Exist(filename)) {
+        // The close is checked on this branch, so the descriptor is not left to FdCloser.
+        const int fd = openRetrying(filename, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (fd < 0) {
+            fatal(errorText("open", filename, errno), SourceLocation::current(), caller);
+        }
+        const std::string failure = writeAll(fd, filename, data);
+        if (!failure.empty()) {
+            fatal(failure, SourceLocation::current(), caller);
+        }
+        if (::close(fd) != 0) {
+            fatal(errorText("close", filename, errno), SourceLocation::current(), caller);
+        }
+        return true;
+    }
+    const int fd = openRetrying(filename, O_RDWR | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) {
+        fatal(errorText("open", filename, errno), SourceLocation::current(), caller);
+    }
+    FdCloser closer(fd);
+    const std::string failure = writeAll(fd, filename, data);
+    if (!failure.empty()) {
+        fatal(failure, SourceLocation::current(), caller);
+    }
+    return true;
+}
+
+std::string ReadFile(const std::string& fileName, SourceLocation caller) {
+    if (!Exist(fileName)) {
+        const int fd = openRetrying(fileName, O_RDWR | O_CREAT | O_TRUNC, 0666);
+        if (fd < 0) {
+            fatal(errorText("open", fileName, errno), SourceLocation::current(), caller);
+        }
+        FdCloser closer(fd);
+        return {};
+    }
+    const int fd = openRetrying(fileName, O_RDONLY);
+    if (fd < 0) {
+        fatal(errorText("open", fileName, errno), SourceLocation::current(), caller);
+    }
+    FdCloser closer(fd);
+    std::string data;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            fatal(errorText("read", fileName, errno), SourceLocation::current(), caller);
+        }
+        if (n == 0) {
+            return data;
+        }
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
 }  // namespace tool

@@ -3,9 +3,10 @@
 // existence tests, directory creation and whole-file writing and reading. None of them
 // hands an error back: a failure is printed (CreateDir, the working directory) or ends
 // the process through tool::fatal.
-#include <source_location>
 #include <string>
 #include <string_view>
+
+#include "internal/tool/Report.hpp"
 
 namespace tool {
 
@@ -35,10 +36,10 @@ void CreateDir(const std::string& dir);
 
 // Replaces or creates the file with exactly data; any failure is fatal. Always true.
 bool WriteFile(const std::string& filename, std::string_view data,
-               std::source_location caller = std::source_location::current());
+               SourceLocation caller = SourceLocation::current());
 
 // The whole file; a missing file is created empty. Any failure is fatal.
 std::string ReadFile(const std::string& fileName,
-                     std::source_location caller = std::source_location::current());
+                     SourceLocation caller = SourceLocation::current());
 
 }  // namespace tool

@@ -35,7 +35,7 @@ std::string_view relativeFile(std::string_view file) {
     return file;
 }
 
-std::string frame(const std::source_location& at) {
+std::string frame(const SourceLocation& at) {
     std::string line = "\t";
     line += at.function_name();
     line += "\n\t\t";
@@ -57,8 +57,8 @@ bool RunFailed() { return runFailed; }
 
 void ResetRunFailed() { runFailed = false; }
 
-void fatal(std::string_view errorText, std::source_location raisedAt,
-           std::source_location calledFrom) {
+void fatal(std::string_view errorText, SourceLocation raisedAt,
+           SourceLocation calledFrom) {
     std::string message = "panic: ";
     message += errorText;
     message += "\n\n";

@@ -1,10 +1,42 @@
 #pragma once
 // How the command talks to its user: its own lines on standard output, the failure
 // lines that make the run end with status 1, and the one path for unrecoverable errors.
-#include <source_location>
+#include <cstdint>
 #include <string_view>
+#include <version>
+#if __has_include(<source_location>)
+#include <source_location>
+#endif
 
 namespace tool {
+
+#if defined(__cpp_lib_source_location)
+using SourceLocation = std::source_location;
+#else
+// clang 14 on libstdc++ 12 lacks SourceLocation; the same interface from the
+// builtins that compiler has, evaluated at the outermost call site like the real one.
+class SourceLocation {
+  public:
+    static constexpr SourceLocation current(const char* file = __builtin_FILE(),
+                                            std::uint_least32_t line = __builtin_LINE(),
+                                            const char* function = __builtin_FUNCTION()) noexcept {
+        SourceLocation at;
+        at.file_ = file;
+        at.line_ = line;
+        at.function_ = function;
+        return at;
+    }
+    constexpr const char* file_name() const noexcept { return file_; }
+    constexpr const char* function_name() const noexcept { return function_; }
+    constexpr std::uint_least32_t line() const noexcept { return line_; }
+    constexpr std::uint_least32_t column() const noexcept { return 0; }
+
+  private:
+    const char* file_ = "";
+    const char* function_ = "";
+    std::uint_least32_t line_ = 0;
+};
+#endif
 
 // Writes text to standard output at once, every byte, with nothing added.
 void Print(std::string_view text);
@@ -21,7 +53,7 @@ void ResetRunFailed();
 // Ends the process at once: "panic: " and the error text on standard error, then a short
 // trace naming where the failure was raised and who called that operation; exit status 2.
 [[noreturn]] void fatal(std::string_view errorText,
-                        std::source_location raisedAt = std::source_location::current(),
-                        std::source_location calledFrom = std::source_location::current());
+                        SourceLocation raisedAt = SourceLocation::current(),
+                        SourceLocation calledFrom = SourceLocation::current());
 
 }  // namespace tool

@@ -1,0 +1,400 @@
+// The "mysql" driver of the database access layer, on MariaDB Connector/C: the library
+// speaks the protocol, this file only configures it and maps its calls to the layer.
+#include <mysql.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/create_project/db.hpp"
+#include "console/create_project/dsn.hpp"
+
+namespace {
+
+// The only methods whose proof never carries the password in clear over plain TCP
+// (caching_sha2_password and sha256_password encrypt it with the server's RSA key, which
+// Connector/C asks the server for when no key file is configured).
+constexpr const char* allowedAuthentication =
+    "mysql_native_password,caching_sha2_password,sha256_password";
+constexpr unsigned long largestPacket = 4194304;
+// The handshake's character set: Connector/C announces its collation utf8_general_ci (33).
+constexpr const char* handshakeCharset = "utf8";
+// A first buffer per result column; longer values are fetched in full and widen it.
+constexpr unsigned long firstBufferSize = 256;
+
+void releaseLibrary() {
+    mysql_library_end();
+}
+
+// Connector/C keeps some process-wide state; freed at exit so that leak checkers stay quiet.
+void initLibraryOnce() {
+    static const bool initialised = [] {
+        mysql_library_init(0, nullptr, nullptr);
+        std::atexit(releaseLibrary);
+        return true;
+    }();
+    (void)initialised;
+}
+
+// Only a bare character set name may follow "SET NAMES ": anything else could carry SQL.
+bool plainCharsetName(std::string_view entry) {
+    return !entry.empty() && std::all_of(entry.begin(), entry.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    });
+}
+
+// A TCP port as decimal digits; 0 is refused too, since Connector/C would replace it with a
+// default taken from its environment.
+std::optional<unsigned> tcpPort(std::string_view text) {
+    unsigned value = 0;
+    const char* end = text.data() + text.size();
+    auto [next, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || next != end || value == 0 || value > 65535) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool hasNul(std::string_view text) {
+    return text.find('\0') != std::string_view::npos;
+}
+
+// One connection, shared by the handle and everything prepared on it.
+struct Connection {
+    MYSQL* mysql = nullptr;
+
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() { close(); }
+
+    // COM_QUIT when connected; statements still prepared on it become unusable.
+    void close() {
+        if (mysql != nullptr) {
+            mysql_close(mysql);
+            mysql = nullptr;
+        }
+    }
+};
+
+// Sets up a fresh MYSQL with the options every connection uses; nullptr on failure.
+MYSQL* configuredClient() {
+    initLibraryOnce();
+    MYSQL* mysql = mysql_init(nullptr);
+    if (mysql == nullptr) {
+        return nullptr;
+    }
+    const unsigned protocol = MYSQL_PROTOCOL_TCP;  // "localhost" too goes over TCP
+    const unsigned noLocalFiles = 0;               // a server may not ask for client files
+    const my_bool noReconnect = 0;
+    const unsigned noTimeLimit = 0;
+    const bool configured =
+        mysql_optionsv(mysql, MYSQL_SET_CHARSET_NAME, handshakeCharset) == 0 &&
+        mysql_optionsv(mysql, MYSQL_OPT_PROTOCOL, &protocol) == 0 &&
+        mysql_optionsv(mysql, MARIADB_OPT_RESTRICTED_AUTH, allowedAuthentication) == 0 &&
+        mysql_optionsv(mysql, MYSQL_OPT_MAX_ALLOWED_PACKET, &largestPacket) == 0 &&
+        mysql_optionsv(mysql, MYSQL_OPT_LOCAL_INFILE, &noLocalFiles) == 0 &&
+        mysql_optionsv(mysql, MYSQL_OPT_RECONNECT, &noReconnect) == 0 &&
+        mysql_optionsv(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &noTimeLimit) == 0 &&
+        mysql_optionsv(mysql, MYSQL_OPT_READ_TIMEOUT, &noTimeLimit) == 0 &&
+        mysql_optionsv(mysql, MYSQL_OPT_WRITE_TIMEOUT, &noTimeLimit) == 0;
+    // TLS stays off: no TLS option is ever set, and a library that would start it on its
+    // own is refused here rather than trusted with the password.
+    if (!configured || mysql->options.use_ssl) {
+        mysql_close(mysql);
+        return nullptr;
+    }
+    return mysql;
+}
+
+// Connector/C switches keep-alive on itself; made sure of here, as the connection relies on it.
+bool keepAlive(MYSQL* mysql) {
+    const my_socket socket = mysql_get_socket(mysql);
+    int on = 0;
+    socklen_t size = sizeof on;
+    if (getsockopt(socket, SOL_SOCKET, SO_KEEPALIVE, &on, &size) == 0 && on != 0) {
+        return true;
+    }
+    on = 1;
+    return setsockopt(socket, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) == 0;
+}
+
+// Sends "SET NAMES <entry>" for each entry of the list until the server accepts one.
+bool setNames(MYSQL* mysql, std::string_view charsets) {
+    for (;;) {
+        const std::size_t comma = charsets.find(',');
+        const std::string_view entry = charsets.substr(0, comma);
+        if (plainCharsetName(entry)) {
+            const std::string query = "SET NAMES " + std::string(entry);
+            if (mysql_real_query(mysql, query.data(), query.size()) == 0) {
+                return true;
+            }
+        }
+        if (comma == std::string_view::npos) {
+            return false;
+        }
+        charsets.remove_prefix(comma + 1);
+    }
+}
+
+// The whole conversation up to the first statement; nullptr when any step fails.
+std::shared_ptr<Connection> connect(std::string_view dsn) {
+    const std::optional<DataSource> source = parseDsn(dsn);
+    if (!source || source->network != "tcp") {
+        return nullptr;
+    }
+    const std::optional<unsigned> port = tcpPort(source->port);
+    // C strings cannot carry NUL; a "/" in the host would select a Connector/C connection
+    // plugin ("scheme://") instead of a TCP address.
+    if (!port || hasNul(source->user) || hasNul(source->password) || hasNul(source->host) ||
+        hasNul(source->dbName) || source->host.find('/') != std::string::npos) {
+        return nullptr;
+    }
+    auto connection = std::make_shared<Connection>();
+    connection->mysql = configuredClient();
+    if (connection->mysql == nullptr) {
+        return nullptr;
+    }
+    MYSQL* mysql = connection->mysql;
+    const char* database = source->dbName.empty() ? nullptr : source->dbName.c_str();
+    if (mysql_real_connect(mysql, source->host.c_str(), source->user.c_str(),
+                           source->password.c_str(), database, *port, nullptr, 0) == nullptr ||
+        mysql_get_ssl_cipher(mysql) != nullptr || !keepAlive(mysql) ||
+        !setNames(mysql, source->charset)) {
+        return nullptr;  // the connection's destructor sends COM_QUIT when connected
+    }
+    return connection;
+}
+
+// A prepared statement, shared by its Statement and the result set it is reading.
+struct Prepared {
+    std::shared_ptr<Connection> connection;
+    MYSQL_STMT* stmt = nullptr;
+    bool rowsOpen = false;
+    bool closeWanted = false;
+
+    Prepared(std::shared_ptr<Connection> conn, MYSQL_STMT* s)
+        : connection(std::move(conn)), stmt(s) {}
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+    ~Prepared() { close(); }
+
+    // COM_STMT_CLOSE while the connection lives; after the handle closed, only memory.
+    void close() {
+        if (stmt != nullptr) {
+            mysql_stmt_close(stmt);
+            stmt = nullptr;
+        }
+    }
+};
+
+class MysqlRows final : public sqldb::Rows {
+  public:
+    MysqlRows(std::shared_ptr<Prepared> prepared, unsigned columns)
+        : prepared_(std::move(prepared)),
+          binds_(columns),
+          lengths_(columns),
+          nulls_(columns),
+          errors_(columns),
+          buffers_(columns, std::string(firstBufferSize, '\0')),
+          row_(columns) {
+        prepared_->rowsOpen = true;
+        open_ = bindAll();
+        if (!open_) {
+            finish();
+        }
+    }
+    MysqlRows(const MysqlRows&) = delete;
+    MysqlRows& operator=(const MysqlRows&) = delete;
+    ~MysqlRows() override { Close(); }
+
+    bool Next() override {
+        if (!open_) {
+            return false;
+        }
+        if (prepared_->connection->mysql == nullptr) {  // the handle was closed meanwhile
+            finish();
+            return false;
+        }
+        const int status = mysql_stmt_fetch(prepared_->stmt);
+        if (status != 0 && status != MYSQL_DATA_TRUNCATED) {
+            finish();  // the end of the rows, or a read error
+            return false;
+        }
+        bool widened = false;
+        for (unsigned i = 0; i < row_.size(); ++i) {
+            if (nulls_[i]) {
+                row_[i].reset();
+            } else if (lengths_[i] <= buffers_[i].size()) {
+                row_[i].emplace(buffers_[i].data(), lengths_[i]);
+            } else if (!fetchLong(i)) {
+                finish();
+                return false;
+            } else {
+                widened = true;
+            }
+        }
+        if (widened && !bindAll()) {
+            finish();
+            return false;
+        }
+        return true;
+    }
+
+    const sqldb::Row& Current() const override { return row_; }
+
+    void Close() override {
+        if (open_) {
+            finish();
+        }
+    }
+
+  private:
+    bool bindAll() {
+        for (unsigned i = 0; i < binds_.size(); ++i) {
+            binds_[i] = MYSQL_BIND{};
+            binds_[i].buffer_type = MYSQL_TYPE_STRING;
+            binds_[i].buffer = buffers_[i].data();
+            binds_[i].buffer_length = buffers_[i].size();
+            binds_[i].length = &lengths_[i];
+            binds_[i].is_null = &nulls_[i];
+            binds_[i].error = &errors_[i];
+        }
+        return binds_.empty() || mysql_stmt_bind_result(prepared_->stmt, binds_.data()) == 0;
+    }
+
+    // The rest of a value longer than its buffer; the buffer grows so that later rows of
+    // similar length arrive in one piece.
+    bool fetchLong(unsigned column) {
+        const unsigned long length = lengths_[column];
+        std::string& value = row_[column].emplace(length, '\0');
+        unsigned long got = 0;
+        MYSQL_BIND bind{};
+        bind.buffer_type = MYSQL_TYPE_STRING;
+        bind.buffer = value.data();
+        bind.buffer_length = length;
+        bind.length = &got;
+        if (mysql_stmt_fetch_column(prepared_->stmt, &bind, column, 0) != 0) {
+            return false;
+        }
+        value.resize(std::min(got, length));
+        buffers_[column].assign(std::max<std::size_t>(length, 2 * buffers_[column].size()), '\0');
+        return true;
+    }
+
+    // The set is done: the statement may be closed and the connection serves again.
+    void finish() {
+        open_ = false;
+        if (prepared_->stmt != nullptr && prepared_->connection->mysql != nullptr) {
+            mysql_stmt_free_result(prepared_->stmt);
+        }
+        prepared_->rowsOpen = false;
+        if (prepared_->closeWanted) {
+            prepared_->close();
+        }
+    }
+
+    std::shared_ptr<Prepared> prepared_;
+    std::vector<MYSQL_BIND> binds_;
+    std::vector<unsigned long> lengths_;
+    std::vector<my_bool> nulls_;
+    std::vector<my_bool> errors_;
+    std::vector<std::string> buffers_;
+    sqldb::Row row_;
+    bool open_ = false;
+};
+
+class MysqlStatement final : public sqldb::Statement {
+  public:
+    explicit MysqlStatement(std::shared_ptr<Prepared> prepared) : prepared_(std::move(prepared)) {}
+    MysqlStatement(const MysqlStatement&) = delete;
+    MysqlStatement& operator=(const MysqlStatement&) = delete;
+    ~MysqlStatement() override { Close(); }
+
+    std::unique_ptr<sqldb::Rows> Execute(const std::vector<std::string>& arguments) override {
+        MYSQL_STMT* stmt = prepared_->stmt;
+        if (stmt == nullptr || prepared_->rowsOpen || prepared_->connection->mysql == nullptr ||
+            mysql_stmt_param_count(stmt) != arguments.size()) {
+            return nullptr;
+        }
+        std::vector<MYSQL_BIND> params(arguments.size());
+        std::vector<unsigned long> lengths(arguments.size());
+        for (std::size_t i = 0; i < arguments.size(); ++i) {
+            lengths[i] = arguments[i].size();
+            params[i].buffer_type = MYSQL_TYPE_STRING;
+            params[i].buffer = const_cast<char*>(arguments[i].data());
+            params[i].buffer_length = lengths[i];
+            params[i].length = &lengths[i];
+        }
+        if ((!params.empty() && mysql_stmt_bind_param(stmt, params.data()) != 0) ||
+            mysql_stmt_execute(stmt) != 0) {
+            return nullptr;
+        }
+        return std::make_unique<MysqlRows>(prepared_, mysql_stmt_field_count(stmt));
+    }
+
+    void Close() override {
+        if (prepared_->rowsOpen) {
+            prepared_->closeWanted = true;
+        } else {
+            prepared_->close();
+        }
+    }
+
+  private:
+    std::shared_ptr<Prepared> prepared_;
+};
+
+class MysqlHandle final : public sqldb::Handle {
+  public:
+    explicit MysqlHandle(std::string_view dsn) : dsn_(dsn) {}
+    MysqlHandle(const MysqlHandle&) = delete;
+    MysqlHandle& operator=(const MysqlHandle&) = delete;
+    ~MysqlHandle() override { Close(); }
+
+    std::unique_ptr<sqldb::Statement> Prepare(std::string_view query) override {
+        // One attempt per handle: a connection that failed, broke or was closed is not
+        // replaced, so every later prepare fails as well.
+        if (!attempted_) {
+            attempted_ = true;
+            connection_ = connect(dsn_);
+        }
+        if (!connection_ || connection_->mysql == nullptr) {
+            return nullptr;
+        }
+        MYSQL_STMT* stmt = mysql_stmt_init(connection_->mysql);
+        if (stmt == nullptr) {
+            return nullptr;
+        }
+        auto prepared = std::make_shared<Prepared>(connection_, stmt);
+        if (mysql_stmt_prepare(stmt, query.data(), query.size()) != 0) {
+            return nullptr;
+        }
+        return std::make_unique<MysqlStatement>(std::move(prepared));
+    }
+
+    void Close() override {
+        attempted_ = true;
+        if (connection_) {
+            connection_->close();
+        }
+    }
+
+  private:
+    std::string dsn_;
+    bool attempted_ = false;
+    std::shared_ptr<Connection> connection_;
+};
+
+[[maybe_unused]] const bool registered = sqldb::Register("mysql", [](std::string_view dsn) {
+    return std::unique_ptr<sqldb::Handle>(std::make_unique<MysqlHandle>(dsn));
+});
+
+}  // namespace

@@ -1,0 +1,347 @@
+// link against a scripted driver: what reaches the access layer, every failure line, NULLs,
+// empty and repeated names, and a read error in the middle of the rows.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/create_project/catalogue.hpp"
+#include "console/create_project/db.hpp"
+#include "internal/tool/Gfile.hpp"
+#include "internal/tool/Report.hpp"
+
+// Found by argument-dependent lookup, so beside col; static keeps them to this file.
+static bool operator==(const col& a, const col& b) {
+    return a.colName == b.colName && a.dataType == b.dataType && a.colComment == b.colComment;
+}
+
+static void PrintTo(const col& c, std::ostream* out) {
+    *out << "{" << c.colName << ", " << c.dataType << ", " << c.colComment << "}";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using sqldb::Row;
+
+// What the fake server holds and what it was asked, shared by every object of the driver.
+struct Script {
+    std::map<std::string, std::vector<Row>> rowsByName;  // keyed by the first argument
+    int failPrepareAt = -1;                              // 0-based number of the prepare
+    int failExecuteAt = -1;                              // 0-based number of the execute
+    std::map<std::string, std::size_t> readErrorAfter;   // rows delivered before an error
+    bool openReturnsNothing = false;
+
+    std::vector<std::string> dsns;
+    std::vector<std::string> log;
+    int prepares = 0;
+    int executes = 0;
+};
+
+class FakeRows final : public sqldb::Rows {
+  public:
+    FakeRows(std::shared_ptr<Script> script, std::vector<Row> rows, std::size_t limit)
+        : script_(std::move(script)), rows_(std::move(rows)), limit_(limit) {}
+    bool Next() override {
+        if (next_ >= rows_.size() || next_ >= limit_) {
+            return false;
+        }
+        current_ = rows_[next_++];
+        return true;
+    }
+    const Row& Current() const override { return current_; }
+    void Close() override { script_->log.push_back("close rows"); }
+
+  private:
+    std::shared_ptr<Script> script_;
+    std::vector<Row> rows_;
+    std::size_t limit_;
+    std::size_t next_ = 0;
+    Row current_;
+};
+
+class FakeStatement final : public sqldb::Statement {
+  public:
+    explicit FakeStatement(std::shared_ptr<Script> script) : script_(std::move(script)) {}
+    std::unique_ptr<sqldb::Rows> Execute(const std::vector<std::string>& arguments) override {
+        std::string entry = "execute";
+        for (const std::string& argument : arguments) {
+            entry += " [" + argument + "]";
+        }
+        script_->log.push_back(entry);
+        if (script_->executes++ == script_->failExecuteAt) {
+            return nullptr;
+        }
+        const std::string name = arguments.empty() ? std::string() : arguments[0];
+        auto found = script_->rowsByName.find(name);
+        std::vector<Row> rows =
+            found == script_->rowsByName.end() ? std::vector<Row>{} : found->second;
+        auto error = script_->readErrorAfter.find(name);
+        const std::size_t limit =
+            error == script_->readErrorAfter.end() ? rows.size() : error->second;
+        return std::make_unique<FakeRows>(script_, std::move(rows), limit);
+    }
+    void Close() override { script_->log.push_back("close statement"); }
+
+  private:
+    std::shared_ptr<Script> script_;
+};
+
+class FakeHandle final : public sqldb::Handle {
+  public:
+    explicit FakeHandle(std::shared_ptr<Script> script) : script_(std::move(script)) {}
+    std::unique_ptr<sqldb::Statement> Prepare(std::string_view query) override {
+        script_->log.push_back("prepare" + std::string(query));
+        if (script_->prepares++ == script_->failPrepareAt) {
+            return nullptr;
+        }
+        return std::make_unique<FakeStatement>(script_);
+    }
+    void Close() override { script_->log.push_back("close handle"); }
+
+  private:
+    std::shared_ptr<Script> script_;
+};
+
+constexpr const char* anyDatabaseQuery =
+    "prepare SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS "
+    "WHERE TABLE_NAME = ? ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
+constexpr const char* oneDatabaseQuery =
+    "prepare SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS "
+    "WHERE TABLE_NAME = ? AND TABLE_SCHEMA = ? ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
+
+// A checkout in a temporary directory, the program placed in console/create_project, the
+// fake driver installed under "mysql".
+class LinkTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "catalogue_test.XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        temp_ = pattern;
+        programDir_ = temp_ / "morvane_pluxo" / "console" / "create_project";
+        fs::create_directories(programDir_);
+        tool::SetProgramName((programDir_ / "create_project").string());
+        tool::ResetRunFailed();
+        writeSettings(R"({"UserName":"app","Password":"pw","Host":"db:3307","Charset":"utf8mb4"})");
+    }
+    void TearDown() override {
+        driver_.reset();
+        tool::ResetRunFailed();
+        fs::remove_all(temp_);
+    }
+
+    void writeSettings(const std::string& text) {
+        std::ofstream(programDir_ / "config", std::ios::binary) << text;
+    }
+    fs::path settingsPath() const { return programDir_ / "config"; }
+
+    void installDriver() {
+        driver_ = std::make_unique<sqldb::ScopedDriver>(
+            "mysql", [script = script_](std::string_view dsn) -> std::unique_ptr<sqldb::Handle> {
+                script->dsns.emplace_back(dsn);
+                if (script->openReturnsNothing) {
+                    return nullptr;
+                }
+                return std::make_unique<FakeHandle>(script);
+            });
+    }
+
+    // Runs link and keeps what it printed.
+    Catalogue run(const std::string& table) {
+        if (!driver_) {
+            installDriver();
+        }
+        testing::internal::CaptureStdout();
+        Catalogue result = link(table);
+        printed_ = testing::internal::GetCapturedStdout();
+        return result;
+    }
+
+    std::shared_ptr<Script> script_ = std::make_shared<Script>();
+    std::unique_ptr<sqldb::ScopedDriver> driver_;
+    std::string printed_;
+    fs::path temp_;
+    fs::path programDir_;
+};
+
+const Row idRow{"id", "int", "主键"};
+const Row nameRow{"name", "varchar", "名称\n第二行"};
+
+TEST_F(LinkTest, ReadsEveryNameInOrderWithRepeatedAndEmptyNames) {
+    script_->rowsByName["user"] = {idRow, nameRow};
+    script_->rowsByName[" shop"] = {idRow};
+    const Catalogue catalogue = run("user,, shop,user,nosuch");
+
+    const std::vector<col> user{{"id", "int", "主键"}, {"name", "varchar", "名称\n第二行"}};
+    ASSERT_EQ(catalogue.size(), 5u);
+    EXPECT_EQ(catalogue[0], user);
+    EXPECT_TRUE(catalogue[1].empty());
+    EXPECT_EQ(catalogue[2], (std::vector<col>{{"id", "int", "主键"}}));
+    EXPECT_EQ(catalogue[3], user);
+    EXPECT_TRUE(catalogue[4].empty());
+    EXPECT_EQ(printed_, "");
+    EXPECT_FALSE(tool::RunFailed());
+
+    ASSERT_EQ(script_->dsns, std::vector<std::string>{"app:pw@tcp(db:3307)/?charset=utf8mb4"});
+    std::vector<std::string> expected;
+    for (const char* name : {"user", "", " shop", "user", "nosuch"}) {
+        expected.insert(expected.end(), {anyDatabaseQuery, std::string("execute [") + name + "]",
+                                         "close statement", "close rows"});
+    }
+    expected.push_back("close handle");
+    EXPECT_EQ(script_->log, expected);
+}
+
+TEST_F(LinkTest, DatabaseInTheSettingsNarrowsTheQuery) {
+    writeSettings(R"({"UserName":"app","Host":"db","DbName":"shop","Charset":"utf8mb4,utf8"})");
+    script_->rowsByName["user"] = {idRow};
+    const Catalogue catalogue = run("user");
+
+    ASSERT_EQ(catalogue.size(), 1u);
+    EXPECT_EQ(catalogue[0], (std::vector<col>{{"id", "int", "主键"}}));
+    EXPECT_EQ(script_->dsns, std::vector<std::string>{"app:@tcp(db)/shop?charset=utf8mb4,utf8"});
+    EXPECT_EQ(script_->log,
+              (std::vector<std::string>{oneDatabaseQuery, "execute [user] [shop]",
+                                        "close statement", "close rows", "close handle"}));
+}
+
+// A NULL leaves only its own field empty; a row shorter than three columns leaves the
+// missing fields empty.
+TEST_F(LinkTest, NullValuesEmptyOnlyTheirField) {
+    script_->rowsByName["t"] = {
+        {std::nullopt, "int", "c"},
+        {"a", std::nullopt, "c"},
+        {"a", "int", std::nullopt},
+        {std::nullopt, std::nullopt, std::nullopt},
+        {"short"},
+    };
+    const Catalogue catalogue = run("t");
+    ASSERT_EQ(catalogue.size(), 1u);
+    EXPECT_EQ(
+        catalogue[0],
+        (std::vector<col>{
+            {"", "int", "c"}, {"a", "", "c"}, {"a", "int", ""}, {"", "", ""}, {"short", "", ""}}));
+    EXPECT_EQ(printed_, "");
+}
+
+TEST_F(LinkTest, ReadErrorKeepsTheRowsBeforeItAndGoesOn) {
+    script_->rowsByName["a"] = {idRow, nameRow, idRow};
+    script_->rowsByName["b"] = {nameRow};
+    script_->readErrorAfter["a"] = 2;
+    const Catalogue catalogue = run("a,b");
+    ASSERT_EQ(catalogue.size(), 2u);
+    EXPECT_EQ(catalogue[0].size(), 2u);
+    EXPECT_EQ(catalogue[1], (std::vector<col>{{"name", "varchar", "名称\n第二行"}}));
+    EXPECT_EQ(printed_, "");
+    EXPECT_FALSE(tool::RunFailed());
+}
+
+struct FailureCase {
+    const char* title;
+    int failPrepareAt;
+    int failExecuteAt;
+    const char* line;
+    std::size_t preparesSeen;
+};
+
+class LinkFailureTest : public LinkTest, public testing::WithParamInterface<FailureCase> {};
+
+// Every failure prints its one line, marks the run failed, drops the lists already read
+// and ends the conversation.
+TEST_P(LinkFailureTest, PrintsItsLineAndReturnsNothing) {
+    const FailureCase& c = GetParam();
+    script_->rowsByName["a"] = {idRow};
+    script_->failPrepareAt = c.failPrepareAt;
+    script_->failExecuteAt = c.failExecuteAt;
+    const Catalogue catalogue = run("a,a,a");
+    EXPECT_TRUE(catalogue.empty());
+    EXPECT_EQ(printed_, c.line);
+    EXPECT_TRUE(tool::RunFailed());
+    EXPECT_EQ(static_cast<std::size_t>(script_->prepares), c.preparesSeen);
+    ASSERT_FALSE(script_->log.empty());
+    EXPECT_EQ(script_->log.back(), "close handle");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, LinkFailureTest,
+    testing::Values(FailureCase{"FirstPrepare", 0, -1, "表信息获取失败！\n", 1},
+                    FailureCase{"SecondPrepare", 1, -1, "表信息获取失败！\n", 2},
+                    FailureCase{"FirstExecute", -1, 0, "连接失败！\n", 1},
+                    FailureCase{"SecondExecute", -1, 1, "连接失败！\n", 2}),
+    [](const testing::TestParamInfo<FailureCase>& param) { return param.param.title; });
+
+TEST_F(LinkTest, NoDriverUnderMysql) {
+    driver_ = std::make_unique<sqldb::ScopedDriver>("mysql", sqldb::Driver());
+    EXPECT_TRUE(run("a").empty());
+    EXPECT_EQ(printed_, "数据库连接失败！\n");
+    EXPECT_TRUE(tool::RunFailed());
+}
+
+TEST_F(LinkTest, DriverThatGivesNoHandle) {
+    script_->openReturnsNothing = true;
+    EXPECT_TRUE(run("a").empty());
+    EXPECT_EQ(printed_, "数据库连接失败！\n");
+    EXPECT_EQ(script_->dsns.size(), 1u);
+}
+
+// What the settings file gives the driver, through the JSON reader and the name's pieces.
+TEST_F(LinkTest, SettingsFileBecomesTheDataSourceName) {
+    struct Case {
+        const char* settings;
+        const char* dsn;
+    };
+    const Case cases[] = {
+        {R"({"username":"u","password":"p","host":"h:1","dbname":"d","charset":"c"})",
+         "u:p@tcp(h:1)/d?charset=c"},
+        {R"({"UserName":"u","Host":"h",})", ":@tcp()/?charset="},
+        {R"({"Host":"first","Host":2})", ":@tcp(first)/?charset="},
+        {R"({"Host":"first","HOST":"second"})", ":@tcp(second)/?charset="},
+        {"", ":@tcp()/?charset="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        writeSettings(c.settings);
+        script_->dsns.clear();
+        run("a");
+        EXPECT_EQ(script_->dsns, std::vector<std::string>{c.dsn});
+        EXPECT_EQ(printed_, "");
+    }
+}
+
+TEST_F(LinkTest, MissingSettingsFileIsCreatedEmpty) {
+    fs::remove(settingsPath());
+    run("a");
+    EXPECT_EQ(script_->dsns, std::vector<std::string>{":@tcp()/?charset="});
+    ASSERT_TRUE(fs::exists(settingsPath()));
+    EXPECT_EQ(fs::file_size(settingsPath()), 0u);
+}
+
+// The layer's own bookkeeping: a scoped driver puts the earlier one back.
+TEST(ScopedDriver, RestoresTheEarlierDriver) {
+    int used = 0;
+    const sqldb::Driver counting = [&used](std::string_view) {
+        ++used;
+        return std::unique_ptr<sqldb::Handle>();
+    };
+    {
+        sqldb::ScopedDriver outer("cp_test_driver", counting);
+        {
+            sqldb::ScopedDriver inner("cp_test_driver", sqldb::Driver());
+            sqldb::Open("cp_test_driver", "");
+            EXPECT_EQ(used, 0);
+        }
+        sqldb::Open("cp_test_driver", "");
+        EXPECT_EQ(used, 1);
+    }
+    sqldb::Open("cp_test_driver", "");
+    EXPECT_EQ(used, 1);
+}
+
+}  // namespace

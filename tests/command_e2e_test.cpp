@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/checkout.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Paths = std::vector<std::string>;
+
+const std::string kStart = "Generatting...\n";
+const std::string kEnd = "Finshed!\n";
+const std::string kNoArguments =
+    "\xE8\xAF\xB7\xE6\x8C\x87\xE5\xAE\x9A\xE5\x8F\x82\xE6\x95\xB0\xEF\xBC\x81\n";
+
+std::string join(const std::vector<std::string>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        text += (i > 0 ? "\n" : "") + lines[i];
+    }
+    return text;
+}
+
+// The two starter files as a new project gets them, line by line.
+const std::string kEnvFile = join({
+    "# MySQL \xE9\x85\x8D\xE7\xBD\xAE",
+    "[mysql]",
+    "addr = \"127.0.0.1:3306\"",
+    "username = \"\"",
+    "password = \"\"",
+    "charset = \"utf8\"",
+    "dbname = \"\"",
+    "#redis\xE8\xAE\xBE\xE7\xBD\xAE",
+    "[redis]",
+    "addr = \"\"",
+    "password = \"\"",
+    "",
+    "#\xE9\x80\x9A\xE7\x94\xA8\xE9\x85\x8D\xE7\xBD\xAE",
+    "[common]",
+    "log_dir =\"/data/logs/other/\"",
+});
+const std::string kMainFile = join({
+    "package main",
+    "import ( ",
+    "\t_\"morvane_pluxo/internal/app\"",
+    ")",
+    "",
+    "func main() {",
+    "",
+    "}",
+});
+
+std::string usage(const std::string& program) {
+    return "Usage of " + program +
+           ":\n"
+           "  -pname string\n"
+           "    \t\xE9\xA1\xB9\xE7\x9B\xAE\xE5\x90\x8D\n"
+           "  -table string\n"
+           "    \t\xE9\x9C\x80\xE8\xA6\x81\xE7\x94\x9F\xE6\x88\x90\xE5\xAD\x97\xE6\xAE\xB5\xE7\x9A"
+           "\x84\xE8\xA1\xA8\xE5\x90\x8D\xEF\xBC\x8C\xE5\xA4\x9A\xE4\xB8\xAA\xE8\xA1\xA8\xE5\x90"
+           "\x8D\xE7\x94\xA8,\xE9\x9A\x94\xE5\xBC\x80\n";
+}
+
+// What a fresh skeleton adds below the command directory, for a project at rel.
+Paths skeletonPaths(const std::string& rel) {
+    return {rel + "/",
+            rel + "/.gitignore",
+            rel + "/etc/",
+            rel + "/etc/dev.toml",
+            rel + "/etc/prod.toml",
+            rel + "/main.go",
+            rel + "/models/"};
+}
+
+Paths plus(Paths a, const Paths& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    std::sort(a.begin(), a.end());
+    return a;
+}
+
+class CommandTest : public ::testing::Test {
+  protected:
+    // Everything below the command directory apart from the command itself.
+    Paths made() const {
+        Paths paths = e2e::listTree(co.commandDir());
+        std::erase(paths, "create_project");
+        return paths;
+    }
+    std::string at(const std::string& rel) const { return co.commandDir() + "/" + rel; }
+    void expectSkeletonFiles(const std::string& rel) const {
+        EXPECT_EQ(e2e::readFile(at(rel + "/etc/dev.toml")), kEnvFile) << rel;
+        EXPECT_EQ(e2e::readFile(at(rel + "/etc/prod.toml")), kEnvFile) << rel;
+        EXPECT_EQ(e2e::readFile(at(rel + "/main.go")), kMainFile) << rel;
+        EXPECT_EQ(e2e::readFile(at(rel + "/.gitignore")), "") << rel;
+    }
+
+    e2e::Checkout co;
+};
+
+TEST(StarterFiles, HaveTheirExactSizes) {
+    EXPECT_EQ(kEnvFile.size(), 201u);
+    EXPECT_EQ(kMainFile.size(), 73u);
+}
+
+TEST_F(CommandTest, RunsThatStopBeforeAnyStep) {
+    const std::string help = usage(co.binary());
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+        int status;
+    } cases[] = {
+        {{}, "", 0},
+        {{"-pname="}, "", 0},
+        {{"-pname", ""}, "", 0},
+        {{"word", "-pname", "shop"}, "", 0},
+        {{"", "-pname", "shop"}, "", 0},
+        {{"-h"}, help, 2},
+        {{"--help=1"}, help, 2},
+        {{"-pname", "shop", "-h"}, help, 2},
+        {{"-pname"}, "flag needs an argument: -pname\n" + help, 2},
+        {{"-pname", "shop", "-table"}, "flag needs an argument: -table\n" + help, 2},
+        {{"--foo=1"}, "flag provided but not defined: -foo\n" + help, 2},
+        {{"---pname", "shop"}, "bad flag syntax: ---pname\n" + help, 2},
+    };
+    for (const auto& c : cases) {
+        std::string args;
+        for (const auto& a : c.args) {
+            args += "[" + a + "]";
+        }
+        const e2e::Result r = co.run(c.args);
+        EXPECT_EQ(r.out, c.status == 0 ? kStart + kNoArguments : kStart) << args;
+        EXPECT_EQ(r.err, c.err) << args;
+        EXPECT_EQ(r.status, c.status) << args;
+        EXPECT_EQ(made(), Paths{}) << args;
+    }
+}
+
+TEST_F(CommandTest, UsageNamesTheProgramAsInvoked) {
+    e2e::RunOptions options;
+    options.argv0 = "./create_project";
+    const e2e::Result r = co.run({"-help"}, options);
+    EXPECT_EQ(r.out, kStart);
+    EXPECT_EQ(r.err, usage("./create_project"));
+    EXPECT_EQ(r.status, 2);
+}
+
+TEST_F(CommandTest, MakesTheSkeletonBesideTheExecutable) {
+    const struct {
+        std::vector<std::string> args;
+        Paths projects;
+    } cases[] = {
+        {{"-pname", "shop"}, {"shop"}},
+        {{"--pname=cart"}, {"cart"}},
+        {{"-pname", "first", "-pname", "second"}, {"second"}},
+        {{"-pname", "solo", "--", "-table", "user_info"}, {"solo"}},
+        {{"-pname", "group/sub/app"}, {"group/sub/app"}},
+        {{"-pname", "-dash"}, {"-dash"}},
+    };
+    Paths expected;
+    for (const auto& c : cases) {
+        const e2e::Result r = co.run(c.args);
+        EXPECT_EQ(r.out, kStart + kEnd) << c.projects[0];
+        EXPECT_EQ(r.err, "") << c.projects[0];
+        EXPECT_EQ(r.status, 0) << c.projects[0];
+        for (const auto& p : c.projects) {
+            expected = plus(expected, skeletonPaths(p));
+            expectSkeletonFiles(p);
+        }
+    }
+    expected = plus(expected, {"group/", "group/sub/"});
+    EXPECT_EQ(made(), expected);
+}
+
+TEST_F(CommandTest, ArgumentZeroChoosesTheDirectory) {
+    fs::create_directories(co.scratch() + "/elsewhere");
+    e2e::RunOptions relative;
+    relative.argv0 = "./create_project";
+    EXPECT_EQ(co.run({"-pname", "rel"}, relative).status, 0);
+    expectSkeletonFiles("rel");
+
+    // Found through the search path: no "/" in argument zero, so the working directory.
+    e2e::RunOptions searched;
+    searched.argv0 = "create_project";
+    searched.cwd = co.scratch() + "/elsewhere";
+    const e2e::Result r = co.run({"-pname", "found"}, searched);
+    EXPECT_EQ(r.out, kStart + kEnd);
+    EXPECT_EQ(e2e::listTree(co.scratch() + "/elsewhere"), skeletonPaths("found"));
+    EXPECT_EQ(made(), skeletonPaths("rel"));
+}
+
+TEST_F(CommandTest, SecondRunKeepsWhatTheUserChanged) {
+    ASSERT_EQ(co.run({"-pname", "shop"}).status, 0);
+    e2e::writeFile(at("shop/main.go"), "package main\n// mine\n");
+    e2e::writeFile(at("shop/.gitignore"), "/bin\n");
+    e2e::writeFile(at("shop/etc/dev.toml"), "[mysql]\naddr = \"db:3306\"\n");
+    e2e::writeFile(at("shop/models/UserInfo.go"), "package models\n");
+    fs::remove(at("shop/etc/prod.toml"));
+
+    const e2e::Result r = co.run({"-pname", "shop"});
+    EXPECT_EQ(r.out, kStart + kEnd);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(e2e::readFile(at("shop/main.go")), "package main\n// mine\n");
+    EXPECT_EQ(e2e::readFile(at("shop/.gitignore")), "/bin\n");
+    EXPECT_EQ(e2e::readFile(at("shop/etc/dev.toml")), "[mysql]\naddr = \"db:3306\"\n");
+    EXPECT_EQ(e2e::readFile(at("shop/models/UserInfo.go")), "package models\n");
+    EXPECT_EQ(e2e::readFile(at("shop/etc/prod.toml")), kEnvFile);  // a missing one comes back
+
+    // Missing directories are made again too.
+    fs::remove_all(at("shop/models"));
+    EXPECT_EQ(co.run({"-pname", "shop"}).out, kStart + kEnd);
+    EXPECT_TRUE(fs::is_directory(at("shop/models")));
+}
+
+// A failure line keeps the run going but turns its status into 1.
+TEST_F(CommandTest, FailedModelsDirectoryIsReportedAndTheRunGoesOn) {
+    fs::create_directories(at("shop"));
+    fs::create_symlink(at("nowhere"), at("shop/models"));
+    const e2e::Result r = co.run({"-pname", "shop"});
+    EXPECT_EQ(r.out, kStart + "mkdir " + at("shop/models") + ": file exists" + kEnd);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 1);
+    expectSkeletonFiles("shop");
+}
+
+TEST_F(CommandTest, SomethingElseAtModelsIsLeftAlone) {
+    fs::create_directories(at("shop"));
+    e2e::writeFile(at("shop/models"), "not a directory");
+    const e2e::Result r = co.run({"-pname", "shop"});
+    EXPECT_EQ(r.out, kStart + kEnd);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(e2e::readFile(at("shop/models")), "not a directory");
+    expectSkeletonFiles("shop");
+}
+
+// The first line of stderr, and that a trace names the utilities and the skeleton.
+void expectFatal(const e2e::Result& r, const std::string& text) {
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), "panic: " + text + "\n");
+    EXPECT_NE(r.err.find("\t\tinternal/tool/Gfile.cpp:"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\t\tconsole/create_project/skeleton.cpp:"), std::string::npos) << r.err;
+}
+
+TEST_F(CommandTest, FileWhereTheProjectShouldBeEndsTheRun) {
+    e2e::writeFile(at("shop"), "a file");
+    const e2e::Result r = co.run({"-pname", "shop"});
+    // Both directories fail on the same parent, each text without a line feed.
+    const std::string mkdirFailed = "mkdir " + at("shop") + ": not a directory";
+    EXPECT_EQ(r.out, kStart + mkdirFailed + mkdirFailed);
+    expectFatal(r, "open " + at("shop/etc/dev.toml") + ": not a directory");
+    EXPECT_EQ(e2e::readFile(at("shop")), "a file");
+}
+
+TEST_F(CommandTest, FileWhereEtcShouldBeEndsTheRun) {
+    fs::create_directories(at("shop"));
+    e2e::writeFile(at("shop/etc"), "a file");
+    const e2e::Result r = co.run({"-pname", "shop"});
+    EXPECT_EQ(r.out, kStart);
+    expectFatal(r, "open " + at("shop/etc/dev.toml") + ": not a directory");
+    EXPECT_EQ(made(), (Paths{"shop/", "shop/etc", "shop/models/"}));
+}
+
+TEST_F(CommandTest, OutsideACheckoutTheSkeletonStillLandsBesideTheExecutable) {
+    // The skeleton needs no root directory, so a stray copy of the command still works.
+    const std::string stray = co.scratch() + "/stray";
+    fs::create_directories(stray);
+    fs::copy_file(co.binary(), stray + "/create_project");
+    const e2e::Result r =
+        e2e::runProgram(stray + "/create_project", {stray + "/create_project", "-pname", "p"});
+    EXPECT_EQ(r.out, kStart + kEnd);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(e2e::readFile(stray + "/p/main.go"), kMainFile);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// The Go compiler judges model files rendered in this process from a hand-made catalogue:
+// every mapped type, a type outside the map, and names and comments that a careless
+// writer would turn into broken or different Go.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "console/create_project/models.hpp"
+#include "console/create_project/names.hpp"
+#include "go_judge/judge_support.hpp"
+
+namespace {
+
+using namespace std::string_literals;
+
+std::vector<judge::Table> handMadeTables() {
+    judge::Table types{"gj_all_types", {{"id", "bigint unsigned", "row number"}}};
+    for (const auto& [mysqlType, goType] : typeForMysqlToGo) {
+        types.columns.push_back({"c_" + mysqlType, mysqlType, goType});
+    }
+    types.columns.push_back({"opened", "year", "a type outside the map"});
+    types.columns.push_back({"Payload", "json", ""});
+
+    judge::Table hostile{"gj_hostile",
+                         {
+                             {"ID", "int", "second key"},
+                             {"\xC4\xB1"
+                              "d",
+                              "int", "dotless i, then d"},
+                             {"line`tick", "varchar", "back`quote in the name"},
+                             {"say \"hi\"", "varchar", "quotes \"inside\""},
+                             {"back\\slash", "text", "a \\ backslash"},
+                             {"with blank", "char", "line one\nline two"},
+                             {"crlf", "date", "windows\r\nbreak\r"},
+                             {"\xE6\x96\xB0\xE5\x90\x8D", "datetime",
+                              "\xE4\xB8\xAD\xE6\x96\x87\xE6\xB3\xA8\xE9\x87\x8A"},
+                             {"\xC3\xBCml\xC3\xA4ut_\xC3\xA9t\xC3\xA9", "float", "caf\xC3\xA9"},
+                             {"1st", "double", "leading digit"},
+                             {"_", "int", "underscore alone"},
+                             {"", "int", "empty name"},
+                             {"a\tb", "int", "tab\tin comment"},
+                             {"user_id", "int", ""},
+                             {"userId", "int", "same CamelCase as user_id"},
+                             {"x\0y"s, "int", "NUL in the name"},
+                             {"bom\xEF\xBB\xBF", "int", "bom\xEF\xBB\xBF in comment, NUL \0 too"s},
+                             {"bad\xFF", "int", "bad byte \xFF in comment"},
+                             {"*/ //", "int", "*/ /* // `x`"},
+                             {"`", "int", "`"},
+                             {"\"", "int", "\""},
+                             {"\\", "int", "\\"},
+                             {"sep\xE2\x80\xA8", "int", "line separator \xE2\x80\xA8 here"},
+                         }};
+    judge::Table chinese{"\xE8\xAE\xA2\xE5\x8D\x95_\xE6\x98\x8E\xE7\xBB\x86",
+                         {{"id", "int", "\xE4\xB8\xBB\xE9\x94\xAE"}}};
+    judge::Table blank{"gj order items", {{"qty", "smallint", ""}}};
+    judge::Table empty{"gj_no_columns", {}};
+    return {types, hostile, chinese, blank, empty};
+}
+
+TEST(GoJudge, RenderedModelsCompileAndCarryTheColumns) {
+    judge::ScratchDir scratch;
+    const std::string models = scratch.path() + "/models";
+    std::filesystem::create_directories(models);
+    const auto tables = handMadeTables();
+    for (const auto& table : tables) {
+        judge::writeText(models + "/" + stringToCamel(table.name) + ".go",
+                         renderModel(table.name, table.columns));
+    }
+    const judge::Outcome outcome =
+        judge::runJudge(models, judge::expectation(tables), scratch.path());
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+}
+
+}  // namespace

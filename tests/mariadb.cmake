@@ -1,0 +1,28 @@
+# A private MariaDB server for the tests that need a real one: the CTest fixture "mariadb".
+# A test that needs it sets FIXTURES_REQUIRED mariadb and reads the environment variable
+# CP_MARIADB_ENV, the path of the env file that "fixture start" writes.
+set(CP_MARIADB_DIR ${CMAKE_CURRENT_BINARY_DIR}/mariadb-server)
+set(CP_MARIADB_ENV ${CP_MARIADB_DIR}/env)
+set(CP_MARIADB_FIXTURE ${CMAKE_CURRENT_SOURCE_DIR}/mariadb/fixture)
+
+add_test(NAME mariadb_start COMMAND ${CP_MARIADB_FIXTURE} start ${CP_MARIADB_DIR})
+set_tests_properties(mariadb_start PROPERTIES FIXTURES_SETUP mariadb TIMEOUT 300)
+add_test(NAME mariadb_stop COMMAND ${CP_MARIADB_FIXTURE} stop ${CP_MARIADB_DIR})
+set_tests_properties(mariadb_stop PROPERTIES FIXTURES_CLEANUP mariadb TIMEOUT 120)
+
+# The tests that talk to that server: every tests/mariadb/*_test.cpp in one binary.
+file(GLOB CP_MARIADB_TEST_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_SOURCE_DIR}/mariadb/*_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/mariadb/*_support.cpp)
+if(CP_MARIADB_TEST_SOURCES)
+  add_executable(cp_mariadb_tests ${CP_MARIADB_TEST_SOURCES} ${CP_TEST_SUPPORT})
+  target_include_directories(cp_mariadb_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(cp_mariadb_tests PRIVATE cp_lib GTest::gtest GTest::gtest_main)
+  target_compile_definitions(cp_mariadb_tests PRIVATE
+    CP_BINARY="$<TARGET_FILE:create_project>"
+    CP_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  add_dependencies(cp_mariadb_tests create_project)
+  gtest_discover_tests(cp_mariadb_tests DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 180 FIXTURES_REQUIRED mariadb
+    ENVIRONMENT CP_MARIADB_ENV=${CP_MARIADB_ENV})
+endif()

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/create_project/models.hpp"
+#include "internal/tool/Utf8.hpp"
+
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kHeader = "package models\n";
+const std::string kImport = "import \"time\"\n";
+
+// The field line of one column in a file of its own: what lies between type line and "}".
+std::string fieldLine(const col& column) {
+    const std::string text = renderModel("t", {column});
+    const std::size_t begin = text.find(" struct {\n") + 10;
+    return text.substr(begin, text.size() - 1 - begin);
+}
+
+TEST(RenderModel, WorkedExampleByteForByte) {
+    const std::vector<col> columns = {
+        {"id", "bigint", "row number"},
+        {"buyer_name", "varchar", "buyer"},
+        {"paid_at", "datetime", ""},
+    };
+    const std::string expected =
+        kHeader + kImport +
+        "type ShopOrder struct {\n"
+        "\tId    int    `json:\"id\" xorm:\"id BIGINT pk autoincr\"`    //row number\n"
+        "\tBuyerName    string    `json:\"buyer_name\" xorm:\"buyer_name VARCHAR\"`    //buyer\n"
+        "\tPaidAt    time.Time    `json:\"paid_at\" xorm:\"paid_at DATETIME\"`    //\n"
+        "}";
+    const std::string text = renderModel("shop_order", columns);
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(text.size(), 277u);
+}
+
+TEST(RenderModel, TypeOutsideTheMapLeavesTheTypeEmpty) {
+    const std::string line = fieldLine({"opened", "year", ""});
+    EXPECT_EQ(line, "\tOpened        `json:\"opened\" xorm:\"opened YEAR\"`    //\n");
+    EXPECT_EQ(line.size(), 56u);
+    EXPECT_EQ(renderModel("t", {{"opened", "year", ""}}).find("import"), std::string::npos);
+}
+
+TEST(RenderModel, TableWithoutColumns) {
+    const std::string text = renderModel("audit_log", {});
+    EXPECT_EQ(text, kHeader + "type AuditLog struct {\n}");
+    EXPECT_EQ(text.size(), 39u);
+}
+
+TEST(RenderModel, ImportsTimeOnceAndOnlyForTimeColumns) {
+    const std::string many = renderModel(
+        "t", {{"a", "date", ""}, {"b", "int", ""}, {"c", "datetime", ""}, {"d", "timestamp", ""}});
+    EXPECT_EQ(many.find(kImport), kHeader.size());
+    EXPECT_EQ(many.find("import", kHeader.size() + 1), std::string::npos);
+    // Upper-case or suffixed names are not keys, so they bring no import.
+    const std::string none = renderModel("t", {{"a", "DATETIME", ""}, {"b", "datetime(6)", ""}});
+    EXPECT_EQ(none.find("import"), std::string::npos);
+}
+
+TEST(RenderModel, KeyColumnsByUnicodeUpperCase) {
+    const std::string keyEnd = " pk autoincr\"`    //";
+    for (const std::string name : {"id", "Id", "iD", "ID",
+                                   "\xC4\xB1"
+                                   "d"}) {
+        EXPECT_NE(fieldLine({name, "int", ""}).find(keyEnd), std::string::npos) << name;
+    }
+    for (const std::string name : {"ids", "user_id", "i", "", "i d", "idd"}) {
+        const std::string line = fieldLine({name, "int", ""});
+        EXPECT_EQ(line.find("pk autoincr"), std::string::npos) << name;
+        EXPECT_NE(line.find("\"`    //"), std::string::npos) << name;
+    }
+    // Every key column of a table gets the key tag end.
+    const std::string two = renderModel("t", {{"id", "int", ""}, {"ID", "int", ""}});
+    EXPECT_NE(two.find(keyEnd), two.rfind(keyEnd));
+}
+
+TEST(RenderModel, JsonNameLowerCaseAndColumnTypeUpperCase) {
+    EXPECT_EQ(
+        fieldLine({"Caf\xC3\x89_X", "Varchar", "c"}),
+        "\tCaf\xC3\x89X        `json:\"caf\xC3\xA9_x\" xorm:\"Caf\xC3\x89_X VARCHAR\"`    //c\n");
+}
+
+struct HostileCase {
+    const char* what;
+    col column;
+    std::string expected;
+};
+
+// Names and comments from the server that must not break the Go source around them.
+TEST(RenderModel, HostileColumnsStayOneValidField) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    const HostileCase cases[] = {
+        {"line breaks in a comment",
+         {"a", "int", "one\r\ntwo\nthree\r"},
+         "\tA    int    `json:\"a\" xorm:\"a INT\"`    //one  two three \n"},
+        {"backquote in the name",
+         {"a`b", "varchar", "x"},
+         "\tA_b    string    \"json:\\\"a`b\\\" xorm:\\\"a`b VARCHAR\\\"\"    //x\n"},
+        {"quote and backslash in the name",
+         {"say \"hi\"\\", "text", ""},
+         "\tSay__hi__    string    `json:\"say \\\"hi\\\"\\\\\" xorm:\"say \\\"hi\\\"\\\\ TEXT\"`"
+         "    //\n"},
+        {"control characters in the name",
+         {"a\tb\nc", "int", ""},
+         "\tA_b_c    int    `json:\"a\\tb\\nc\" xorm:\"a\\tb\\nc INT\"`    //\n"},
+        {"letter without case",
+         {"\xE6\x96\xB0_\xE5\x90\x8D", "int", "\xE6\x96\xB0"},
+         "\tX\xE6\x96\xB0\xE5\x90\x8D    int    `json:\"\xE6\x96\xB0_\xE5\x90\x8D\" "
+         "xorm:\"\xE6\x96\xB0_\xE5\x90\x8D INT\"`    //\xE6\x96\xB0\n"},
+        {"leading digit",
+         {"1st", "int", ""},
+         "\tX1st    int    `json:\"1st\" xorm:\"1st INT\"`    //\n"},
+        {"underscore alone", {"_", "int", ""}, "\tX    int    `json:\"_\" xorm:\"_ INT\"`    //\n"},
+        {"empty name", {"", "int", ""}, "\tX    int    `json:\"\" xorm:\" INT\"`    //\n"},
+        {"NUL, byte-order mark, bad byte in a comment",
+         {"a", "int", "x\0y\xEF\xBB\xBFz\xFF"s},
+         "\tA    int    `json:\"a\" xorm:\"a INT\"`    //x" + fffd + "y" + fffd + "z" + fffd +
+             "\n"},
+        // The tag keeps the exact bytes through escapes, the identifier cannot.
+        {"NUL, byte-order mark, bad byte in the name",
+         {"a\0b\xEF\xBB\xBF\xFF"s, "int", ""},
+         "\tA_b__    int    `json:\"a\\x00b\\ufeff" + fffd +
+             "\" xorm:\"a\\x00b\\ufeff\\xff INT\"`"
+             "    //\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fieldLine(c.column), c.expected) << c.what;
+    }
+}
+
+TEST(RenderModel, HostileNamesGiveUniqueExportedIdentifiers) {
+    const std::string text = renderModel("order items", {{"user_id", "int", ""},
+                                                         {"userId", "int", ""},
+                                                         {"user id", "int", ""},
+                                                         {"user-id", "int", ""}});
+    EXPECT_NE(text.find("type Order_items struct {\n"), std::string::npos);
+    EXPECT_NE(text.find("\n\tUserId    int"), std::string::npos);
+    EXPECT_NE(text.find("\n\tUserId_2    int"), std::string::npos);
+    EXPECT_NE(text.find("\n\tUser_id    int"), std::string::npos);
+    EXPECT_NE(text.find("\n\tUser_id_2    int"), std::string::npos);
+    EXPECT_NE(renderModel("\xE6\x96\xB0", {}).find("type X\xE6\x96\xB0 struct"), std::string::npos);
+    EXPECT_NE(renderModel("", {}).find("type X struct {\n"), std::string::npos);
+}
+
+// Whatever the names and comments hold, the file keeps one line per field, only LF line
+// ends and nothing that Go source cannot hold.
+TEST(RenderModel, HostileFileKeepsItsShape) {
+    std::vector<col> columns;
+    const std::string nasty[] = {"\r",           "\n",   "`",    "\"", "\\", std::string(1, '\0'),
+                                 "\xEF\xBB\xBF", "\xFF", "\xC3", " ",  "*/", "//",
+                                 "\xE2\x80\xA8"};
+    for (const auto& a : nasty) {
+        for (const auto& b : nasty) {
+            columns.push_back({a + "x" + b, "date", b + "c" + a});
+        }
+    }
+    const std::string text = renderModel("t" + nasty[1] + nasty[2], columns);
+    std::size_t lines = 0;
+    for (const char c : text) {
+        lines += c == '\n';
+    }
+    EXPECT_EQ(lines, columns.size() + 3);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(text.find('\0'), std::string::npos);
+    EXPECT_EQ(text.find("\xEF\xBB\xBF"), std::string::npos);
+    EXPECT_EQ(tool::SanitizeUtf8(text), text);
+    EXPECT_EQ(text.back(), '}');
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/create_project/names.hpp"
+
+namespace {
+
+struct CamelCase {
+    std::string input;
+    std::string expected;
+};
+
+TEST(StringToCamel, ConvertsSegmentByFirstCodePoint) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    const CamelCase cases[] = {
+        {"", ""},
+        {"user", "User"},
+        {"user_name", "UserName"},
+        {"a_b_c", "ABC"},
+        {"order2_item", "Order2Item"},
+        {"userName", "UserName"},
+        {"user_nAME", "UserNAME"},
+        {"user name_x", "User nameX"},
+        {"caf\xC3\xA9_menu", "Caf\xC3\xA9Menu"},
+        {"ab\xFF"
+         "c",
+         "Ab" + fffd + "c"},
+        // A first code point other than a to z gets its simple upper case, or stays.
+        {"ID", "ID"},
+        {"Id", "Id"},
+        {"2nd_col", "2ndCol"},
+        {"-x_+y", "-x+y"},
+        {" name", " name"},
+        {"\xC3\xA9t\xC3\xA9", "\xC3\x89t\xC3\xA9"},  // été -> Été
+        {"\xC4\xB1"
+         "d",
+         "Id"},  // ı -> I
+        {"\xC3\x9F"
+         "x",
+         "\xC3\x9F"
+         "x"},                                                      // ß has no simple capital
+        {"\xE6\x96\xB0_\xE5\x90\x8D", "\xE6\x96\xB0\xE5\x90\x8D"},  // 新_名
+        {"\xFF"
+         "ab",
+         fffd + "ab"},
+        // Empty segments are dropped.
+        {"_id", "Id"},
+        {"id_", "Id"},
+        {"a__b", "AB"},
+        {"_", ""},
+        {"__", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(stringToCamel(c.input), c.expected) << "input: " << c.input;
+    }
+}
+
+TEST(TypeForMysqlToGo, HoldsTheFixedTable) {
+    EXPECT_EQ(typeForMysqlToGo.size(), 34u);
+    const std::pair<const char*, const char*> hits[] = {
+        {"int", "int"},
+        {"integer unsigned", "int"},
+        {"bigint unsigned", "int"},
+        {"bit", "int"},
+        {"bool", "bool"},
+        {"enum", "string"},
+        {"set", "string"},
+        {"smallblob", "string"},
+        {"varbinary", "string"},
+        {"date", "time.Time"},
+        {"datetime", "time.Time"},
+        {"timestamp", "time.Time"},
+        {"decimal", "float64"},
+        {"double", "float64"},
+        {"float", "float64"},
+    };
+    for (const auto& [key, value] : hits) {
+        EXPECT_EQ(goTypeFor(key), value) << key;
+    }
+    // Exact bytes only: no case folding, trimming or suffix stripping.
+    for (const char* miss : {"DATETIME", "int(11)", "json", "year", "time", "tinyblob", " int",
+                             "int ", "bigint  unsigned", ""}) {
+        EXPECT_EQ(goTypeFor(miss), "") << miss;
+    }
+}
+
+}  // namespace

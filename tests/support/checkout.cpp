@@ -1,0 +1,284 @@
+#include "support/checkout.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void failHarness(const std::string& what) {
+    throw std::runtime_error("e2e harness: " + what + ": " + std::strerror(errno));
+}
+
+struct Pipe {
+    int read = -1;
+    int write = -1;
+    Pipe() {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0) {
+            failHarness("pipe");
+        }
+        read = fds[0];
+        write = fds[1];
+    }
+    ~Pipe() {
+        closeRead();
+        closeWrite();
+    }
+    void closeRead() {
+        if (read >= 0) {
+            ::close(read);
+            read = -1;
+        }
+    }
+    void closeWrite() {
+        if (write >= 0) {
+            ::close(write);
+            write = -1;
+        }
+    }
+};
+
+// The environment of the child as NAME=value lines.
+std::vector<std::string> childEnvironment(const RunOptions& options, const std::string& cwd) {
+    std::map<std::string, std::optional<std::string>> changes = options.env;
+    if (!cwd.empty() && !changes.contains("PWD")) {
+        changes["PWD"] = cwd;
+    }
+    std::vector<std::string> lines;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string line = *entry;
+        if (!changes.contains(line.substr(0, line.find('=')))) {
+            lines.push_back(line);
+        }
+    }
+    for (const auto& [name, value] : changes) {
+        if (value) {
+            lines.push_back(name + "=" + *value);
+        }
+    }
+    return lines;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+    std::vector<char*> out;
+    for (auto& text : texts) {
+        out.push_back(text.data());
+    }
+    out.push_back(nullptr);
+    return out;
+}
+
+// Reads both pipes to their end (or the deadline), then reaps the child.
+Result collect(pid_t pid, Pipe& out, Pipe& err, std::chrono::seconds timeout) {
+    Result result;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    struct Source {
+        Pipe* pipe;
+        std::string* text;
+    } sources[] = {{&out, &result.out}, {&err, &result.err}};
+    for (;;) {
+        std::vector<pollfd> fds;
+        std::vector<Source*> open;
+        for (auto& s : sources) {
+            if (s.pipe->read >= 0) {
+                fds.push_back({s.pipe->read, POLLIN, 0});
+                open.push_back(&s);
+            }
+        }
+        if (fds.empty()) {
+            break;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            result.timedOut = true;
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        const int ready = ::poll(fds.data(), fds.size(), static_cast<int>(left.count()));
+        if (ready < 0 && errno != EINTR) {
+            failHarness("poll");
+        }
+        for (std::size_t i = 0; ready > 0 && i < fds.size(); ++i) {
+            if (fds[i].revents == 0) {
+                continue;
+            }
+            char buffer[65536];
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                open[i]->text->append(buffer, static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                open[i]->pipe->closeRead();
+            }
+        }
+    }
+    int wstatus = 0;
+    while (::waitpid(pid, &wstatus, 0) < 0) {
+        if (errno != EINTR) {
+            failHarness("waitpid");
+        }
+    }
+    result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    return result;
+}
+
+// In the child: standard output and error into the pipes.
+void redirect(Pipe& out, Pipe& err) {
+    if (::dup2(out.write, STDOUT_FILENO) < 0 || ::dup2(err.write, STDERR_FILENO) < 0) {
+        ::_exit(126);
+    }
+    const int devNull = ::open("/dev/null", O_RDONLY);
+    if (devNull >= 0) {
+        ::dup2(devNull, STDIN_FILENO);
+    }
+}
+
+}  // namespace
+
+Checkout::Checkout() {
+    std::string pattern = (fs::temp_directory_path() / "cp-e2e-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        failHarness("mkdtemp " + pattern);
+    }
+    scratch_ = pattern;
+    root_ = scratch_ + "/morvane_pluxo";
+    commandDir_ = root_ + "/console/create_project";
+    binary_ = commandDir_ + "/create_project";
+    fs::create_directories(commandDir_);
+    std::error_code linkFailed;
+    fs::create_hard_link(CP_BINARY, binary_, linkFailed);
+    if (linkFailed) {
+        fs::copy_file(CP_BINARY, binary_);  // another file system: a copy keeps the bits
+    }
+}
+
+Checkout::~Checkout() {
+    std::error_code ignored;
+    // Tests may leave directories without write or search bits behind.
+    for (auto it = fs::recursive_directory_iterator(scratch_, ignored);
+         it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+    }
+    fs::remove_all(scratch_, ignored);
+}
+
+Result Checkout::run(const std::vector<std::string>& args, const RunOptions& options) const {
+    RunOptions withDefaults = options;
+    if (withDefaults.cwd.empty()) {
+        withDefaults.cwd = commandDir_;
+    }
+    std::vector<std::string> argv{binary_};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return runProgram(binary_, std::move(argv), withDefaults);
+}
+
+Result runProgram(const std::string& program, std::vector<std::string> args,
+                  const RunOptions& options) {
+    if (args.empty()) {
+        args.push_back(program);
+    }
+    if (options.argv0) {
+        args[0] = *options.argv0;
+    }
+    std::vector<std::string> env = childEnvironment(options, options.cwd);
+    std::vector<char*> argvPointers = pointers(args);
+    std::vector<char*> envPointers = pointers(env);
+    Pipe out, err;
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        failHarness("fork");
+    }
+    if (pid == 0) {
+        redirect(out, err);
+        if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) {
+            const char message[] = "e2e harness: chdir failed\n";
+            [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, message, sizeof message - 1);
+            ::_exit(127);
+        }
+        ::execve(program.c_str(), argvPointers.data(), envPointers.data());
+        const char message[] = "e2e harness: execve failed\n";
+        [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, message, sizeof message - 1);
+        ::_exit(127);
+    }
+    out.closeWrite();
+    err.closeWrite();
+    return collect(pid, out, err, options.timeout);
+}
+
+Result runInChild(const std::function<void()>& body, std::chrono::seconds timeout) {
+    Pipe out, err;
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        failHarness("fork");
+    }
+    if (pid == 0) {
+        redirect(out, err);
+        body();
+        ::_exit(0);
+    }
+    out.closeWrite();
+    err.closeWrite();
+    return collect(pid, out, err, timeout);
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::error_code ignored;
+    if (fs::is_directory(path, ignored)) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream all;
+    all << in.rdbuf();
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return all.str();
+}
+
+void writeFile(const std::string& path, std::string_view data) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    out.close();
+    if (!out) {
+        throw std::runtime_error("e2e harness: cannot write " + path);
+    }
+}
+
+std::vector<std::string> listTree(const std::string& dir) {
+    std::vector<std::string> paths;
+    std::error_code ignored;
+    for (auto it = fs::recursive_directory_iterator(dir, ignored);
+         it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+        std::string rel = it->path().lexically_relative(dir).string();
+        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+            rel += '/';
+        }
+        paths.push_back(rel);
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+}  // namespace e2e

@@ -1,0 +1,81 @@
+#pragma once
+// End-to-end harness: a throwaway checkout holding the real command, and a way to run it
+// (or any program, or a piece of code in a child process) and see everything it left.
+//
+//   e2e::Checkout co;                       // <tmp>/cp-e2e-XXXXXX/morvane_pluxo/...
+//   e2e::Result r = co.run({"-pname", "shop"});
+//   EXPECT_EQ(r.out, "Generatting...\nFinshed!\n");
+//   EXPECT_EQ(e2e::readFile(co.commandDir() + "/shop/main.go"), ...);
+//
+// By default the command runs with argument zero = co.binary() (absolute), working
+// directory = co.commandDir(), the test's own environment with PWD set to that working
+// directory (as a shell would), and a 60 s limit. Everything is removed with the Checkout.
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace e2e {
+
+// What a finished child process left behind.
+struct Result {
+    std::string out;        // all of its standard output
+    std::string err;        // all of its standard error
+    int status = -1;        // exit status, or 128 + signal number when a signal ended it
+    bool timedOut = false;  // killed by the harness after RunOptions::timeout
+};
+
+struct RunOptions {
+    // Argument zero as the child sees it; empty optional = the program's path.
+    std::optional<std::string> argv0;
+    // Working directory of the child; empty = Checkout::commandDir() (runProgram: unchanged).
+    std::string cwd;
+    // Changes to the test's environment: a value sets the variable, nullopt removes it.
+    // PWD is set to the child's working directory unless named here.
+    std::map<std::string, std::optional<std::string>> env;
+    std::chrono::seconds timeout{60};
+};
+
+// A temporary checkout <tmp>/cp-e2e-XXXXXX/morvane_pluxo/console/create_project/ holding a
+// copy (or hard link) of the built command CP_BINARY as create_project.
+class Checkout {
+  public:
+    Checkout();
+    ~Checkout();  // removes the whole temporary directory
+    Checkout(const Checkout&) = delete;
+    Checkout& operator=(const Checkout&) = delete;
+
+    const std::string& scratch() const { return scratch_; }        // <tmp>/cp-e2e-XXXXXX
+    const std::string& root() const { return root_; }              // scratch()/morvane_pluxo
+    const std::string& commandDir() const { return commandDir_; }  // root()/console/create_project
+    const std::string& binary() const { return binary_; }          // commandDir()/create_project
+
+    // Runs the command with these arguments after argument zero.
+    Result run(const std::vector<std::string>& args, const RunOptions& options = {}) const;
+
+  private:
+    std::string scratch_, root_, commandDir_, binary_;
+};
+
+// Runs program with the whole argument vector args (args[0] is argument zero; an empty
+// vector passes args[0] = program). options.argv0 replaces args[0] when set.
+Result runProgram(const std::string& program, std::vector<std::string> args,
+                  const RunOptions& options = {});
+
+// Runs body in a forked child with standard output and error captured; the child exits 0
+// when body returns. For code paths that end the process (tool::fatal).
+Result runInChild(const std::function<void()>& body,
+                  std::chrono::seconds timeout = std::chrono::seconds(60));
+
+// The whole file, or nullopt when it cannot be read.
+std::optional<std::string> readFile(const std::string& path);
+// Replaces the file with exactly data (parents must exist); throws on failure.
+void writeFile(const std::string& path, std::string_view data);
+// Every path below dir, relative to it, sorted; directories end in "/", symbolic links
+// are listed but not followed. Empty when dir is missing.
+std::vector<std::string> listTree(const std::string& dir);
+
+}  // namespace e2e
