@@ -18,12 +18,13 @@
 
 namespace {
 
-// The column query, as the catalogue sends it.
-constexpr std::string_view kQueryByName =
-    " SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS "
-    "WHERE TABLE_NAME = ? ";
-constexpr std::string_view kSchemaCondition = "AND TABLE_SCHEMA = ? ";
-constexpr std::string_view kOrder = "ORDER BY TABLE_SCHEMA, ORDINAL_POSITION";
+// The column queries, byte for byte as the catalogue sends them.
+constexpr std::string_view kQueryAnyDatabase =
+    " SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS"
+    " WHERE TABLE_NAME = ? ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
+constexpr std::string_view kQueryOneDatabase =
+    " SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS"
+    " WHERE TABLE_NAME = ? AND TABLE_SCHEMA = ? ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
 // The authentication methods that never send the password in clear.
 constexpr const char* kAllowedAuth = "mysql_native_password,caching_sha2_password,sha256_password";
 constexpr unsigned long kMaxPacket = 4UL * 1024 * 1024;
@@ -128,6 +129,7 @@ int readTable(MYSQL* mysql, const std::string& query, std::string_view name,
             }
         }
     }
+    mysql_stmt_free_result(stmt);
     mysql_stmt_close(stmt);
     return 0;
 }
@@ -144,17 +146,26 @@ int main(int argc, char** argv) {
     const std::string_view dbName = argv[5];
     const char* charset = argv[6];
 
+    mysql_library_init(0, nullptr, nullptr);
     MYSQL* mysql = mysql_init(nullptr);
     if (mysql == nullptr) {
         std::fprintf(stderr, "cp_floor: mysql_init failed\n");
         return 1;
     }
-    my_bool off = 0;
-    mysql_optionsv(mysql, MYSQL_OPT_SSL_ENFORCE, &off);
-    mysql_optionsv(mysql, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &off);
+    // The options of create_project's client: TCP, collation 33, restricted
+    // authentication, 4 MiB packets, no local files, no reconnect, no time limits, no TLS.
+    const unsigned protocol = MYSQL_PROTOCOL_TCP;
+    const unsigned zero = 0;
+    const my_bool noReconnect = 0;
     mysql_optionsv(mysql, MYSQL_SET_CHARSET_NAME, "utf8");
+    mysql_optionsv(mysql, MYSQL_OPT_PROTOCOL, &protocol);
     mysql_optionsv(mysql, MARIADB_OPT_RESTRICTED_AUTH, kAllowedAuth);
     mysql_optionsv(mysql, MYSQL_OPT_MAX_ALLOWED_PACKET, &kMaxPacket);
+    mysql_optionsv(mysql, MYSQL_OPT_LOCAL_INFILE, &zero);
+    mysql_optionsv(mysql, MYSQL_OPT_RECONNECT, &noReconnect);
+    mysql_optionsv(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &zero);
+    mysql_optionsv(mysql, MYSQL_OPT_READ_TIMEOUT, &zero);
+    mysql_optionsv(mysql, MYSQL_OPT_WRITE_TIMEOUT, &zero);
     if (mysql_real_connect(mysql, host, argv[3], argv[4], dbName.empty() ? nullptr : argv[5], port,
                            nullptr, 0) == nullptr) {
         return fail(mysql, "connect");
@@ -163,11 +174,7 @@ int main(int argc, char** argv) {
     if (mysql_real_query(mysql, setNames.data(), setNames.size()) != 0) {
         return fail(mysql, "SET NAMES");
     }
-    std::string query(kQueryByName);
-    if (!dbName.empty()) {
-        query += kSchemaCondition;
-    }
-    query += kOrder;
+    const std::string query(dbName.empty() ? kQueryAnyDatabase : kQueryOneDatabase);
     for (std::string_view name : split(argv[7])) {
         if (readTable(mysql, query, name, dbName) != 0) {
             mysql_close(mysql);
