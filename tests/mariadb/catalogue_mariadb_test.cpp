@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -242,6 +243,28 @@ TEST_F(MariaDbLink, MissingSettingsFileIsCreatedEmpty) {
     EXPECT_TRUE(runAsIs("cpcat_shared").empty());
     EXPECT_EQ(printed_, "表信息获取失败！\n");
     EXPECT_EQ(e2e::readFile(settingsPath()), std::optional<std::string>(""));
+}
+
+// The command itself: a run that reads a table writes its model and ends with status 0; a
+// refused login prints the line and ends with status 1, the run going on to its end line.
+TEST_F(MariaDbLink, CommandReadsTheServerAndReportsItsFailure) {
+    e2e::writeFile(settingsPath(), settings("cp_cat_a"));
+    const e2e::Result ok = checkout_.run({"-table", "cpcat_user_info"});
+    EXPECT_EQ(ok.out, "Generatting...\nFinshed!\n");
+    EXPECT_EQ(ok.err, "");
+    EXPECT_EQ(ok.status, 0);
+    const std::optional<std::string> model =
+        e2e::readFile(checkout_.commandDir() + "/models/CpcatUserInfo.go");
+    ASSERT_TRUE(model.has_value());
+    for (const char* piece : {"user_name", "主键", "the user's name"}) {
+        EXPECT_NE(model->find(piece), std::string::npos) << piece;
+    }
+
+    e2e::writeFile(settingsPath(), settings("cp_cat_a", "utf8mb4", "not_the_password"));
+    const e2e::Result refused = checkout_.run({"-table", "cpcat_user_info"});
+    EXPECT_EQ(refused.out, "Generatting...\n表信息获取失败！\nFinshed!\n");
+    EXPECT_EQ(refused.err, "");
+    EXPECT_EQ(refused.status, 1);
 }
 
 // The server's general log shows every command of the conversation, and nothing else:
