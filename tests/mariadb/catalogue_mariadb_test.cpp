@@ -199,6 +199,9 @@ TEST_F(MariaDbLink, ConnectionFailures) {
         {"charset with SQL in it", settings("cp_cat_a", "utf8mb4; DROP DATABASE cp_cat_b")},
         {"charset quoted", settings("cp_cat_a", "'utf8mb4'")},
         {"port out of range", settings("cp_cat_a", "utf8mb4", server().password, "70000")},
+        // C strings would end these at the NUL and log in with the right password.
+        {"NUL in the password", settings("cp_cat_a", "utf8mb4", server().password + "\\u0000x")},
+        {"NUL in the database", settings("cp_cat_a\\u0000x")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
