@@ -40,7 +40,10 @@ std::string frame(const SourceLocation& at) {
     line += at.function_name();
     line += "\n\t\t";
     line += relativeFile(at.file_name());
-    line += ":" + std::to_string(at.line()) + "\n";
+    // Appended piece by piece: g++ 12 at -O3 warns (-Wrestrict) about "x" + std::string.
+    line += ':';
+    line += std::to_string(at.line());
+    line += '\n';
     return line;
 }
 

@@ -1,0 +1,186 @@
+// The floor of a catalogue run: the conversation that create_project has with the server
+// for "-table t1,t2,...", done with Connector/C alone and writing nothing. Whatever
+// create_project spends beyond this program's time is its own.
+//
+//   cp_floor HOST PORT USER PASSWORD DBNAME CHARSET TABLES
+//
+// TABLES is the comma-separated list as create_project gets it; an empty DBNAME means no
+// default database (and the column query without the schema condition). Exit status 0
+// when every table was read, 1 otherwise (the reason on standard error).
+#include <mysql.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// The column queries, byte for byte as the catalogue sends them.
+constexpr std::string_view kQueryAnyDatabase =
+    " SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS"
+    " WHERE TABLE_NAME = ? ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
+constexpr std::string_view kQueryOneDatabase =
+    " SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS"
+    " WHERE TABLE_NAME = ? AND TABLE_SCHEMA = ? ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
+// The authentication methods that never send the password in clear.
+constexpr const char* kAllowedAuth = "mysql_native_password,caching_sha2_password,sha256_password";
+constexpr unsigned long kMaxPacket = 4UL * 1024 * 1024;
+
+int fail(MYSQL* mysql, const char* step) {
+    std::fprintf(stderr, "cp_floor: %s: %s\n", step, mysql_error(mysql));
+    return 1;
+}
+
+int failStmt(MYSQL_STMT* stmt, const char* step) {
+    std::fprintf(stderr, "cp_floor: %s: %s\n", step, mysql_stmt_error(stmt));
+    mysql_stmt_close(stmt);
+    return 1;
+}
+
+std::vector<std::string_view> split(std::string_view list) {
+    std::vector<std::string_view> names;
+    for (;;) {
+        const std::size_t comma = list.find(',');
+        names.push_back(list.substr(0, comma));
+        if (comma == std::string_view::npos) {
+            return names;
+        }
+        list.remove_prefix(comma + 1);
+    }
+}
+
+// One result column read into a buffer that grows when a value does not fit.
+struct Column {
+    std::vector<char> buffer = std::vector<char>(256);
+    unsigned long length = 0;
+    my_bool isNull = 0;
+    my_bool truncated = 0;
+};
+
+// Prepare, execute with the name (and schema), read every row, close.
+int readTable(MYSQL* mysql, const std::string& query, std::string_view name,
+              std::string_view schema) {
+    MYSQL_STMT* stmt = mysql_stmt_init(mysql);
+    if (stmt == nullptr) {
+        return fail(mysql, "stmt_init");
+    }
+    if (mysql_stmt_prepare(stmt, query.data(), query.size()) != 0) {
+        return failStmt(stmt, "prepare");
+    }
+    MYSQL_BIND params[2];
+    std::memset(params, 0, sizeof params);
+    unsigned long lengths[2] = {name.size(), schema.size()};
+    const std::string_view values[2] = {name, schema};
+    for (int i = 0; i < 2; ++i) {
+        params[i].buffer_type = MYSQL_TYPE_STRING;
+        params[i].buffer = const_cast<char*>(values[i].data());
+        params[i].buffer_length = lengths[i];
+        params[i].length = &lengths[i];
+    }
+    if (mysql_stmt_bind_param(stmt, params) != 0 || mysql_stmt_execute(stmt) != 0) {
+        return failStmt(stmt, "execute");
+    }
+    Column columns[3];
+    MYSQL_BIND results[3];
+    std::memset(results, 0, sizeof results);
+    for (int i = 0; i < 3; ++i) {
+        results[i].buffer_type = MYSQL_TYPE_STRING;
+        results[i].buffer = columns[i].buffer.data();
+        results[i].buffer_length = columns[i].buffer.size();
+        results[i].length = &columns[i].length;
+        results[i].is_null = &columns[i].isNull;
+        results[i].error = &columns[i].truncated;
+    }
+    if (mysql_stmt_bind_result(stmt, results) != 0) {
+        return failStmt(stmt, "bind_result");
+    }
+    for (;;) {
+        const int status = mysql_stmt_fetch(stmt);
+        if (status == MYSQL_NO_DATA) {
+            break;
+        }
+        if (status == 1) {
+            return failStmt(stmt, "fetch");
+        }
+        if (status == MYSQL_DATA_TRUNCATED) {
+            for (unsigned i = 0; i < 3; ++i) {
+                Column& c = columns[i];
+                if (c.truncated == 0) {
+                    continue;
+                }
+                c.buffer.resize(c.length);
+                MYSQL_BIND whole;
+                std::memset(&whole, 0, sizeof whole);
+                whole.buffer_type = MYSQL_TYPE_STRING;
+                whole.buffer = c.buffer.data();
+                whole.buffer_length = c.buffer.size();
+                whole.length = &c.length;
+                if (mysql_stmt_fetch_column(stmt, &whole, i, 0) != 0) {
+                    return failStmt(stmt, "fetch_column");
+                }
+                results[i].buffer = c.buffer.data();
+                results[i].buffer_length = c.buffer.size();
+                if (mysql_stmt_bind_result(stmt, results) != 0) {
+                    return failStmt(stmt, "bind_result");
+                }
+            }
+        }
+    }
+    mysql_stmt_free_result(stmt);
+    mysql_stmt_close(stmt);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 8) {
+        std::fprintf(stderr, "usage: cp_floor HOST PORT USER PASSWORD DBNAME CHARSET TABLES\n");
+        return 2;
+    }
+    const char* host = argv[1];
+    const unsigned port = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
+    const std::string_view dbName = argv[5];
+    const char* charset = argv[6];
+
+    mysql_library_init(0, nullptr, nullptr);
+    MYSQL* mysql = mysql_init(nullptr);
+    if (mysql == nullptr) {
+        std::fprintf(stderr, "cp_floor: mysql_init failed\n");
+        return 1;
+    }
+    // The options of create_project's client: TCP, collation 33, restricted
+    // authentication, 4 MiB packets, no local files, no reconnect, no time limits, no TLS.
+    const unsigned protocol = MYSQL_PROTOCOL_TCP;
+    const unsigned zero = 0;
+    const my_bool noReconnect = 0;
+    mysql_optionsv(mysql, MYSQL_SET_CHARSET_NAME, "utf8");
+    mysql_optionsv(mysql, MYSQL_OPT_PROTOCOL, &protocol);
+    mysql_optionsv(mysql, MARIADB_OPT_RESTRICTED_AUTH, kAllowedAuth);
+    mysql_optionsv(mysql, MYSQL_OPT_MAX_ALLOWED_PACKET, &kMaxPacket);
+    mysql_optionsv(mysql, MYSQL_OPT_LOCAL_INFILE, &zero);
+    mysql_optionsv(mysql, MYSQL_OPT_RECONNECT, &noReconnect);
+    mysql_optionsv(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &zero);
+    mysql_optionsv(mysql, MYSQL_OPT_READ_TIMEOUT, &zero);
+    mysql_optionsv(mysql, MYSQL_OPT_WRITE_TIMEOUT, &zero);
+    if (mysql_real_connect(mysql, host, argv[3], argv[4], dbName.empty() ? nullptr : argv[5], port,
+                           nullptr, 0) == nullptr) {
+        return fail(mysql, "connect");
+    }
+    const std::string setNames = std::string("SET NAMES ") + charset;
+    if (mysql_real_query(mysql, setNames.data(), setNames.size()) != 0) {
+        return fail(mysql, "SET NAMES");
+    }
+    const std::string query(dbName.empty() ? kQueryAnyDatabase : kQueryOneDatabase);
+    for (std::string_view name : split(argv[7])) {
+        if (readTable(mysql, query, name, dbName) != 0) {
+            mysql_close(mysql);
+            return 1;
+        }
+    }
+    mysql_close(mysql);
+    return 0;
+}
