@@ -4,8 +4,8 @@
 //   cp_measure RUNS WARMUP ARGFILE...
 //
 // Each ARGFILE holds one argument vector, its elements ended by NUL bytes (printf '%s\0');
-// the first element is the program's path. The child's standard output and error go to
-// /dev/null and its standard input is /dev/null. A child that does not exit with status 0
+// the first element is the program's path. The child's standard input and output are
+// /dev/null; its standard error is this program's. A child that does not exit with status 0
 // stops the measurement with status 1, so that a failed run is never timed. WARMUP rounds
 // run first and are not counted. One line per ARGFILE on standard output, tab-separated:
 //   argfile  median_wall_s  median_cpu_s  median_user_s  median_sys_s  max_rss_kib
@@ -76,8 +76,7 @@ Sample runOnce(const Command& command) {
     if (pid == 0) {
         const int devNull = ::open("/dev/null", O_RDWR);
         ::dup2(devNull, 0);
-        ::dup2(devNull, 1);
-        ::dup2(devNull, 2);
+        ::dup2(devNull, 1);  // standard error stays: it tells why a run failed
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }

@@ -1,0 +1,287 @@
+#include "faults/faults_support.hpp"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+namespace faults {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string unquote(std::string value) {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+std::string makeTempDir(const std::string& stem) {
+    std::string pattern = (fs::temp_directory_path() / (stem + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp failed");
+    }
+    return pattern;
+}
+
+std::string fixtureScript() {
+    return std::string(CP_TEST_SOURCE_DIR) + "/mariadb/fixture";
+}
+
+// Protocol packets: a 3-byte little-endian payload length, a sequence number, the payload.
+constexpr std::size_t kHeader = 4;
+constexpr unsigned char kComStmtPrepare = 0x16;
+constexpr unsigned char kComStmtExecute = 0x17;
+
+// The length of the first whole packet in buf, or 0 when it is not complete yet.
+std::size_t wholePacket(const std::string& buf) {
+    if (buf.size() < kHeader) {
+        return 0;
+    }
+    const auto b = [&](std::size_t i) { return static_cast<unsigned char>(buf[i]); };
+    const std::size_t length = b(0) | (b(1) << 8) | (b(2) << 16);
+    return buf.size() >= kHeader + length ? kHeader + length : 0;
+}
+
+bool sendAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::send(fd, data.data(), data.size(), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+int connectLoopback(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+Server readServerEnv(const std::string& envFile) {
+    const std::optional<std::string> text = e2e::readFile(envFile);
+    if (!text) {
+        throw std::runtime_error("cannot read " + envFile);
+    }
+    Server server;
+    std::istringstream lines(*text);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos) {
+            continue;
+        }
+        const std::string key = line.substr(0, eq);
+        const std::string value = unquote(line.substr(eq + 1));
+        if (key == "MARIADB_PORT") {
+            server.port = value;
+        } else if (key == "MARIADB_SOCKET") {
+            server.socket = value;
+        } else if (key == "MARIADB_USER") {
+            server.user = value;
+        } else if (key == "MARIADB_PASSWORD") {
+            server.password = value;
+        } else if (key == "MARIADB_CLIENT") {
+            server.client = value;
+        }
+    }
+    return server;
+}
+
+std::optional<Server> sharedServer() {
+    const char* env = std::getenv("CP_MARIADB_ENV");
+    if (env == nullptr || *env == '\0') {
+        return std::nullopt;
+    }
+    return readServerEnv(env);
+}
+
+e2e::Result runSql(const Server& server, const std::string& sql) {
+    const std::string dir = makeTempDir("cp-faults-sql");
+    const std::string file = dir + "/load.sql";
+    e2e::writeFile(file, sql);
+    e2e::RunOptions options;
+    options.timeout = std::chrono::seconds(120);
+    e2e::Result r = e2e::runProgram(
+        "/bin/sh", {"sh", "-c", server.client + " --batch --skip-column-names < " + file}, options);
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    return r;
+}
+
+std::string settingsFor(const Server& server, const std::string& dbName, const std::string& port) {
+    return "{\"UserName\":\"" + server.user + "\",\"Password\":\"" + server.password +
+           "\",\"Host\":\"127.0.0.1:" + (port.empty() ? server.port : port) + "\",\"DbName\":\"" +
+           dbName + "\",\"Charset\":\"utf8mb4\"}";
+}
+
+void writeSettings(const e2e::Checkout& checkout, const std::string& json) {
+    e2e::writeFile(checkout.commandDir() + "/config", json);
+}
+
+PrivateServer::PrivateServer() : dir_(makeTempDir("cp-faults-server")) {
+    e2e::RunOptions options;
+    options.timeout = std::chrono::seconds(240);
+    // The fixture's watchdog ends the server when this test process is gone.
+    options.env["CP_MARIADB_WATCH_PID"] = std::to_string(::getpid());
+    options.env["CP_MARIADB_LIFETIME"] = "600";
+    // Temporary tables of its own: a /tmp shared with other servers was seen to make
+    // MariaDB 10.11 fail or crash on information-schema queries.
+    fs::create_directories(dir_ + "/tmp");
+    options.env["TMPDIR"] = dir_ + "/tmp";
+    const e2e::Result r =
+        e2e::runProgram(fixtureScript(), {fixtureScript(), "start", dir_ + "/db"}, options);
+    startLog_ = r.out + r.err;
+    started_ = r.status == 0;
+    if (started_) {
+        server_ = readServerEnv(dir_ + "/db/env");
+    }
+}
+
+PrivateServer::~PrivateServer() {
+    e2e::RunOptions options;
+    options.timeout = std::chrono::seconds(120);
+    e2e::runProgram(fixtureScript(), {fixtureScript(), "stop", dir_ + "/db"}, options);
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+}
+
+int PrivateServer::pid() const {
+    const std::optional<std::string> text = e2e::readFile(dir_ + "/db/mariadbd.pid");
+    return text ? std::atoi(text->c_str()) : 0;
+}
+
+CuttingProxy::CuttingProxy(const std::string& serverPort, Cut cut, int statement, int rows)
+    : cut_(cut), statement_(statement), rows_(rows) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof addr;
+    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), size) != 0 ||
+        ::listen(listener_, 4) != 0 ||
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &size) != 0) {
+        throw std::runtime_error("proxy: cannot listen on 127.0.0.1");
+    }
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread(&CuttingProxy::serve, this, std::atoi(serverPort.c_str()));
+}
+
+CuttingProxy::~CuttingProxy() {
+    stop_ = true;
+    thread_.join();
+    ::close(listener_);
+}
+
+void CuttingProxy::serve(int serverPort) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto left = [&] {
+        return static_cast<int>(
+            std::max<long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  deadline - std::chrono::steady_clock::now())
+                                  .count()));
+    };
+    int client = -1;
+    while (client < 0 && !stop_ && left() > 0) {
+        pollfd p{listener_, POLLIN, 0};
+        if (::poll(&p, 1, std::min(left(), 100)) > 0) {
+            client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        }
+    }
+    if (client < 0) {
+        return;
+    }
+    const int server = connectLoopback(serverPort);
+    if (server < 0) {
+        ::close(client);
+        return;
+    }
+    std::string fromClient, fromServer;
+    int prepares = 0, executes = 0;
+    bool inAnswer = false;  // reading the answer to the execute where the cut lies
+    int answerPackets = 0, rowsPassed = 0;
+    bool open = true;
+    const auto breakBoth = [&] {
+        ::shutdown(client, SHUT_RDWR);
+        ::shutdown(server, SHUT_RDWR);
+        cutMade_ = true;
+        open = false;
+    };
+    while (open && !stop_ && left() > 0) {
+        pollfd fds[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
+        if (::poll(fds, 2, std::min(left(), 100)) <= 0) {
+            continue;
+        }
+        for (int side = 0; side < 2 && open; ++side) {
+            if (fds[side].revents == 0) {
+                continue;
+            }
+            char chunk[65536];
+            const ssize_t n = ::recv(fds[side].fd, chunk, sizeof chunk, 0);
+            if (n <= 0) {  // one side went away: so does the other
+                open = false;
+                break;
+            }
+            std::string& buf = side == 0 ? fromClient : fromServer;
+            buf.append(chunk, static_cast<std::size_t>(n));
+            for (std::size_t len; open && (len = wholePacket(buf)) > 0; buf.erase(0, len)) {
+                const std::string_view packet(buf.data(), len);
+                const auto first =
+                    len > kHeader ? static_cast<unsigned char>(packet[kHeader]) : 0xFF;
+                if (side == 0) {
+                    const bool command = packet[3] == 0;  // sequence 0 starts a command
+                    if (command && first == kComStmtPrepare && ++prepares == statement_ &&
+                        cut_ == Cut::AtPrepare) {
+                        breakBoth();
+                        break;
+                    }
+                    if (command && first == kComStmtExecute && ++executes == statement_ &&
+                        cut_ == Cut::InRows) {
+                        inAnswer = true;
+                    }
+                } else if (inAnswer) {
+                    // After the column count and definitions, binary rows begin with 0x00.
+                    if (answerPackets++ > 0 && first == 0x00 && rowsPassed++ == rows_) {
+                        breakBoth();
+                        break;
+                    }
+                    if (first == 0xFE && len < kHeader + 9 && rowsPassed > 0) {
+                        inAnswer = false;  // the end of the rows came before the cut
+                    }
+                }
+                if (!sendAll(side == 0 ? server : client, packet)) {
+                    open = false;
+                }
+            }
+        }
+    }
+    ::close(client);
+    ::close(server);
+}
+
+}  // namespace faults

@@ -1,0 +1,94 @@
+#pragma once
+// Shared pieces of the fault tests: the MariaDB servers they talk to, settings files for
+// the command, and a loopback proxy that breaks the connection at a chosen point of the
+// conversation.
+#include <atomic>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "support/checkout.hpp"
+
+namespace faults {
+
+// Where a MariaDB server listens, as tests/mariadb/fixture describes it in its env file.
+struct Server {
+    std::string port;
+    std::string socket;
+    std::string user;
+    std::string password;
+    std::string client;  // the root client command line, over the Unix socket
+};
+
+// The fixture's server named by CP_MARIADB_ENV; nullopt when the variable is not set.
+std::optional<Server> sharedServer();
+
+// Reads an env file written by "fixture start".
+Server readServerEnv(const std::string& envFile);
+
+// Runs SQL through the server's root client; the result carries its output and status.
+e2e::Result runSql(const Server& server, const std::string& sql);
+
+// A settings file for the command: the server's test account at 127.0.0.1:port.
+std::string settingsFor(const Server& server, const std::string& dbName,
+                        const std::string& port = "");
+
+// Writes the settings file of a checkout.
+void writeSettings(const e2e::Checkout& checkout, const std::string& json);
+
+// A private server of a test's own (tests/mariadb/fixture in a temporary directory), for
+// tests that kill it. Stopped and removed with the object.
+class PrivateServer {
+  public:
+    PrivateServer();
+    ~PrivateServer();
+    PrivateServer(const PrivateServer&) = delete;
+    PrivateServer& operator=(const PrivateServer&) = delete;
+
+    bool started() const { return started_; }
+    const std::string& startLog() const { return startLog_; }
+    const Server& server() const { return server_; }
+    // The mariadbd process id, from its pid file; 0 when unknown.
+    int pid() const;
+
+  private:
+    std::string dir_;
+    std::string startLog_;
+    bool started_ = false;
+    Server server_;
+};
+
+// Where the proxy breaks the connection, counting the client's statements from 1.
+enum class Cut {
+    AtPrepare,  // instead of passing on the client's n-th COM_STMT_PREPARE
+    InRows,     // after passing on `rows` rows of the answer to the n-th COM_STMT_EXECUTE
+};
+
+// A loopback TCP proxy for one client connection to the server at 127.0.0.1:serverPort.
+// It passes whole protocol packets both ways and closes both sides at the cut, as a
+// server that dies there would. Gives up after 60 s without a client.
+class CuttingProxy {
+  public:
+    CuttingProxy(const std::string& serverPort, Cut cut, int statement, int rows = 0);
+    ~CuttingProxy();
+    CuttingProxy(const CuttingProxy&) = delete;
+    CuttingProxy& operator=(const CuttingProxy&) = delete;
+
+    std::string port() const { return std::to_string(port_); }
+    // True once the connection was broken at the cut (the run got that far).
+    bool cutMade() const { return cutMade_; }
+
+  private:
+    void serve(int serverPort);
+
+    Cut cut_;
+    int statement_;
+    int rows_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> cutMade_{false};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+}  // namespace faults

@@ -1,0 +1,196 @@
+// Hostile input from the two places a user controls: a huge or malformed settings file,
+// and a table list of ten thousand names, many of them empty or repeated. The command must
+// stay within bounded time and memory, never crash, and give exactly the files that the
+// same distinct names give in a small run.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "faults/faults_support.hpp"
+#include "support/checkout.hpp"
+
+namespace {
+
+const std::string kStart = "Generatting...\n";
+const std::string kEnd = "Finshed!\n";
+const std::string kPrepareFailed = "表信息获取失败！\n";
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+const std::string kSchema =
+    "CREATE DATABASE IF NOT EXISTS cp_fault_input;\nUSE cp_fault_input;\n"
+    "CREATE TABLE IF NOT EXISTS input_a (id bigint PRIMARY KEY COMMENT '编号', name varchar(20) "
+    "COMMENT "
+    "'name', made datetime);\n"
+    "CREATE TABLE IF NOT EXISTS input_b (id int, note text COMMENT 'line one\\nline two');\n";
+
+// The largest resident set of any child waited for so far, in KiB.
+long childrenPeakKib() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+}
+
+class HostileInput : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        server_ = faults::sharedServer();
+        if (server_) {
+            schema_ = faults::runSql(*server_, kSchema);
+        }
+    }
+    void SetUp() override {
+        if (!server_) {
+            GTEST_SKIP() << "CP_MARIADB_ENV is not set: run through CTest (fixture mariadb)";
+        }
+        ASSERT_EQ(schema_.status, 0) << schema_.err;
+    }
+
+    std::string goodSettings() const { return faults::settingsFor(*server_, "cp_fault_input"); }
+
+    // Runs -table input_a with these settings in a fresh checkout, within time and memory.
+    e2e::Result runWithSettings(const std::string& settings, std::size_t* files) const {
+        e2e::Checkout co;
+        faults::writeSettings(co, settings);
+        e2e::RunOptions options;
+        options.timeout = std::chrono::seconds(60);
+        const auto started = std::chrono::steady_clock::now();
+        const e2e::Result r = co.run({"-table", "input_a"}, options);
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_LT(took, std::chrono::seconds(kSanitized ? 40 : 10));
+        // The whole text is held once; nothing may grow with it beyond a small factor.
+        const long limitKib =
+            (kSanitized ? 512 * 1024 : 64 * 1024) + static_cast<long>(3 * settings.size() / 1024);
+        EXPECT_LT(childrenPeakKib(), limitKib) << "settings of " << settings.size() << " bytes";
+        *files = e2e::listTree(co.commandDir() + "/models").size();
+        return r;
+    }
+
+    static inline std::optional<faults::Server> server_;
+    static inline e2e::Result schema_;  // loading the tables: CTest runs tests in parallel
+};
+
+struct SettingsCase {
+    const char* name;
+    std::string text;
+    bool connects;  // the valid members reach the server
+};
+
+TEST_F(HostileInput, HugeOrMalformedSettingsStayBoundedAndNeverCrash) {
+    const std::string good = goodSettings();
+    const std::string body = good.substr(1, good.size() - 2);  // the members without braces
+    const std::size_t deep = 1'000'000;
+    const std::vector<SettingsCase> cases = {
+        {"a million nested arrays in an ignored member",
+         "{" + body + ",\"x\":" + std::string(deep, '[') + std::string(deep, ']') + "}", false},
+        {"a million unclosed objects", std::string(deep, '{') + "\"a\":", false},
+        {"nesting within the limit in an ignored member",
+         "{" + body + ",\"x\":" + std::string(5000, '[') + std::string(5000, ']') + "}", true},
+        {"8 MiB of whitespace around the object",
+         std::string(4 << 20, ' ') + good + std::string(2 << 20, '\n') + std::string(2 << 20, '\t'),
+         true},
+        {"invalid UTF-8 in an ignored member's name and value",
+         "{\"x\xff\xfe\":\"\xc0\x80\xed\xa0\x80\xf8\x88\x80\x80\x80\"," + body + "}", true},
+        {"invalid UTF-8 in the password", "{" + body + ",\"Password\":\"\xff\xfe\"}", false},
+        {"invalid UTF-8 outside any string", "{" + body + "}\xff", false},
+        {"4 MiB of binary noise", std::string(4 << 20, '\xff') + std::string(1, '\0'), false},
+        {"a long string value", "{" + body + ",\"x\":\"" + std::string(8 << 20, 'a') + "\"}", true},
+        {"200 000 members",
+         [&] {
+             std::string text = "{" + body;
+             for (int i = 0; i < 200000; ++i) {
+                 text += ",\"m" + std::to_string(i) + "\":[1,{\"a\":null}]";
+             }
+             return text + "}";
+         }(),
+         true},
+    };
+    for (const SettingsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t files = 0;
+        const e2e::Result r = runWithSettings(c.text, &files);
+        EXPECT_EQ(r.err, "");
+        if (c.connects) {
+            EXPECT_EQ(r.out, kStart + kEnd);
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(files, 1u);
+        } else {
+            EXPECT_EQ(r.out, kStart + kPrepareFailed + kEnd);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(files, 0u);
+        }
+    }
+}
+
+// Ten thousand names, mostly repeats and empty names, give the same files, byte for byte,
+// as the few distinct names given once.
+TEST_F(HostileInput, TenThousandNamesManyEmptyOrRepeated) {
+    std::vector<std::string> distinct;
+    std::string list;
+    for (int i = 0; i < 10000; ++i) {
+        std::string name;
+        switch (i % 5) {
+            case 0:
+                name = "";
+                break;
+            case 1:
+            case 4:
+                name = "input_a";
+                break;
+            case 2:
+                name = "input_b";
+                break;
+            default:
+                name = "missing_" + std::to_string(i % 50);
+        }
+        if (std::find(distinct.begin(), distinct.end(), name) == distinct.end()) {
+            distinct.push_back(name);
+        }
+        list += (i > 0 ? "," : "") + name;
+    }
+    std::string once;
+    for (std::size_t i = 0; i < distinct.size(); ++i) {
+        once += (i > 0 ? "," : "") + distinct[i];
+    }
+
+    e2e::Checkout small, large;
+    faults::writeSettings(small, goodSettings());
+    faults::writeSettings(large, goodSettings());
+    const e2e::Result reference = small.run({"-table", once});
+    ASSERT_EQ(reference.status, 0) << reference.out << reference.err;
+    e2e::RunOptions options;
+    options.timeout = std::chrono::seconds(kSanitized ? 150 : 60);
+    const e2e::Result r = large.run({"-table", list}, options);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.out, kStart + kEnd);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+
+    const std::string smallDir = small.commandDir() + "/models/";
+    const std::string largeDir = large.commandDir() + "/models/";
+    const std::vector<std::string> files = e2e::listTree(smallDir);
+    EXPECT_EQ(files.size(), distinct.size());  // ".go" for the empty name among them
+    EXPECT_EQ(e2e::listTree(largeDir), files);
+    for (const std::string& file : files) {
+        EXPECT_EQ(e2e::readFile(largeDir + file), e2e::readFile(smallDir + file)) << file;
+    }
+    const std::string inputA = e2e::readFile(largeDir + "InputA.go").value_or("");
+    EXPECT_NE(inputA.find("xorm:\"made DATETIME\""), std::string::npos) << inputA;
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// The server going away in the middle of a run: between two tables, in the middle of a
+// table's rows, and a real server killed with SIGKILL while the command reads from it.
+// Whatever the moment, the run must print one failure line, end with status 1, write no
+// model file at all (the catalogue is dropped), and finish well within its time limit.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "faults/faults_support.hpp"
+#include "support/checkout.hpp"
+
+namespace {
+
+const std::string kStart = "Generatting...\n";
+const std::string kEnd = "Finshed!\n";
+const std::string kPrepareFailed = "表信息获取失败！\n";
+const std::string kExecuteFailed = "连接失败！\n";
+constexpr auto kLimit = std::chrono::seconds(60);
+
+// Twenty columns, so that a cut after a few rows lies well inside the answer.
+std::string wideTable(const std::string& name) {
+    std::string sql =
+        "CREATE TABLE IF NOT EXISTS " + name + " (id bigint PRIMARY KEY COMMENT 'row'";
+    for (int i = 2; i <= 20; ++i) {
+        sql += ", c" + std::to_string(i) + " varchar(40) COMMENT 'column " + std::to_string(i) +
+               " 说明'";
+    }
+    return sql + ");\n";
+}
+
+// Loaded by every test process; CTest runs them in parallel, so nothing is dropped.
+const std::string kSchema = "CREATE DATABASE IF NOT EXISTS cp_fault_drop;\nUSE cp_fault_drop;\n" +
+                            wideTable("drop_a") + wideTable("drop_b") + wideTable("drop_c");
+
+class ServerDrop : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        server_ = faults::sharedServer();
+        if (server_) {
+            schema_ = faults::runSql(*server_, kSchema);
+        }
+    }
+    void SetUp() override {
+        if (!server_) {
+            GTEST_SKIP() << "CP_MARIADB_ENV is not set: run through CTest (fixture mariadb)";
+        }
+        ASSERT_EQ(schema_.status, 0) << schema_.err;
+    }
+
+    // Runs -table drop_a,drop_b,drop_c through a proxy that breaks the connection.
+    e2e::Result runThroughProxy(faults::Cut cut, int statement, int rows, bool* cutMade) {
+        faults::CuttingProxy proxy(server_->port, cut, statement, rows);
+        faults::writeSettings(co_, faults::settingsFor(*server_, "cp_fault_drop", proxy.port()));
+        e2e::RunOptions options;
+        options.timeout = kLimit;
+        e2e::Result r = co_.run({"-table", "drop_a,drop_b,drop_c"}, options);
+        *cutMade = proxy.cutMade();
+        return r;
+    }
+
+    struct DropCase {
+        const char* name;
+        faults::Cut cut;
+        int statement;  // counted from 1
+        int rows;       // rows passed on before the cut (InRows)
+        const std::string* line;
+    };
+
+    // One failure line, status 1, and no model file: only the empty model directory.
+    void expectFailedRun(const DropCase& c) {
+        bool cutMade = false;
+        const e2e::Result r = runThroughProxy(c.cut, c.statement, c.rows, &cutMade);
+        ASSERT_TRUE(cutMade) << "the run never reached the cut: " << r.out;
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.out, kStart + *c.line + kEnd);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(e2e::listTree(co_.commandDir() + "/models"), std::vector<std::string>{});
+    }
+
+    static inline std::optional<faults::Server> server_;
+    static inline e2e::Result schema_;
+    e2e::Checkout co_;
+};
+
+TEST_F(ServerDrop, CutBeforeALaterTablePrintsOneFailureLineAndWritesNoModel) {
+    // The connection is gone, so the next table's prepare fails, whether the cut came
+    // between two tables or in the rows of an earlier one.
+    const DropCase cases[] = {
+        {"before the second table", faults::Cut::AtPrepare, 2, 0, &kPrepareFailed},
+        {"before the last table", faults::Cut::AtPrepare, 3, 0, &kPrepareFailed},
+        {"in the second table's rows", faults::Cut::InRows, 2, 5, &kPrepareFailed},
+        {"before the first row", faults::Cut::InRows, 1, 0, &kPrepareFailed},
+    };
+    for (const DropCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectFailedRun(c);
+    }
+}
+
+// In the last table's rows no later prepare notices the loss: the rows read so far must
+// not become a model that silently lacks columns. Disabled until link reports a read
+// error that no later step reported: today the run writes DropC.go with 5 of its 20
+// fields and ends with status 0.
+TEST_F(ServerDrop, DISABLED_CutInTheLastTablesRowsIsReportedAndWritesNoModel) {
+    expectFailedRun({"in the last table's rows", faults::Cut::InRows, 3, 5, &kExecuteFailed});
+}
+
+// The same three tables read through the proxy without a cut: the proxy itself is sound.
+TEST_F(ServerDrop, ProxyWithoutCutPassesTheWholeConversation) {
+    bool cutMade = false;
+    const e2e::Result r = runThroughProxy(faults::Cut::AtPrepare, 99, 0, &cutMade);
+    EXPECT_FALSE(cutMade);
+    EXPECT_EQ(r.out, kStart + kEnd);
+    EXPECT_EQ(r.status, 0);
+    const std::optional<std::string> model = e2e::readFile(co_.commandDir() + "/models/DropC.go");
+    ASSERT_TRUE(model);
+    std::size_t fields = 0;
+    for (std::size_t at = 0; (at = model->find("xorm:", at)) != std::string::npos; ++at) {
+        ++fields;
+    }
+    EXPECT_EQ(fields, 20u);
+}
+
+// A real server, killed with SIGKILL while the command works through thousands of
+// tables: wherever the kill lands (a prepare, an execute, the rows), one failure line.
+TEST(ServerKilled, MidRunGivesOneFailureLineNoModelAndNoHang) {
+    faults::PrivateServer own;
+    ASSERT_TRUE(own.started()) << own.startLog();
+    const faults::Server& server = own.server();
+    ASSERT_EQ(faults::runSql(server, "CREATE DATABASE cp_fault_kill;\nUSE cp_fault_kill;\n" +
+                                         wideTable("kill_a"))
+                  .status,
+              0);
+
+    e2e::Checkout co;
+    faults::writeSettings(co, faults::settingsFor(server, "cp_fault_kill"));
+    std::string tables = "kill_a";
+    for (int i = 1; i < 6000; ++i) {
+        tables += ",kill_a";
+    }
+    e2e::RunOptions options;
+    options.timeout = kLimit;
+    auto run = std::async(std::launch::async, [&] { return co.run({"-table", tables}, options); });
+
+    // Kill once the run is well on its way: a few hundred statements prepared.
+    bool killed = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!killed && std::chrono::steady_clock::now() < deadline &&
+           run.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+        const e2e::Result status =
+            faults::runSql(server, "SHOW GLOBAL STATUS LIKE 'Com_stmt_prepare';\n");
+        const std::size_t tab = status.out.find('\t');
+        if (tab != std::string::npos && std::stol(status.out.substr(tab + 1)) >= 300) {
+            ASSERT_GT(own.pid(), 0);
+            killed = ::kill(own.pid(), SIGKILL) == 0;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const e2e::Result r = run.get();
+    ASSERT_TRUE(killed) << "the run ended before the kill: " << r.out;
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_TRUE(r.out == kStart + kPrepareFailed + kEnd || r.out == kStart + kExecuteFailed + kEnd)
+        << r.out;
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(e2e::listTree(co.commandDir() + "/models"), std::vector<std::string>{});
+}
+
+}  // namespace

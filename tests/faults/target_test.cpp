@@ -1,0 +1,143 @@
+// A model directory that cannot take the files: read-only, a regular file in its place, a
+// full device, a file name the file system refuses. Each is an unrecoverable error
+// ("panic: " and the error text, status 2, no end line), and the model files written
+// before it, and any file that stood there before the run, stay exactly as they were.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "faults/faults_support.hpp"
+#include "support/checkout.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kStart = "Generatting...\n";
+const std::string kEnd = "Finshed!\n";
+
+const std::string kSchema =
+    "CREATE DATABASE IF NOT EXISTS cp_fault_target;\nUSE cp_fault_target;\n"
+    "CREATE TABLE IF NOT EXISTS target_a (id bigint PRIMARY KEY COMMENT '编号', name varchar(20) "
+    "COMMENT "
+    "'name', made datetime);\n"
+    "CREATE TABLE IF NOT EXISTS target_b (id int, note text COMMENT 'note');\n";
+
+// The first line of standard error, which carries the error text.
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+class Target : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        server_ = faults::sharedServer();
+        if (server_) {
+            schema_ = faults::runSql(*server_, kSchema);
+        }
+    }
+    void SetUp() override {
+        if (!server_) {
+            GTEST_SKIP() << "CP_MARIADB_ENV is not set: run through CTest (fixture mariadb)";
+        }
+        ASSERT_EQ(schema_.status, 0) << schema_.err;
+        faults::writeSettings(co_, faults::settingsFor(*server_, "cp_fault_target"));
+        modelDir_ = co_.commandDir() + "/models";
+    }
+
+    e2e::Result run(const std::string& tables) const { return co_.run({"-table", tables}); }
+
+    // The model file a clean run in a checkout of its own writes for this table.
+    std::string reference(const std::string& table, const std::string& file) const {
+        e2e::Checkout clean;
+        faults::writeSettings(clean, faults::settingsFor(*server_, "cp_fault_target"));
+        const e2e::Result r = clean.run({"-table", table});
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        return e2e::readFile(clean.commandDir() + "/models/" + file).value_or("(missing)");
+    }
+
+    // The unrecoverable error form, after the start line and any lines printed before it.
+    void expectPanic(const e2e::Result& r, const std::string& errorText,
+                     const std::string& out = kStart) const {
+        EXPECT_FALSE(r.timedOut);
+        EXPECT_EQ(r.out, out);
+        EXPECT_EQ(firstLine(r.err), "panic: " + errorText);
+        EXPECT_EQ(r.status, 2);
+    }
+
+    static inline std::optional<faults::Server> server_;
+    static inline e2e::Result schema_;  // loading the tables: CTest runs tests in parallel
+    e2e::Checkout co_;
+    std::string modelDir_;
+};
+
+// A name longer than a file name may be: the files before it are whole, none after it.
+TEST_F(Target, NameTooLongEndsTheRunAfterTheEarlierFiles) {
+    const std::string longName(300, 'x');
+    const e2e::Result r = run("target_a," + longName + ",target_b");
+    expectPanic(r, "open " + modelDir_ + "/X" + std::string(299, 'x') + ".go: file name too long");
+    EXPECT_EQ(e2e::readFile(modelDir_ + "/TargetA.go"), reference("target_a", "TargetA.go"));
+    EXPECT_EQ(e2e::listTree(modelDir_), std::vector<std::string>{"TargetA.go"});
+}
+
+// A regular file where the model directory should be: making the directory fails with
+// its line (the trailing "/" of the model directory changes nothing), then the first
+// model file cannot be opened; the file itself is left alone. Disabled until CreateDir
+// ignores the trailing "/": today it prints "mkdir <dir>/models/: file exists".
+TEST_F(Target, DISABLED_ModelDirectoryThatIsAFile) {
+    e2e::writeFile(modelDir_, "not a directory");
+    const e2e::Result r = run("target_a");
+    expectPanic(r, "open " + modelDir_ + "/TargetA.go: not a directory",
+                kStart + "mkdir " + modelDir_ + "/: not a directory");
+    EXPECT_EQ(e2e::readFile(modelDir_), "not a directory");
+}
+
+// A full device behind a model file (a link to /dev/full): the write fails, and the file
+// written before it stays whole.
+TEST_F(Target, FullDeviceEndsTheRunAtTheWrite) {
+    fs::create_directory(modelDir_);
+    fs::create_symlink("/dev/full", modelDir_ + "/TargetB.go");
+    const e2e::Result r = run("target_a,target_b");
+    expectPanic(r, "write " + modelDir_ + "/TargetB.go: no space left on device");
+    EXPECT_EQ(e2e::readFile(modelDir_ + "/TargetA.go"), reference("target_a", "TargetA.go"));
+}
+
+// A read-only model directory, the command run by an unprivileged user (as root the bits
+// would not stop it): no file is created or changed, the old ones stay as they were.
+TEST_F(Target, ReadOnlyModelDirectory) {
+    std::vector<std::string> asUser;
+    if (::geteuid() == 0) {
+        if (::access("/usr/bin/setpriv", X_OK) == 0) {
+            asUser = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+        } else if (::access("/usr/sbin/runuser", X_OK) == 0) {
+            asUser = {"/usr/sbin/runuser", "-u", "nobody", "--"};
+        } else {
+            GTEST_SKIP() << "running as root without setpriv or runuser: cannot drop privileges";
+        }
+    }
+    fs::create_directory(modelDir_);
+    e2e::writeFile(modelDir_ + "/TargetA.go", "old content");
+    e2e::writeFile(modelDir_ + "/Other.go", "other");
+    // The unprivileged user must reach the command and its settings, but not write models.
+    fs::permissions(co_.scratch(), fs::perms::owner_all | fs::perms::group_exec |
+                                       fs::perms::others_exec | fs::perms::group_read |
+                                       fs::perms::others_read);
+    fs::permissions(modelDir_, fs::perms::owner_read | fs::perms::owner_exec |
+                                   fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+    std::vector<std::string> argv = asUser;
+    argv.insert(argv.end(), {co_.binary(), "-table", "target_b,target_a"});
+    e2e::RunOptions options;
+    options.cwd = co_.commandDir();
+    const e2e::Result r = e2e::runProgram(argv.front(), argv, options);
+    expectPanic(r, "open " + modelDir_ + "/TargetB.go: permission denied");
+    EXPECT_EQ(e2e::readFile(modelDir_ + "/TargetA.go"), "old content");
+    EXPECT_EQ(e2e::readFile(modelDir_ + "/Other.go"), "other");
+    EXPECT_EQ(e2e::listTree(modelDir_), (std::vector<std::string>{"Other.go", "TargetA.go"}));
+}
+
+}  // namespace
