@@ -270,6 +270,35 @@ TEST_F(CommandTest, FileWhereTheProjectShouldBeEndsTheRun) {
     EXPECT_EQ(e2e::readFile(at("shop")), "a file");
 }
 
+// With both streams on one pipe, nothing of standard output may wait in a buffer: the
+// start line comes before the usage text and the failure lines before the panic.
+TEST_F(CommandTest, OwnLinesAreWrittenAtOnce) {
+    e2e::writeFile(at("shop"), "a file");
+    const std::string mkdirFailed = "mkdir " + at("shop") + ": not a directory";
+    const struct {
+        std::vector<std::string> args;
+        std::string begins;
+        int status;
+    } cases[] = {
+        {{"-h"}, kStart + usage(co.binary()), 2},
+        {{"-x"}, kStart + "flag provided but not defined: -x\n" + usage(co.binary()), 2},
+        {{"-pname", "shop"},
+         kStart + mkdirFailed + mkdirFailed + "panic: open " + at("shop/etc/dev.toml") +
+             ": not a directory\n",
+         2},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv{"sh", "-c", "exec \"$0\" \"$@\" 2>&1", co.binary()};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        e2e::RunOptions options;
+        options.cwd = co.commandDir();
+        const e2e::Result r = e2e::runProgram("/bin/sh", argv, options);
+        EXPECT_EQ(r.out.substr(0, c.begins.size()), c.begins) << c.args[0];
+        EXPECT_EQ(r.err, "") << c.args[0];
+        EXPECT_EQ(r.status, c.status) << c.args[0];
+    }
+}
+
 TEST_F(CommandTest, FileWhereEtcShouldBeEndsTheRun) {
     fs::create_directories(at("shop"));
     e2e::writeFile(at("shop/etc"), "a file");

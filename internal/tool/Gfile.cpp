@@ -96,15 +96,18 @@ bool isDirectoryHere(const std::string& path) {
 
 // The error text of the first failure on the way to dir, or empty on success.
 std::string makeDirAll(const std::string& dir) {
-    struct stat st {};
-    if (::stat(dir.c_str(), &st) == 0) {
-        return S_ISDIR(st.st_mode) ? std::string() : errorText("mkdir", dir, ENOTDIR);
-    }
-    // The parent is everything before the last element, trailing "/" ignored.
+    // Trailing "/" ignored: with one, a regular file at dir would answer "not a directory"
+    // to the status query and then "file exists" to mkdir, instead of being found.
     std::size_t end = dir.size();
     while (end > 0 && dir[end - 1] == '/') {
         --end;
     }
+    const std::string bare = end > 0 ? dir.substr(0, end) : dir;  // "/" stays "/"
+    struct stat st {};
+    if (::stat(bare.c_str(), &st) == 0) {
+        return S_ISDIR(st.st_mode) ? std::string() : errorText("mkdir", dir, ENOTDIR);
+    }
+    // The parent is everything before the last element.
     std::size_t start = end;
     while (start > 0 && dir[start - 1] != '/') {
         --start;
