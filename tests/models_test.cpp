@@ -72,7 +72,10 @@ TEST(RenderModel, KeyColumnsByUnicodeUpperCase) {
                                    "d"}) {
         EXPECT_NE(fieldLine({name, "int", ""}).find(keyEnd), std::string::npos) << name;
     }
-    for (const std::string name : {"ids", "user_id", "i", "", "i d", "idd"}) {
+    // "İ" is its own simple upper case: only a lower-case comparison would call "İD" a key.
+    for (const std::string name : {"ids", "user_id", "i", "", "i d", "idd",
+                                   "\xC4\xB0"
+                                   "D"}) {
         const std::string line = fieldLine({name, "int", ""});
         EXPECT_EQ(line.find("pk autoincr"), std::string::npos) << name;
         EXPECT_NE(line.find("\"`    //"), std::string::npos) << name;
@@ -86,6 +89,11 @@ TEST(RenderModel, JsonNameLowerCaseAndColumnTypeUpperCase) {
     EXPECT_EQ(
         fieldLine({"Caf\xC3\x89_X", "Varchar", "c"}),
         "\tCaf\xC3\x89X        `json:\"caf\xC3\xA9_x\" xorm:\"Caf\xC3\x89_X VARCHAR\"`    //c\n");
+    // One code point for one: "İ" lowers to a plain "i" (no combining dot), "ß" stays "ß"
+    // (no "SS"), and "ı" uppers to "I".
+    EXPECT_EQ(fieldLine({"\xC4\xB0n_\xC3\x9F", "\xC3\x9F\xC4\xB1t", ""}),
+              "\t\xC4\xB0n\xC3\x9F        `json:\"in_\xC3\x9F\" xorm:\"\xC4\xB0n_\xC3\x9F "
+              "\xC3\x9FIT\"`    //\n");
 }
 
 struct HostileCase {

@@ -286,11 +286,11 @@ std::string renderModel(std::string_view tableName, const std::vector<col>& colu
     text += "type ";
     text += goIdentifier(stringToCamel(tableName));
     text += " struct {\n";
-    FieldNames used;
+    FieldNames fieldNames;
     std::string scratch;
     for (const col& column : columns) {
         text += '\t';
-        text += uniqueField(goIdentifier(stringToCamel(column.colName)), used);
+        text += uniqueField(goIdentifier(stringToCamel(column.colName)), fieldNames);
         text += "    ";
         text += goTypeFor(column.dataType);
         text += "    ";
