@@ -152,9 +152,12 @@ std::shared_ptr<Connection> connect(std::string_view dsn) {
     }
     const std::optional<unsigned> port = tcpPort(source->port);
     // C strings cannot carry NUL; a "/" in the host would select a Connector/C connection
-    // plugin ("scheme://") instead of a TCP address.
-    if (!port || hasNul(source->user) || hasNul(source->password) || hasNul(source->host) ||
-        hasNul(source->dbName) || source->host.find('/') != std::string::npos) {
+    // plugin ("scheme://") instead of a TCP address. Connector/C puts the process's login
+    // name ("root" for root) in place of an empty user name, an account the settings never
+    // named, so no login is tried without one.
+    if (!port || source->user.empty() || hasNul(source->user) || hasNul(source->password) ||
+        hasNul(source->host) || hasNul(source->dbName) ||
+        source->host.find('/') != std::string::npos) {
         return nullptr;
     }
     auto connection = std::make_shared<Connection>();

@@ -53,6 +53,21 @@ INSTANTIATE_TEST_SUITE_P(DbName, Handshake,
                          testing::Values(DatabaseCase{"Empty", ""}, DatabaseCase{"Set", "shop"}),
                          CaseName());
 
+// Connector/C would send the process's login name ("root" for root) for an empty user
+// name: the client must not log in under an account the settings do not name.
+TEST(HandshakeUser, EmptyUserNameIsNotReplacedByTheLoginName) {
+    Script script;
+    script.user = "";
+    Server server(script);
+
+    std::unique_ptr<sqldb::Handle> handle = OpenClient(SettingsFor(server, script));
+    EXPECT_EQ(handle->Prepare(kColumnQuery), nullptr);
+    handle->Close();
+    const Record record = server.Snapshot();
+    EXPECT_FALSE(record.handshake.has_value()) << "logged in as " << record.handshake->user;
+    EXPECT_EQ(record.connections, 0U);
+}
+
 // Two tables on one connection: SET NAMES once, then per table prepare, execute with the
 // name as a string and no cursor, close; COM_QUIT last. Nothing else reaches the server.
 TEST(Session, SendsOnlyTheExpectedCommands) {
