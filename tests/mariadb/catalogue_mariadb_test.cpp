@@ -199,6 +199,10 @@ TEST_F(MariaDbLink, ConnectionFailures) {
         {"charset with SQL in it", settings("cp_cat_a", "utf8mb4; DROP DATABASE cp_cat_b")},
         {"charset quoted", settings("cp_cat_a", "'utf8mb4'")},
         {"port out of range", settings("cp_cat_a", "utf8mb4", server().password, "70000")},
+        // The server's root has no password from 127.0.0.1; no user name must not become
+        // that account (Connector/C would send the login name of the process instead).
+        {"no user name", R"({"Host":"127.0.0.1:)" + server().port +
+                             R"(","DbName":"cp_cat_a","Charset":"utf8mb4"})"},
         // C strings would end these at the NUL and log in with the right password.
         {"NUL in the password", settings("cp_cat_a", "utf8mb4", server().password + "\\u0000x")},
         {"NUL in the database", settings("cp_cat_a\\u0000x")},
