@@ -116,7 +116,7 @@ constexpr const char* anyDatabaseQuery =
     "WHERE TABLE_NAME = ? ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
 constexpr const char* oneDatabaseQuery =
     "prepare SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS "
-    "WHERE TABLE_NAME = ? AND TABLE_SCHEMA = ? ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
+    "WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE() ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
 
 // A checkout in a temporary directory, the program placed in console/create_project, the
 // fake driver installed under "mysql".
@@ -209,8 +209,8 @@ TEST_F(LinkTest, DatabaseInTheSettingsNarrowsTheQuery) {
     EXPECT_EQ(catalogue[0], (std::vector<col>{{"id", "int", "主键"}}));
     EXPECT_EQ(script_->dsns, std::vector<std::string>{"app:@tcp(db)/shop?charset=utf8mb4,utf8"});
     EXPECT_EQ(script_->log,
-              (std::vector<std::string>{oneDatabaseQuery, "execute [user] [shop]",
-                                        "close statement", "close rows", "close handle"}));
+              (std::vector<std::string>{oneDatabaseQuery, "execute [user]", "close statement",
+                                        "close rows", "close handle"}));
 }
 
 // A NULL leaves only its own field empty; a row shorter than three columns leaves the

@@ -17,10 +17,13 @@ constexpr std::string_view columnQueryAnyDatabase =
     " SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS"
     " WHERE TABLE_NAME = ? ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
 // With a database in the settings, only its table: a name also present elsewhere (the
-// server's own mysql.user, say) must not add its columns.
+// server's own mysql.user, say) must not add its columns. The server names the database
+// the connection uses itself; a name sent as a parameter would be read in the character
+// set of SET NAMES, not in the one the handshake used to choose the database.
 constexpr std::string_view columnQueryOneDatabase =
     " SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS"
-    " WHERE TABLE_NAME = ? AND TABLE_SCHEMA = ? ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
+    " WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE()"
+    " ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
 
 constexpr std::string_view openFailed = "数据库连接失败！\n";
 constexpr std::string_view prepareFailed = "表信息获取失败！\n";
@@ -76,11 +79,7 @@ Catalogue link(const std::string& table) {
         if (!statement) {
             return failed(*db, prepareFailed);
         }
-        std::vector<std::string> arguments{name};
-        if (oneDatabase) {
-            arguments.push_back(dbParam.DbName);
-        }
-        const std::unique_ptr<sqldb::Rows> rows = statement->Execute(arguments);
+        const std::unique_ptr<sqldb::Rows> rows = statement->Execute({name});
         if (!rows) {
             return failed(*db, executeFailed);
         }

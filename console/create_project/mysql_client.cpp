@@ -66,6 +66,16 @@ bool hasNul(std::string_view text) {
     return text.find('\0') != std::string_view::npos;
 }
 
+// Whether Connector/C would send the names and the password exactly as given: C strings end
+// at a NUL, an empty user name becomes the process's login name ("root" for root), and longer
+// names are cut to its buffers. Sent changed, they could log in to an account or database
+// that the settings never named.
+bool sentAsGiven(const DataSource& source) {
+    return !source.user.empty() && source.user.size() <= USERNAME_LENGTH &&
+           source.dbName.size() <= NAME_LEN && !hasNul(source.user) && !hasNul(source.password) &&
+           !hasNul(source.host) && !hasNul(source.dbName);
+}
+
 // One connection, shared by the handle and everything prepared on it.
 struct Connection {
     MYSQL* mysql = nullptr;
@@ -151,10 +161,9 @@ std::shared_ptr<Connection> connect(std::string_view dsn) {
         return nullptr;
     }
     const std::optional<unsigned> port = tcpPort(source->port);
-    // C strings cannot carry NUL; a "/" in the host would select a Connector/C connection
-    // plugin ("scheme://") instead of a TCP address.
-    if (!port || hasNul(source->user) || hasNul(source->password) || hasNul(source->host) ||
-        hasNul(source->dbName) || source->host.find('/') != std::string::npos) {
+    // A "/" in the host would select a Connector/C connection plugin ("scheme://") instead
+    // of a TCP address.
+    if (!port || !sentAsGiven(*source) || source->host.find('/') != std::string::npos) {
         return nullptr;
     }
     auto connection = std::make_shared<Connection>();

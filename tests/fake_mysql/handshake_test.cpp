@@ -53,6 +53,40 @@ INSTANTIATE_TEST_SUITE_P(DbName, Handshake,
                          testing::Values(DatabaseCase{"Empty", ""}, DatabaseCase{"Set", "shop"}),
                          CaseName());
 
+// Names that Connector/C would not send as given: an empty user name becomes the login
+// name of the process ("root" for root), longer names are cut (user 512, database 256
+// bytes). Sent changed, they could log in to an account or database the settings do not
+// name.
+TEST(HandshakeNames, NamesTheClientWouldChangeAreNotSent) {
+    struct Case {
+        const char* name;
+        std::string user;
+        std::string dbName;
+    };
+    const Case cases[] = {
+        {"empty user name", "", ""},
+        {"user name longer than 512 bytes", std::string(512, 'u') + "x", ""},
+        {"database name longer than 256 bytes", "app", std::string(256, 'd') + "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Script script;
+        script.user = c.user;
+        Server server(script);
+        Config cfg = SettingsFor(server, script);
+        cfg.DbName = c.dbName;
+
+        std::unique_ptr<sqldb::Handle> handle = OpenClient(cfg);
+        EXPECT_EQ(handle->Prepare(kColumnQuery), nullptr);
+        handle->Close();
+        const Record record = server.Snapshot();
+        EXPECT_FALSE(record.handshake.has_value())
+            << "sent user " << record.handshake->user << ", database "
+            << record.handshake->database.value_or("").size() << " bytes";
+        EXPECT_EQ(record.connections, 0U);
+    }
+}
+
 // Two tables on one connection: SET NAMES once, then per table prepare, execute with the
 // name as a string and no cursor, close; COM_QUIT last. Nothing else reaches the server.
 TEST(Session, SendsOnlyTheExpectedCommands) {

@@ -54,6 +54,8 @@ CREATE TABLE IF NOT EXISTS cp_cat_a.cpcat_user_info (
 CREATE TABLE IF NOT EXISTS cp_cat_a.cpcat_shared (a1 INT COMMENT 'in a', a2 INT);
 CREATE TABLE IF NOT EXISTS cp_cat_b.cpcat_shared (b1 VARCHAR(5) COMMENT 'in b');
 CREATE TABLE IF NOT EXISTS cp_cat_a.user (own_id INT COMMENT 'own', nick VARCHAR(16));
+CREATE DATABASE IF NOT EXISTS `cp_cat_数据` CHARACTER SET utf8mb4;
+CREATE TABLE IF NOT EXISTS `cp_cat_数据`.cpcat_data (d1 INT COMMENT 'in data');
 CREATE TABLE IF NOT EXISTS cp_cat_a.cpcat_types (
   c_int INT, c_integer INTEGER, c_tinyint TINYINT, c_smallint SMALLINT,
   c_mediumint MEDIUMINT, c_bigint BIGINT, c_int_u INT UNSIGNED, c_integer_u INTEGER UNSIGNED,
@@ -174,6 +176,14 @@ TEST_F(MariaDbLink, DatabaseInTheSettingsKeepsOutTheServersOwnTables) {
     EXPECT_EQ(std::vector<col>(everywhere[0].begin(), everywhere[0].begin() + 2), own);
 }
 
+// The database named in the settings is the connection's own, whatever SET NAMES chose
+// afterwards: a name outside ASCII still reaches its table under latin1.
+TEST_F(MariaDbLink, DatabaseNameOutsideAsciiUnderAnotherCharset) {
+    EXPECT_EQ(run(settings("cp_cat_数据", "latin1"), "cpcat_data"),
+              (Catalogue{{{"d1", "int", "in data"}}}));
+    EXPECT_EQ(printed_, "");
+}
+
 TEST_F(MariaDbLink, EmptyRepeatedUnknownAndBlankPrefixedNames) {
     const Catalogue catalogue =
         run(settings("cp_cat_a"), "cpcat_shared,,cpcat_shared,cpcat_nosuch, cpcat_shared,");
@@ -199,6 +209,10 @@ TEST_F(MariaDbLink, ConnectionFailures) {
         {"charset with SQL in it", settings("cp_cat_a", "utf8mb4; DROP DATABASE cp_cat_b")},
         {"charset quoted", settings("cp_cat_a", "'utf8mb4'")},
         {"port out of range", settings("cp_cat_a", "utf8mb4", server().password, "70000")},
+        // The server's root has no password from 127.0.0.1; no user name must not become
+        // that account (Connector/C would send the login name of the process instead).
+        {"no user name", R"({"Host":"127.0.0.1:)" + server().port +
+                             R"(","DbName":"cp_cat_a","Charset":"utf8mb4"})"},
         // C strings would end these at the NUL and log in with the right password.
         {"NUL in the password", settings("cp_cat_a", "utf8mb4", server().password + "\\u0000x")},
         {"NUL in the database", settings("cp_cat_a\\u0000x")},
@@ -299,10 +313,10 @@ WHERE thread_id = (SELECT MAX(thread_id) FROM mysql.general_log
     // The log shows the statement as the server keeps it, without the blank at each end.
     const std::string query =
         "SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS"
-        " WHERE TABLE_NAME = ? AND TABLE_SCHEMA = ? ORDER BY TABLE_SCHEMA, ORDINAL_POSITION";
+        " WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE() ORDER BY TABLE_SCHEMA,"
+        " ORDINAL_POSITION";
     std::string executed = query;
     executed.replace(executed.find('?'), 1, "'cpcat_gl'");
-    executed.replace(executed.find('?'), 1, "'cp_cat_gl'");
     const std::string round = "Prepare\t" + query + "\nExecute\t" + executed + "\nClose stmt\t\n";
     EXPECT_EQ(log,
               "Connect\tcp_cat_gl_user@127.0.0.1 on cp_cat_gl using TCP/IP\n"
