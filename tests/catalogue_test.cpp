@@ -251,6 +251,10 @@ struct FailureCase {
     std::size_t preparesSeen;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.title;
+}
+
 class LinkFailureTest : public LinkTest, public testing::WithParamInterface<FailureCase> {};
 
 // Every failure prints its one line, marks the run failed, drops the lists already read

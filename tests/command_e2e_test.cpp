@@ -226,6 +226,22 @@ TEST_F(CommandTest, FailedModelsDirectoryIsReportedAndTheRunGoesOn) {
     expectSkeletonFiles("shop");
 }
 
+TEST_F(CommandTest, LostWorkingDirectoryIsReportedAndTheRunGoesOn) {
+    // Started by a bare name from a directory that is gone: the executable directory is
+    // then empty, so the project path is "/" followed by the project name.
+    const std::string gone = co.scratch() + "/gone";
+    fs::create_directories(gone);
+    const std::string project = co.scratch().substr(1) + "/p";
+    const e2e::Result r = e2e::runProgram(
+        "/bin/bash",
+        {"bash", "-c", "cd \"$1\" && rmdir \"$1\" && exec -a create_project \"$2\" \"${@:3}\"",
+         "bash", gone, co.binary(), "-pname", project});
+    EXPECT_EQ(r.out, kStart + "getwd: no such file or directory\n" + kEnd);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(e2e::readFile(co.scratch() + "/p/main.go"), kMainFile);
+}
+
 TEST_F(CommandTest, SomethingElseAtModelsIsLeftAlone) {
     fs::create_directories(at("shop"));
     e2e::writeFile(at("shop/models"), "not a directory");
@@ -254,6 +270,35 @@ TEST_F(CommandTest, FileWhereTheProjectShouldBeEndsTheRun) {
     EXPECT_EQ(e2e::readFile(at("shop")), "a file");
 }
 
+// With both streams on one pipe, nothing of standard output may wait in a buffer: the
+// start line comes before the usage text and the failure lines before the panic.
+TEST_F(CommandTest, OwnLinesAreWrittenAtOnce) {
+    e2e::writeFile(at("shop"), "a file");
+    const std::string mkdirFailed = "mkdir " + at("shop") + ": not a directory";
+    const struct {
+        std::vector<std::string> args;
+        std::string begins;
+        int status;
+    } cases[] = {
+        {{"-h"}, kStart + usage(co.binary()), 2},
+        {{"-x"}, kStart + "flag provided but not defined: -x\n" + usage(co.binary()), 2},
+        {{"-pname", "shop"},
+         kStart + mkdirFailed + mkdirFailed + "panic: open " + at("shop/etc/dev.toml") +
+             ": not a directory\n",
+         2},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv{"sh", "-c", "exec \"$0\" \"$@\" 2>&1", co.binary()};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        e2e::RunOptions options;
+        options.cwd = co.commandDir();
+        const e2e::Result r = e2e::runProgram("/bin/sh", argv, options);
+        EXPECT_EQ(r.out.substr(0, c.begins.size()), c.begins) << c.args[0];
+        EXPECT_EQ(r.err, "") << c.args[0];
+        EXPECT_EQ(r.status, c.status) << c.args[0];
+    }
+}
+
 TEST_F(CommandTest, FileWhereEtcShouldBeEndsTheRun) {
     fs::create_directories(at("shop"));
     e2e::writeFile(at("shop/etc"), "a file");
@@ -273,6 +318,38 @@ TEST_F(CommandTest, OutsideACheckoutTheSkeletonStillLandsBesideTheExecutable) {
     EXPECT_EQ(r.out, kStart + kEnd);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(e2e::readFile(stray + "/p/main.go"), kMainFile);
+}
+
+}  // namespace
+
+namespace {
+
+// Settings that make the connection fail at once: nothing listens on port 1 of 127.0.0.1.
+const std::string kUnreachableSettings =
+    R"({"UserName":"u","Password":"p","Host":"127.0.0.1:1","DbName":"d","Charset":"utf8"})";
+const std::string kTableInfoFailed =
+    "\xE8\xA1\xA8\xE4\xBF\xA1\xE6\x81\xAF\xE8\x8E\xB7\xE5\x8F\x96\xE5\xA4\xB1\xE8\xB4\xA5\xEF\xBC"
+    "\x81\n";
+
+TEST_F(CommandTest, FailedDatabaseStepIsReportedAndTheRunGoesOn) {
+    e2e::writeFile(at("config"), kUnreachableSettings);
+    const e2e::Result r = co.run({"-table", "user_info"});
+    EXPECT_EQ(r.out, kStart + kTableInfoFailed + kEnd);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(made(), (Paths{"config", "models/"}));  // the model directory is made anyway
+}
+
+TEST_F(CommandTest, SkeletonComesBeforeModelsWhateverTheOrderOfOptions) {
+    e2e::writeFile(at("config"), kUnreachableSettings);
+    fs::create_directories(at("shop"));
+    fs::create_symlink(at("nowhere"), at("shop/models"));  // the skeleton's step prints a line
+    const e2e::Result r = co.run({"-table", "user_info", "-pname", "shop"});
+    EXPECT_EQ(r.out,
+              kStart + "mkdir " + at("shop/models") + ": file exists" + kTableInfoFailed + kEnd);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 1);
+    expectSkeletonFiles("shop");
 }
 
 }  // namespace

@@ -73,6 +73,11 @@ TEST(ParseDsn, ReadsBackFormedNames) {
         {"plus and escapes decoded",
          {"u", "p", "h", "d", "a+b%2Cc%e6%95%b0"},
          DataSource{"u", "p", "tcp", "h", "3306", "d", "a b,c\xE6\x95\xB0"}},
+        // The rules themselves accept a "/" in Charset right after a ")": the address then
+        // swallows the rest, and the client refuses a host holding "/".
+        {"/ after ) in Charset moves into the address",
+         {"u", "p", "h", "d", ")/x"},
+         DataSource{"u", "p", "tcp", "h)/d?charset=", "3306", "x", ""}},
         {"bad escape rejected", {"u", "p", "h", "d", "utf8%zz"}, std::nullopt},
         {"short escape rejected", {"u", "p", "h", "d", "utf8%4"}, std::nullopt},
         {"lone percent rejected", {"u", "p", "h", "d", "%"}, std::nullopt},
@@ -97,9 +102,9 @@ TEST(ParseDsn, ReadsBackFormedNames) {
         {"IPv6 with port",
          {"u", "p", "[fe80::1%eth0]:3307", "", "utf8"},
          DataSource{"u", "p", "tcp", "fe80::1%eth0", "3307", "", "utf8"}},
-        {"bracketed without port is bracketed again",
+        {"bracketed without port gets the default port",
          {"u", "p", "[::1]", "", "utf8"},
-         DataSource{"u", "p", "tcp", "[::1]", "3306", "", "utf8"}},
+         DataSource{"u", "p", "tcp", "::1", "3306", "", "utf8"}},
         {"too many colons",
          {"u", "p", "a:b:c", "", "utf8"},
          DataSource{"u", "p", "tcp", "a:b:c", "3306", "", "utf8"}},

@@ -225,6 +225,9 @@ TEST(GetRootPathDeathTest, OutsideAnyCheckoutIsFatal) {
                 quoted(c.dir) + "\"\n")
             << c.argumentZero;
     }
+    EXPECT_EXIT(
+        tool::GetRootPath(), testing::ExitedWithCode(2),
+        "\t\tinternal/tool/Gfile\\.cpp:[0-9]+\n\t[^\n]*\n\t\ttests/gfile_test\\.cpp:[0-9]+\n$");
     tool::SetProgramName("");
 }
 
@@ -277,6 +280,9 @@ TEST_F(GfileTest, CreateDirPrintsTheFailingPathWithoutLineFeed) {
         std::string printed;
     } cases[] = {
         {path("file"), "mkdir " + path("file") + ": not a directory"},
+        // A trailing "/" changes nothing (the model writer passes its directory so).
+        {path("file") + "/", "mkdir " + path("file") + "/: not a directory"},
+        {path("dangling") + "/", "mkdir " + path("dangling") + "/: file exists"},
         // A parent that cannot be made is named, not the directory asked for.
         {path("file/sub/deeper"), "mkdir " + path("file") + ": not a directory"},
         {path("dangling"), "mkdir " + path("dangling") + ": file exists"},

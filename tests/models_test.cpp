@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "console/create_project/models.hpp"
+#include "internal/tool/Gfile.hpp"
 #include "internal/tool/Utf8.hpp"
+#include "support/checkout.hpp"
 
 namespace {
 
@@ -111,6 +114,9 @@ TEST(RenderModel, HostileColumnsStayOneValidField) {
          {"\xE6\x96\xB0_\xE5\x90\x8D", "int", "\xE6\x96\xB0"},
          "\tX\xE6\x96\xB0\xE5\x90\x8D    int    `json:\"\xE6\x96\xB0_\xE5\x90\x8D\" "
          "xorm:\"\xE6\x96\xB0_\xE5\x90\x8D INT\"`    //\xE6\x96\xB0\n"},
+        {"letter newer than the Go toolchain",
+         {"a\xF0\x9D\xBC\x80", "int", ""},
+         "\tA_    int    `json:\"a\xF0\x9D\xBC\x80\" xorm:\"a\xF0\x9D\xBC\x80 INT\"`    //\n"},
         {"leading digit",
          {"1st", "int", ""},
          "\tX1st    int    `json:\"1st\" xorm:\"1st INT\"`    //\n"},
@@ -169,6 +175,58 @@ TEST(RenderModel, HostileFileKeepsItsShape) {
     EXPECT_EQ(text.find("\xEF\xBB\xBF"), std::string::npos);
     EXPECT_EQ(tool::SanitizeUtf8(text), text);
     EXPECT_EQ(text.back(), '}');
+}
+
+// generateModels in this process, with the checkout's command as argument zero so that
+// the model directory lies in the checkout.
+class GenerateModels : public ::testing::Test {
+  protected:
+    void SetUp() override { tool::SetProgramName(checkout_.binary()); }
+    void TearDown() override { tool::SetProgramName(""); }
+    std::string dir(const std::string& rel = "") const {
+        return checkout_.commandDir() + "/" + rel;
+    }
+    std::vector<std::string> tree(const std::string& rel) const { return e2e::listTree(dir(rel)); }
+    e2e::Checkout checkout_;
+};
+
+TEST_F(GenerateModels, MakesTheModelDirectoryEvenWithoutEntries) {
+    generateModels("", "user_info", {});
+    EXPECT_TRUE(std::filesystem::is_directory(dir("models")));
+    EXPECT_TRUE(tree("models").empty());
+}
+
+TEST_F(GenerateModels, PairsEntriesWithNamesByPosition) {
+    const std::string old = "package models\nstale text that must go away entirely";
+    std::filesystem::create_directories(dir("models"));
+    e2e::writeFile(dir("models/UserInfo.go"), old);
+    // Empty and blank-led names, a name converting like an earlier one, a name without entry.
+    generateModels(
+        "", "audit_log,,user_info, x,userInfo,extra",
+        {{}, {{"id", "int", ""}}, {{"a", "int", ""}}, {{"b", "int", ""}}, {{"c", "date", "last"}}});
+    EXPECT_EQ(tree("models"),
+              (std::vector<std::string>{" x.go", ".go", "AuditLog.go", "UserInfo.go"}));
+    EXPECT_EQ(e2e::readFile(dir("models/AuditLog.go")), renderModel("audit_log", {}));
+    EXPECT_EQ(e2e::readFile(dir("models/.go")), renderModel("", {{"id", "int", ""}}));
+    EXPECT_EQ(e2e::readFile(dir("models/ x.go")), renderModel(" x", {{"b", "int", ""}}));
+    // The later name of the two that convert to UserInfo wins, and the old text is gone.
+    EXPECT_EQ(e2e::readFile(dir("models/UserInfo.go")),
+              renderModel("userInfo", {{"c", "date", "last"}}));
+}
+
+TEST_F(GenerateModels, WritesIntoTheProjectWithoutCreatingAnything) {
+    std::filesystem::create_directories(dir("shop/models"));
+    generateModels("shop", "shop_order", {{{"id", "bigint", "row number"}}});
+    EXPECT_EQ(tree("shop/models"), std::vector<std::string>{"ShopOrder.go"});
+    EXPECT_FALSE(std::filesystem::exists(dir("models")));
+}
+
+TEST_F(GenerateModels, MissingProjectModelDirectoryIsFatal) {
+    const e2e::Result child = e2e::runInChild([] { generateModels("gone", "a,b", {{}, {}}); });
+    EXPECT_EQ(child.status, 2);
+    EXPECT_EQ(child.err.rfind("panic: ", 0), 0u) << child.err;
+    EXPECT_FALSE(std::filesystem::exists(dir("gone")));
+    EXPECT_FALSE(std::filesystem::exists(dir("models")));
 }
 
 }  // namespace

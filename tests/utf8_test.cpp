@@ -14,7 +14,8 @@ TEST(Utf8, EveryBadByteBecomesOneReplacement) {
     const std::string fffd = "\xEF\xBF\xBD";
     const SanitizeCase cases[] = {
         {"ascii", "user_name", "user_name"},
-        {"two, three and four bytes", "caf\xC3\xA9 \xE6\x96\xB0 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE6\x96\xB0 \xF0\x9F\x98\x80"},
+        {"two, three and four bytes", "caf\xC3\xA9 \xE6\x96\xB0 \xF0\x9F\x98\x80",
+         "caf\xC3\xA9 \xE6\x96\xB0 \xF0\x9F\x98\x80"},
         {"lone continuation", "a\x80z", "a" + fffd + "z"},
         {"truncated sequence at end", "a\xE6\x96", "a" + fffd + fffd},
         {"overlong slash", "\xC0\xAF", fffd + fffd},

@@ -41,7 +41,8 @@ class Statement {
 class Handle {
   public:
     virtual ~Handle() = default;
-    // Prepares a statement; the first call makes the connection. nullptr on failure.
+    // Prepares a statement; the first call makes the connection. nullptr on failure. A
+    // connection that could not be made, or broke, is not made again: later calls fail too.
     virtual std::unique_ptr<Statement> Prepare(std::string_view query) = 0;
     // Ends every connection of the handle (COM_QUIT) and closes it; statements and result
     // sets still held become unusable. Destroying a handle closes it the same way.

@@ -11,6 +11,12 @@ struct HostPort {
     std::string_view port;
 };
 
+// "[host]" with no port after it and no other bracket inside.
+bool isBracketed(std::string_view address) {
+    return address.size() >= 2 && address.front() == '[' && address.back() == ']' &&
+           address.substr(1, address.size() - 2).find_first_of("[]") == std::string_view::npos;
+}
+
 // Splits "host:port" or "[host]:port" the way Go's net.SplitHostPort does: the port follows
 // the last ":" and may be empty; a host holding ":" must be bracketed; stray brackets fail.
 std::optional<HostPort> splitHostPort(std::string_view address) {
@@ -154,6 +160,11 @@ std::optional<DataSource> parseDsn(std::string_view dsn) {
     } else if (const auto split = splitHostPort(address)) {
         ds.host = split->host;
         ds.port = split->port;
+    } else if (isBracketed(address)) {
+        // "[::1]" names a host and no port: read literally it would become the host
+        // "[::1]", which no resolver knows, so it gets the default port like any host.
+        ds.host = address.substr(1, address.size() - 2);
+        ds.port = kDefaultPort;
     } else {
         ds.host = address;  // written "[address]:3306" when it holds ":"
         ds.port = kDefaultPort;

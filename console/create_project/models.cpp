@@ -2,6 +2,7 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "console/create_project/names.hpp"
@@ -36,6 +37,13 @@ char32_t simpleCase(char32_t cp, Case which) {
 // The text with every code point in its simple upper or lower case; bad bytes give U+FFFD.
 std::string mapCase(std::string_view text, Case which) {
     std::string out;
+    if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+        out.resize(text.size());
+        std::transform(text.begin(), text.end(), out.begin(), [which](char c) {
+            return static_cast<char>(simpleCase(static_cast<unsigned char>(c), which));
+        });
+        return out;
+    }
     out.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
         const auto byte = static_cast<unsigned char>(text[pos]);
@@ -87,7 +95,13 @@ bool isExportedStart(char32_t cp) {
 // A CamelCase name made into an exported Go identifier: every character an identifier
 // cannot hold becomes "_", and a leading "X" is added when the name would not be exported
 // (empty, or starting with a digit, "_" or a letter without case).
-std::string goIdentifier(std::string_view camel) {
+std::string goIdentifier(std::string camel) {
+    if (!camel.empty() && camel[0] >= 'A' && camel[0] <= 'Z' &&
+        std::all_of(camel.begin(), camel.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        })) {
+        return camel;
+    }
     std::string out;
     out.reserve(camel.size() + 1);
     bool first = true;
@@ -111,29 +125,35 @@ std::string goIdentifier(std::string_view camel) {
 }
 
 // Appends a comment's text so that it stays one line comment of valid Go source: line
-// breaks become blanks, and NUL, a byte-order mark or a bad byte becomes U+FFFD.
+// breaks become blanks, and NUL, a byte-order mark or a bad byte becomes U+FFFD. Runs of
+// bytes that stay are copied at once.
 void appendComment(std::string& out, std::string_view text) {
+    std::size_t kept = 0;
     for (std::size_t pos = 0; pos < text.size();) {
-        const char c = text[pos];
-        if (static_cast<unsigned char>(c) < 0x80) {
-            if (c == '\r' || c == '\n') {
-                out += ' ';
-            } else if (c == '\0') {
-                out += "\xEF\xBF\xBD";
-            } else {
-                out += c;
-            }
-            ++pos;
-            continue;
-        }
         const std::size_t start = pos;
-        const char32_t cp = tool::DecodeUtf8(text, pos);
-        if (cp == kByteOrderMark || isBadByte(cp, start, pos)) {
-            tool::AppendUtf8(out, tool::kReplacement);
+        const auto b = static_cast<unsigned char>(text[pos]);
+        std::string_view replacement;
+        if (b < 0x80) {
+            ++pos;
+            if (b == '\r' || b == '\n') {
+                replacement = " ";
+            } else if (b == '\0') {
+                replacement = "\xEF\xBF\xBD";
+            } else {
+                continue;
+            }
         } else {
-            out.append(text, start, pos - start);
+            const char32_t cp = tool::DecodeUtf8(text, pos);
+            if (cp != kByteOrderMark && !isBadByte(cp, start, pos)) {
+                continue;
+            }
+            replacement = "\xEF\xBF\xBD";
         }
+        out.append(text, kept, start - kept);
+        out += replacement;
+        kept = pos;
     }
+    out.append(text, kept, text.size() - kept);
 }
 
 // Appends text as the inside of a Go interpreted string literal that unquotes to exactly
@@ -141,50 +161,57 @@ void appendComment(std::string& out, std::string_view text) {
 // byte-order mark and bytes that are not valid UTF-8, which Go source cannot hold.
 void appendQuoted(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
-    const auto hexByte = [&](unsigned char b) {
-        out += "\\x";
-        out += kHex[b >> 4];
-        out += kHex[b & 0xF];
-    };
+    std::size_t kept = 0;
     for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t start = pos;
         const auto b = static_cast<unsigned char>(text[pos]);
+        std::string_view escape;
+        bool asHex = false;
         if (b < 0x80) {
+            ++pos;
             switch (b) {
                 case '"':
-                    out += "\\\"";
+                    escape = "\\\"";
                     break;
                 case '\\':
-                    out += "\\\\";
+                    escape = "\\\\";
                     break;
                 case '\n':
-                    out += "\\n";
+                    escape = "\\n";
                     break;
                 case '\r':
-                    out += "\\r";
+                    escape = "\\r";
                     break;
                 case '\t':
-                    out += "\\t";
+                    escape = "\\t";
                     break;
                 default:
-                    if (b < 0x20 || b == 0x7F) {
-                        hexByte(b);
-                    } else {
-                        out += static_cast<char>(b);
+                    if (b >= 0x20 && b != 0x7F) {
+                        continue;
                     }
+                    asHex = true;
             }
-            ++pos;
-            continue;
-        }
-        const std::size_t start = pos;
-        const char32_t cp = tool::DecodeUtf8(text, pos);
-        if (isBadByte(cp, start, pos)) {
-            hexByte(b);
-        } else if (cp == kByteOrderMark) {
-            out += "\\ufeff";
         } else {
-            out.append(text, start, pos - start);
+            const char32_t cp = tool::DecodeUtf8(text, pos);
+            if (isBadByte(cp, start, pos)) {
+                asHex = true;
+            } else if (cp == kByteOrderMark) {
+                escape = "\\ufeff";
+            } else {
+                continue;
+            }
         }
+        out.append(text, kept, start - kept);
+        if (asHex) {
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+        } else {
+            out += escape;
+        }
+        kept = pos;
     }
+    out.append(text, kept, text.size() - kept);
 }
 
 // Appends the struct tag as a Go string literal: a raw one as usual, an interpreted one

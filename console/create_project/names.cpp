@@ -62,15 +62,21 @@ void appendSegment(std::string& out, std::string_view segment) {
         tool::AppendUtf8(out, static_cast<char32_t>(u_toupper(static_cast<UChar32>(first))));
     }
     // The rest keeps its code points; only invalid bytes change (to U+FFFD).
+    std::size_t kept = pos;
     while (pos < segment.size()) {
+        if (static_cast<unsigned char>(segment[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
         const std::size_t start = pos;
         const char32_t cp = tool::DecodeUtf8(segment, pos);
         if (cp == tool::kReplacement && pos == start + 1) {
+            out.append(segment, kept, start - kept);
             tool::AppendUtf8(out, cp);
-        } else {
-            out.append(segment, start, pos - start);
+            kept = pos;
         }
     }
+    out.append(segment, kept, segment.size() - kept);
 }
 
 }  // namespace

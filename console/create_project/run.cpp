@@ -1,8 +1,5 @@
 #include "console/create_project/run.hpp"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,20 +12,6 @@
 #include "internal/tool/Report.hpp"
 
 namespace {
-
-// Help and option errors go to standard error, whole and at once.
-void printError(std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-}
 
 // Exit status of option parsing that does not go on: help and errors alike.
 constexpr int kUsageStatus = 2;
@@ -44,11 +27,11 @@ int run(int argc, char** argv) {
     const ParseResult parsed =
         parseOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     if (parsed.outcome == ParseOutcome::Help) {
-        printError(usageText(programName));
+        tool::PrintError(usageText(programName));
         return kUsageStatus;
     }
     if (parsed.outcome == ParseOutcome::Error) {
-        printError(parsed.error + "\n" + usageText(programName));
+        tool::PrintError(parsed.error + "\n" + usageText(programName));
         return kUsageStatus;
     }
     const Options& options = parsed.options;

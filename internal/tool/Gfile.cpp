@@ -45,7 +45,7 @@ std::string errorText(std::string_view call, std::string_view path, int error) {
     return text;
 }
 
-// Closes the descriptor when the operation returns, whatever way it leaves.
+// Closes the descriptor when the operation returns; a fatal error exits without it.
 class FdCloser {
   public:
     explicit FdCloser(int fd) : fd_(fd) {}
@@ -88,23 +88,26 @@ int openRetrying(const std::string& path, int flags, mode_t bits = 0) {
     return fd;
 }
 
-bool isDirectory(const std::string& path, bool followLinks) {
+// A directory at the path itself, a final symbolic link not followed.
+bool isDirectoryHere(const std::string& path) {
     struct stat st {};
-    const int rc = followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
-    return rc == 0 && S_ISDIR(st.st_mode);
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The error text of the first failure on the way to dir, or empty on success.
 std::string makeDirAll(const std::string& dir) {
-    struct stat st {};
-    if (::stat(dir.c_str(), &st) == 0) {
-        return S_ISDIR(st.st_mode) ? std::string() : errorText("mkdir", dir, ENOTDIR);
-    }
-    // The parent is everything before the last element, trailing "/" ignored.
+    // Trailing "/" ignored: with one, a regular file at dir would answer "not a directory"
+    // to the status query and then "file exists" to mkdir, instead of being found.
     std::size_t end = dir.size();
     while (end > 0 && dir[end - 1] == '/') {
         --end;
     }
+    const std::string bare = end > 0 ? dir.substr(0, end) : dir;  // "/" stays "/"
+    struct stat st {};
+    if (::stat(bare.c_str(), &st) == 0) {
+        return S_ISDIR(st.st_mode) ? std::string() : errorText("mkdir", dir, ENOTDIR);
+    }
+    // The parent is everything before the last element.
     std::size_t start = end;
     while (start > 0 && dir[start - 1] != '/') {
         --start;
@@ -118,7 +121,7 @@ std::string makeDirAll(const std::string& dir) {
     if (::mkdir(dir.c_str(), 0777) != 0) {
         const int error = errno;
         // "a/." and a directory made meanwhile by someone else both end up as a directory.
-        if (isDirectory(dir, false)) {
+        if (isDirectoryHere(dir)) {
             return {};
         }
         return errorText("mkdir", dir, error);
@@ -215,7 +218,7 @@ std::string GetCurrentPath() {
     return ExecutableDir(programName());
 }
 
-std::string GetRootPath() {
+std::string GetRootPath(SourceLocation caller) {
     const std::string dir = GetCurrentPath();
     const std::size_t marker = dir.rfind(kRootMarker);
     if (marker != std::string::npos) {
@@ -227,7 +230,8 @@ std::string GetRootPath() {
     fatal(
         "the executable must lie inside a checkout of the code base (below a directory "
         "named morvane_pluxo, or in a checkout's console/create_project), not in \"" +
-        dir + "\"");
+            dir + "\"",
+        SourceLocation::current(), caller);
 }
 
 bool Exist(const std::string& filename) {

@@ -23,8 +23,10 @@ std::string ExecutableDir(std::string_view argumentZero);
 // was needed and could not be determined (that failure is printed).
 std::string GetCurrentPath();
 
-// The executable directory up to and including the last "morvane_pluxo".
-std::string GetRootPath();
+// The executable directory up to and including the last "morvane_pluxo"; without one, the
+// executable directory less a trailing "/console/create_project" (a checkout cloned under
+// another name). Anywhere else the run ends through tool::fatal, naming the directory.
+std::string GetRootPath(SourceLocation caller = SourceLocation::current());
 
 // True when anything stands at the path, following symbolic links.
 bool Exist(const std::string& filename);

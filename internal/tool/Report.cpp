@@ -11,6 +11,8 @@ namespace {
 
 bool runFailed = false;
 
+// Every byte at once, going on after partial writes; unbuffered, so the order of lines on
+// the two streams is the order they were written in.
 void writeAll(int fd, std::string_view text) {
     while (!text.empty()) {
         ssize_t n = ::write(fd, text.data(), text.size());
@@ -49,19 +51,28 @@ std::string frame(const SourceLocation& at) {
 
 }  // namespace
 
-void Print(std::string_view text) { writeAll(STDOUT_FILENO, text); }
+void Print(std::string_view text) {
+    writeAll(STDOUT_FILENO, text);
+}
+
+void PrintError(std::string_view text) {
+    writeAll(STDERR_FILENO, text);
+}
 
 void Fail(std::string_view text) {
     runFailed = true;
     Print(text);
 }
 
-bool RunFailed() { return runFailed; }
+bool RunFailed() {
+    return runFailed;
+}
 
-void ResetRunFailed() { runFailed = false; }
+void ResetRunFailed() {
+    runFailed = false;
+}
 
-void fatal(std::string_view errorText, SourceLocation raisedAt,
-           SourceLocation calledFrom) {
+void fatal(std::string_view errorText, SourceLocation raisedAt, SourceLocation calledFrom) {
     std::string message = "panic: ";
     message += errorText;
     message += "\n\n";
@@ -70,7 +81,7 @@ void fatal(std::string_view errorText, SourceLocation raisedAt,
         std::string_view(calledFrom.file_name()) != raisedAt.file_name()) {
         message += frame(calledFrom);
     }
-    writeAll(STDERR_FILENO, message);
+    PrintError(message);
     std::_Exit(2);
 }
 

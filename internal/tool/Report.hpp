@@ -41,6 +41,9 @@ class SourceLocation {
 // Writes text to standard output at once, every byte, with nothing added.
 void Print(std::string_view text);
 
+// The same on standard error: help and option errors, which are no failure of a step.
+void PrintError(std::string_view text);
+
 // Prints a step's failure text (as given, no line feed added) and marks the run as failed.
 void Fail(std::string_view text);
 

@@ -91,8 +91,8 @@ Outcome runJudge(const std::string& modelsDir, const std::string& expected,
     const std::string expectedPath = workDir + "/expected.hex";
     writeText(expectedPath, expected);
     return shell("PATH=" + shellQuoted(CP_GO_BIN_DIR) + ":\"$PATH\" timeout 500 " +
-                 shellQuoted(CP_GO_JUDGE_SCRIPT) + " " + shellQuoted(modelsDir) + " " + shellQuoted(expectedPath) +
-                 " " + shellQuoted(workDir + "/go"));
+                 shellQuoted(CP_GO_JUDGE_SCRIPT) + " " + shellQuoted(modelsDir) + " " +
+                 shellQuoted(expectedPath) + " " + shellQuoted(workDir + "/go"));
 }
 
 void writeText(const std::string& path, std::string_view data) {

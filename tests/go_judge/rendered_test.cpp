@@ -21,35 +21,39 @@ std::vector<judge::Table> handMadeTables() {
     types.columns.push_back({"opened", "year", "a type outside the map"});
     types.columns.push_back({"Payload", "json", ""});
 
-    judge::Table hostile{"gj_hostile",
-                         {
-                             {"ID", "int", "second key"},
-                             {"\xC4\xB1"
-                              "d",
-                              "int", "dotless i, then d"},
-                             {"line`tick", "varchar", "back`quote in the name"},
-                             {"say \"hi\"", "varchar", "quotes \"inside\""},
-                             {"back\\slash", "text", "a \\ backslash"},
-                             {"with blank", "char", "line one\nline two"},
-                             {"crlf", "date", "windows\r\nbreak\r"},
-                             {"\xE6\x96\xB0\xE5\x90\x8D", "datetime",
-                              "\xE4\xB8\xAD\xE6\x96\x87\xE6\xB3\xA8\xE9\x87\x8A"},
-                             {"\xC3\xBCml\xC3\xA4ut_\xC3\xA9t\xC3\xA9", "float", "caf\xC3\xA9"},
-                             {"1st", "double", "leading digit"},
-                             {"_", "int", "underscore alone"},
-                             {"", "int", "empty name"},
-                             {"a\tb", "int", "tab\tin comment"},
-                             {"user_id", "int", ""},
-                             {"userId", "int", "same CamelCase as user_id"},
-                             {"x\0y"s, "int", "NUL in the name"},
-                             {"bom\xEF\xBB\xBF", "int", "bom\xEF\xBB\xBF in comment, NUL \0 too"s},
-                             {"bad\xFF", "int", "bad byte \xFF in comment"},
-                             {"*/ //", "int", "*/ /* // `x`"},
-                             {"`", "int", "`"},
-                             {"\"", "int", "\""},
-                             {"\\", "int", "\\"},
-                             {"sep\xE2\x80\xA8", "int", "line separator \xE2\x80\xA8 here"},
-                         }};
+    judge::Table hostile{
+        "gj_hostile",
+        {
+            {"ID", "int", "second key"},
+            {"\xC4\xB1"
+             "d",
+             "int", "dotless i, then d"},
+            {"line`tick", "varchar", "back`quote in the name"},
+            {"say \"hi\"", "varchar", "quotes \"inside\""},
+            {"back\\slash", "text", "a \\ backslash"},
+            {"with blank", "char", "line one\nline two"},
+            {"crlf", "date", "windows\r\nbreak\r"},
+            {"\xE6\x96\xB0\xE5\x90\x8D", "datetime",
+             "\xE4\xB8\xAD\xE6\x96\x87\xE6\xB3\xA8\xE9\x87\x8A"},
+            {"\xC3\xBCml\xC3\xA4ut_\xC3\xA9t\xC3\xA9", "float", "caf\xC3\xA9"},
+            {"1st", "double", "leading digit"},
+            {"_", "int", "underscore alone"},
+            {"", "int", "empty name"},
+            {"a\tb", "int", "tab\tin comment"},
+            {"user_id", "int", ""},
+            {"userId", "int", "same CamelCase as user_id"},
+            {"x\0y"s, "int", "NUL in the name"},
+            {"bom\xEF\xBB\xBF", "int", "bom\xEF\xBB\xBF in comment, NUL \0 too"s},
+            {"bad\xFF", "int", "bad byte \xFF in comment"},
+            {"*/ //", "int", "*/ /* // `x`"},
+            {"`", "int", "`"},
+        {"`\\\"\t\r\n\x7F`", "int", "every escape inside an interpreted tag"},
+            {"\"", "int", "\""},
+            {"\\", "int", "\\"},
+            {"sep\xE2\x80\xA8", "int", "line separator \xE2\x80\xA8 here"},
+            // A letter of Unicode 14 (U+1DF00), which Go 1.19 does not know as a letter.
+            {"new\xF0\x9D\xBC\x80letter", "int", "\xF0\x9D\xBC\x80"},
+        }};
     judge::Table chinese{"\xE8\xAE\xA2\xE5\x8D\x95_\xE6\x98\x8E\xE7\xBB\x86",
                          {{"id", "int", "\xE4\xB8\xBB\xE9\x94\xAE"}}};
     judge::Table blank{"gj order items", {{"qty", "smallint", ""}}};

@@ -9,7 +9,9 @@
 //
 // By default the command runs with argument zero = co.binary() (absolute), working
 // directory = co.commandDir(), the test's own environment with PWD set to that working
-// directory (as a shell would), and a 60 s limit. Everything is removed with the Checkout.
+// directory (as a shell would), standard input from /dev/null and a 60 s limit.
+// Everything is removed with the Checkout. checkout.cpp needs CP_BINARY (the path of the
+// built command) defined when compiled, as cp_tests has it.
 #include <chrono>
 #include <functional>
 #include <map>

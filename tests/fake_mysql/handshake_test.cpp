@@ -1,0 +1,97 @@
+// The client's answer to the greeting and the commands of a whole session, as only a
+// server that records the raw packets can show them.
+#include <gtest/gtest.h>
+
+#include "fake_mysql/harness.hpp"
+#include "fake_mysql/wire.hpp"
+
+namespace fake_mysql {
+namespace {
+
+struct DatabaseCase {
+    const char* name;
+    std::string dbName;
+};
+
+void PrintTo(const DatabaseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Handshake : public testing::TestWithParam<DatabaseCase> {};
+
+TEST_P(Handshake, AsksForNoTlsAndNamesTheDatabaseOnlyWhenSet) {
+    Script script;
+    Server server(script);
+    Config cfg = SettingsFor(server, script);
+    cfg.DbName = GetParam().dbName;
+
+    std::unique_ptr<sqldb::Handle> handle = OpenClient(cfg);
+    ASSERT_NE(handle->Prepare(kColumnQuery), nullptr);
+    handle->Close();
+    ASSERT_TRUE(server.WaitEnded());
+    const Record record = server.Snapshot();
+
+    // The greeting offered TLS; the client answered with its full response right away.
+    EXPECT_FALSE(record.sslRequest);
+    ASSERT_TRUE(record.handshake);
+    const HandshakeResponse& hs = *record.handshake;
+    EXPECT_EQ(hs.capabilities & kClientSsl, 0U);
+    EXPECT_EQ(hs.collation, 33);  // utf8_general_ci
+    // hs.maxPacket is not checked: Connector/C 3.3 writes 1048576 there whatever the options
+    // say; the limit the client applies is tested with real packets (LargestPacketIsFourMiB).
+    EXPECT_EQ(hs.user, script.user);
+    if (cfg.DbName.empty()) {
+        EXPECT_EQ(hs.capabilities & kClientConnectWithDb, 0U);
+        EXPECT_EQ(hs.database, std::nullopt);
+    } else {
+        EXPECT_NE(hs.capabilities & kClientConnectWithDb, 0U);
+        EXPECT_EQ(hs.database, cfg.DbName);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DbName, Handshake,
+                         testing::Values(DatabaseCase{"Empty", ""}, DatabaseCase{"Set", "shop"}),
+                         CaseName());
+
+// Two tables on one connection: SET NAMES once, then per table prepare, execute with the
+// name as a string and no cursor, close; COM_QUIT last. Nothing else reaches the server.
+TEST(Session, SendsOnlyTheExpectedCommands) {
+    Script script;
+    script.tables["users"] = {{"id", "int", ""}};
+    Server server(script);
+
+    std::unique_ptr<sqldb::Handle> handle = OpenClient(SettingsFor(server, script));
+    EXPECT_EQ(ReadTable(*handle, "users").rows.size(), 1U);
+    EXPECT_TRUE(ReadTable(*handle, " order").rows.empty());
+    handle->Close();
+    ASSERT_TRUE(server.WaitEnded());
+    const Record record = server.Snapshot();
+
+    std::vector<std::uint8_t> codes;
+    for (const Command& command : record.commands) {
+        codes.push_back(command.code);
+    }
+    EXPECT_EQ(codes, (std::vector<std::uint8_t>{kComQuery, kComStmtPrepare, kComStmtExecute,
+                                                kComStmtClose, kComStmtPrepare, kComStmtExecute,
+                                                kComStmtClose, kComQuit}));
+    EXPECT_EQ(record.queries, (std::vector<std::string>{"SET NAMES utf8"}));
+    EXPECT_EQ(record.prepares,
+              (std::vector<std::string>{std::string(kColumnQuery), std::string(kColumnQuery)}));
+    ASSERT_EQ(record.executions.size(), 2U);
+    const std::vector<std::string> names = {"users", " order"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Execution& run = record.executions[i];
+        EXPECT_EQ(run.flags, 0);  // no cursor
+        EXPECT_EQ(run.types, (std::vector<std::uint8_t>{kTypeString}));
+        EXPECT_EQ(run.params, (std::vector<std::optional<std::string>>{names[i]}));
+    }
+    // Each statement closed after its rows, the one prepared for it.
+    ASSERT_EQ(record.closedStatements.size(), 2U);
+    EXPECT_EQ(record.closedStatements[0], record.executions[0].statementId);
+    EXPECT_EQ(record.closedStatements[1], record.executions[1].statementId);
+    EXPECT_TRUE(record.faults.empty()) << testing::PrintToString(record.faults);
+    EXPECT_EQ(record.connections, 1U);
+}
+
+}  // namespace
+}  // namespace fake_mysql

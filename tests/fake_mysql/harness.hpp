@@ -1,0 +1,79 @@
+#pragma once
+// What the client tests share: settings that point at a fake server, the client opened
+// the way link() opens it, and a reader for one table's rows.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/create_project/db.hpp"
+#include "console/create_project/dsn.hpp"
+#include "console/create_project/settings.hpp"
+#include "fake_mysql/server.hpp"
+
+namespace fake_mysql {
+
+// A column query with one parameter, as the catalogue sends it.
+inline constexpr std::string_view kColumnQuery =
+    " SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS WHERE "
+    "TABLE_NAME = ? ";
+
+// Settings naming the script's account on the server, no default database, charset utf8.
+inline Config SettingsFor(const Server& server, const Script& script) {
+    Config cfg;
+    cfg.UserName = script.user;
+    cfg.Password = script.password;
+    cfg.Host = server.Address();
+    cfg.Charset = "utf8";
+    return cfg;
+}
+
+// The "mysql" driver with the data source name formed from cfg; connects on first Prepare.
+inline std::unique_ptr<sqldb::Handle> OpenClient(const Config& cfg) {
+    return sqldb::Open("mysql", formDsn(cfg));
+}
+
+struct TableRead {
+    bool prepared = false;
+    bool executed = false;
+    std::vector<sqldb::Row> rows;
+};
+
+// Prepare, execute with the table name, every row, close: the per-table conversation.
+inline TableRead ReadTable(sqldb::Handle& handle, std::string_view table) {
+    TableRead out;
+    std::unique_ptr<sqldb::Statement> statement = handle.Prepare(kColumnQuery);
+    if (!statement) {
+        return out;
+    }
+    out.prepared = true;
+    std::unique_ptr<sqldb::Rows> rows = statement->Execute({std::string(table)});
+    if (rows) {
+        out.executed = true;
+        while (rows->Next()) {
+            out.rows.push_back(rows->Current());
+        }
+    }
+    // The order link() uses: the statement first, then the (already closed) result set.
+    statement->Close();
+    if (rows) {
+        rows->Close();
+    }
+    return out;
+}
+
+// Names a parameterised test after its case's `name` field.
+struct CaseName {
+    template <typename Case>
+    std::string operator()(const testing::TestParamInfo<Case>& info) const {
+        return info.param.name;
+    }
+};
+
+inline bool Contains(std::string_view haystack, std::string_view needle) {
+    return haystack.find(needle) != std::string_view::npos;
+}
+
+}  // namespace fake_mysql

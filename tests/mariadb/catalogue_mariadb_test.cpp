@@ -1,0 +1,314 @@
+// link against the fixture's real MariaDB: what the information schema gives for comments
+// and types, which databases a name reaches, the names of the list, every way to fail to
+// connect, the settings file, and the exact commands that reach the server.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/create_project/catalogue.hpp"
+#include "internal/tool/Gfile.hpp"
+#include "internal/tool/Report.hpp"
+#include "mariadb/server_support.hpp"
+#include "support/checkout.hpp"
+
+static bool operator==(const col& a, const col& b) {
+    return a.colName == b.colName && a.dataType == b.dataType && a.colComment == b.colComment;
+}
+
+static void PrintTo(const col& c, std::ostream* out) {
+    *out << "{\"" << c.colName << "\", \"" << c.dataType << "\", \"" << c.colComment << "\"}";
+}
+
+namespace {
+
+using mariadb::server;
+using mariadb::sql;
+
+// A comment of the longest length a column may have, 3 bytes a character: far longer than
+// the first buffer the client gives a value.
+std::string longComment() {
+    std::string text;
+    for (int i = 0; i < 1024; ++i) {
+        text += "长";
+    }
+    return text;
+}
+
+// Every test process of this group loads the schema; the lock and "IF NOT EXISTS" let
+// processes that CTest runs side by side share it (the server starts empty each run).
+const char* const schema = R"sql(
+DO GET_LOCK('cp_cat_schema', 120);
+CREATE DATABASE IF NOT EXISTS cp_cat_a CHARACTER SET utf8mb4;
+CREATE DATABASE IF NOT EXISTS cp_cat_b CHARACTER SET utf8mb4;
+CREATE TABLE IF NOT EXISTS cp_cat_a.cpcat_user_info (
+  id INT NOT NULL COMMENT '主键',
+  user_name VARCHAR(32) COMMENT 'the user''s name',
+  note TEXT COMMENT '第一行\n第二行\r\nthird line',
+  plain INT,
+  long_note TEXT COMMENT '@LONG@'
+);
+CREATE TABLE IF NOT EXISTS cp_cat_a.cpcat_shared (a1 INT COMMENT 'in a', a2 INT);
+CREATE TABLE IF NOT EXISTS cp_cat_b.cpcat_shared (b1 VARCHAR(5) COMMENT 'in b');
+CREATE TABLE IF NOT EXISTS cp_cat_a.user (own_id INT COMMENT 'own', nick VARCHAR(16));
+CREATE TABLE IF NOT EXISTS cp_cat_a.cpcat_types (
+  c_int INT, c_integer INTEGER, c_tinyint TINYINT, c_smallint SMALLINT,
+  c_mediumint MEDIUMINT, c_bigint BIGINT, c_int_u INT UNSIGNED, c_integer_u INTEGER UNSIGNED,
+  c_tinyint_u TINYINT UNSIGNED, c_smallint_u SMALLINT UNSIGNED,
+  c_mediumint_u MEDIUMINT UNSIGNED, c_bigint_u BIGINT UNSIGNED, c_bit BIT(8), c_bool BOOL,
+  c_enum ENUM('a','b'), c_set SET('x','y'), c_varchar VARCHAR(10), c_char CHAR(3),
+  c_tinytext TINYTEXT, c_mediumtext MEDIUMTEXT, c_text TEXT, c_longtext LONGTEXT,
+  c_blob BLOB, c_tinyblob TINYBLOB, c_mediumblob MEDIUMBLOB, c_longblob LONGBLOB,
+  c_date DATE, c_datetime DATETIME, c_timestamp TIMESTAMP NULL, c_float FLOAT,
+  c_double DOUBLE, c_decimal DECIMAL(10,2), c_binary BINARY(4), c_varbinary VARBINARY(8)
+);
+DO RELEASE_LOCK('cp_cat_schema');
+)sql";
+
+class MariaDbLink : public testing::Test {
+  protected:
+    // Loaded once per process; a failure fails each test (a failure in SetUpTestSuite
+    // would only show the tests as skipped).
+    static std::string loadSchema() {
+        try {
+            std::string statements = schema;
+            statements.replace(statements.find("@LONG@"), 6, longComment());
+            sql(statements);
+            return {};
+        } catch (const std::exception& e) {
+            return e.what();
+        }
+    }
+
+    void SetUp() override {
+        static const std::string problem = loadSchema();
+        ASSERT_EQ(problem, "");
+        tool::SetProgramName(checkout_.binary());
+        tool::ResetRunFailed();
+    }
+    void TearDown() override { tool::ResetRunFailed(); }
+
+    std::string settingsPath() const { return checkout_.commandDir() + "/config"; }
+
+    // Settings for the test account; DbName and Charset as given.
+    static std::string settings(const std::string& dbName, const std::string& charset = "utf8mb4",
+                                const std::string& password = server().password,
+                                const std::string& port = server().port) {
+        return R"({"UserName":")" + server().user + R"(","Password":")" + password +
+               R"(","Host":"127.0.0.1:)" + port + R"(","DbName":")" + dbName + R"(","Charset":")" +
+               charset + R"("})";
+    }
+
+    Catalogue run(const std::string& settingsText, const std::string& table) {
+        e2e::writeFile(settingsPath(), settingsText);
+        return runAsIs(table);
+    }
+
+    // link with whatever stands at the settings path (or nothing).
+    Catalogue runAsIs(const std::string& table) {
+        testing::internal::CaptureStdout();
+        Catalogue result = link(table);
+        printed_ = testing::internal::GetCapturedStdout();
+        return result;
+    }
+
+    e2e::Checkout checkout_;
+    std::string printed_;
+};
+
+TEST_F(MariaDbLink, CommentsInChineseEnglishAndLineBreaksInColumnOrder) {
+    const Catalogue catalogue = run(settings("cp_cat_a"), "cpcat_user_info");
+    EXPECT_EQ(printed_, "");
+    EXPECT_FALSE(tool::RunFailed());
+    ASSERT_EQ(catalogue.size(), 1u);
+    EXPECT_EQ(catalogue[0], (std::vector<col>{
+                                {"id", "int", "主键"},
+                                {"user_name", "varchar", "the user's name"},
+                                {"note", "text", "第一行\n第二行\r\nthird line"},
+                                {"plain", "int", ""},
+                                {"long_note", "text", longComment()},
+                            }));
+}
+
+// The names the server reports for every type the type map knows; the map's "integer",
+// "bool" and "... unsigned" keys are never reported as such.
+TEST_F(MariaDbLink, DataTypeNamesAsTheServerReportsThem) {
+    const Catalogue catalogue = run(settings("cp_cat_a"), "cpcat_types");
+    ASSERT_EQ(catalogue.size(), 1u);
+    std::vector<std::string> types;
+    for (const col& c : catalogue[0]) {
+        types.push_back(c.dataType);
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{
+                         "int",        "int",        "tinyint", "smallint", "mediumint", "bigint",
+                         "int",        "int",        "tinyint", "smallint", "mediumint", "bigint",
+                         "bit",        "tinyint",    "enum",    "set",      "varchar",   "char",
+                         "tinytext",   "mediumtext", "text",    "longtext", "blob",      "tinyblob",
+                         "mediumblob", "longblob",   "date",    "datetime", "timestamp", "float",
+                         "double",     "decimal",    "binary",  "varbinary"}));
+}
+
+TEST_F(MariaDbLink, NameInTwoDatabases) {
+    const std::vector<col> inA{{"a1", "int", "in a"}, {"a2", "int", ""}};
+    const std::vector<col> inB{{"b1", "varchar", "in b"}};
+
+    std::vector<col> both = inA;
+    both.insert(both.end(), inB.begin(), inB.end());
+    EXPECT_EQ(run(settings(""), "cpcat_shared"), Catalogue{both});
+    EXPECT_EQ(run(settings("cp_cat_a"), "cpcat_shared"), Catalogue{inA});
+    EXPECT_EQ(run(settings("cp_cat_b"), "cpcat_shared"), Catalogue{inB});
+    EXPECT_EQ(printed_, "");
+}
+
+// The server's own mysql.user must not mix into the user's table of the same name.
+TEST_F(MariaDbLink, DatabaseInTheSettingsKeepsOutTheServersOwnTables) {
+    const std::vector<col> own{{"own_id", "int", "own"}, {"nick", "varchar", ""}};
+    EXPECT_EQ(run(settings("cp_cat_a"), "user"), Catalogue{own});
+
+    const Catalogue everywhere = run(settings(""), "user");
+    ASSERT_EQ(everywhere.size(), 1u);
+    ASSERT_GT(everywhere[0].size(), own.size());
+    EXPECT_EQ(std::vector<col>(everywhere[0].begin(), everywhere[0].begin() + 2), own);
+}
+
+TEST_F(MariaDbLink, EmptyRepeatedUnknownAndBlankPrefixedNames) {
+    const Catalogue catalogue =
+        run(settings("cp_cat_a"), "cpcat_shared,,cpcat_shared,cpcat_nosuch, cpcat_shared,");
+    const std::vector<col> inA{{"a1", "int", "in a"}, {"a2", "int", ""}};
+    EXPECT_EQ(catalogue, (Catalogue{inA, {}, inA, {}, {}, {}}));
+    EXPECT_EQ(printed_, "");
+    EXPECT_FALSE(tool::RunFailed());
+}
+
+// Every way the one connection can fail shows the prepare's line and gives nothing.
+TEST_F(MariaDbLink, ConnectionFailures) {
+    struct Case {
+        const char* title;
+        std::string settings;
+    };
+    const Case cases[] = {
+        {"wrong password", settings("cp_cat_a", "utf8mb4", "not_the_password")},
+        {"unknown database", settings("cp_cat_nosuch")},
+        {"closed port",
+         settings("cp_cat_a", "utf8mb4", server().password, std::to_string(mariadb::closedPort()))},
+        {"empty charset", settings("cp_cat_a", "")},
+        {"only unknown charsets", settings("cp_cat_a", "nosuchcs,alsonot")},
+        {"charset with SQL in it", settings("cp_cat_a", "utf8mb4; DROP DATABASE cp_cat_b")},
+        {"charset quoted", settings("cp_cat_a", "'utf8mb4'")},
+        {"port out of range", settings("cp_cat_a", "utf8mb4", server().password, "70000")},
+        // C strings would end these at the NUL and log in with the right password.
+        {"NUL in the password", settings("cp_cat_a", "utf8mb4", server().password + "\\u0000x")},
+        {"NUL in the database", settings("cp_cat_a\\u0000x")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        tool::ResetRunFailed();
+        EXPECT_TRUE(run(c.settings, "cpcat_shared").empty());
+        EXPECT_EQ(printed_, "表信息获取失败！\n");
+        EXPECT_TRUE(tool::RunFailed());
+    }
+    EXPECT_EQ(sql("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = "
+                  "'cp_cat_b'"),
+              "1\n");
+}
+
+TEST_F(MariaDbLink, CharsetFallsBackPastRefusedEntries) {
+    const std::vector<col> inA{{"a1", "int", "in a"}, {"a2", "int", ""}};
+    for (const char* charset : {"nosuchcs,utf8mb4", "utf8mb4;SELECT 1,utf8mb4", ",utf8"}) {
+        SCOPED_TRACE(charset);
+        EXPECT_EQ(run(settings("cp_cat_a", charset), "cpcat_shared"), Catalogue{inA});
+        EXPECT_EQ(printed_, "");
+    }
+}
+
+TEST_F(MariaDbLink, LowerCaseMemberNames) {
+    const std::string text = R"({"username":")" + server().user + R"(","password":")" +
+                             server().password + R"(","host":"127.0.0.1:)" + server().port +
+                             R"(","dbname":"cp_cat_b","charset":"utf8mb4"})";
+    EXPECT_EQ(run(text, "cpcat_shared"), (Catalogue{{{"b1", "varchar", "in b"}}}));
+}
+
+// A settings file that is not valid JSON sets nothing: the client then tries
+// 127.0.0.1:3306 with no user and no character set, which cannot succeed.
+TEST_F(MariaDbLink, TrailingCommaSetsNothingAndLeavesTheFile) {
+    std::string text = settings("cp_cat_a");
+    text.insert(text.size() - 1, ",");
+    EXPECT_TRUE(run(text, "cpcat_shared").empty());
+    EXPECT_EQ(printed_, "表信息获取失败！\n");
+    EXPECT_EQ(e2e::readFile(settingsPath()), text);
+}
+
+TEST_F(MariaDbLink, MissingSettingsFileIsCreatedEmpty) {
+    std::filesystem::remove(settingsPath());
+    EXPECT_TRUE(runAsIs("cpcat_shared").empty());
+    EXPECT_EQ(printed_, "表信息获取失败！\n");
+    EXPECT_EQ(e2e::readFile(settingsPath()), std::optional<std::string>(""));
+}
+
+// The command itself: a run that reads a table writes its model and ends with status 0; a
+// refused login prints the line and ends with status 1, the run going on to its end line.
+TEST_F(MariaDbLink, CommandReadsTheServerAndReportsItsFailure) {
+    e2e::writeFile(settingsPath(), settings("cp_cat_a"));
+    const e2e::Result ok = checkout_.run({"-table", "cpcat_user_info"});
+    EXPECT_EQ(ok.out, "Generatting...\nFinshed!\n");
+    EXPECT_EQ(ok.err, "");
+    EXPECT_EQ(ok.status, 0);
+    const std::optional<std::string> model =
+        e2e::readFile(checkout_.commandDir() + "/models/CpcatUserInfo.go");
+    ASSERT_TRUE(model.has_value());
+    for (const char* piece : {"user_name", "主键", "the user's name"}) {
+        EXPECT_NE(model->find(piece), std::string::npos) << piece;
+    }
+
+    e2e::writeFile(settingsPath(), settings("cp_cat_a", "utf8mb4", "not_the_password"));
+    const e2e::Result refused = checkout_.run({"-table", "cpcat_user_info"});
+    EXPECT_EQ(refused.out, "Generatting...\n表信息获取失败！\nFinshed!\n");
+    EXPECT_EQ(refused.err, "");
+    EXPECT_EQ(refused.status, 1);
+}
+
+// The server's general log shows every command of the conversation, and nothing else:
+// a refused and an accepted SET NAMES, then prepare, execute and close per name, and quit.
+TEST_F(MariaDbLink, GeneralLogShowsTheWholeConversation) {
+    sql(R"sql(
+DROP DATABASE IF EXISTS cp_cat_gl;
+CREATE DATABASE cp_cat_gl;
+CREATE TABLE IF NOT EXISTS cp_cat_gl.cpcat_gl (a INT);
+DROP USER IF EXISTS 'cp_cat_gl_user'@'%';
+CREATE USER 'cp_cat_gl_user'@'%' IDENTIFIED BY 'gl_pw';
+GRANT SELECT ON cp_cat_gl.* TO 'cp_cat_gl_user'@'%';
+SET GLOBAL log_output = 'TABLE';
+SET GLOBAL general_log = 1;
+)sql");
+    const std::string text = R"({"UserName":"cp_cat_gl_user","Password":"gl_pw",)"
+                             R"("Host":"127.0.0.1:)" +
+                             server().port +
+                             R"(","DbName":"cp_cat_gl","Charset":"nosuchcs,utf8mb4"})";
+    const Catalogue catalogue = run(text, "cpcat_gl,cpcat_gl");
+    const std::string log = sql(R"sql(
+SET GLOBAL general_log = 0;
+SELECT command_type, REPLACE(CONVERT(argument USING utf8mb4), '\t', ' ') FROM mysql.general_log
+WHERE thread_id = (SELECT MAX(thread_id) FROM mysql.general_log
+                   WHERE command_type = 'Connect' AND argument LIKE 'cp_cat_gl_user@%');
+)sql");
+    ASSERT_EQ(catalogue, (Catalogue{{{"a", "int", ""}}, {{"a", "int", ""}}}));
+
+    // The log shows the statement as the server keeps it, without the blank at each end.
+    const std::string query =
+        "SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS"
+        " WHERE TABLE_NAME = ? AND TABLE_SCHEMA = ? ORDER BY TABLE_SCHEMA, ORDINAL_POSITION";
+    std::string executed = query;
+    executed.replace(executed.find('?'), 1, "'cpcat_gl'");
+    executed.replace(executed.find('?'), 1, "'cp_cat_gl'");
+    const std::string round = "Prepare\t" + query + "\nExecute\t" + executed + "\nClose stmt\t\n";
+    EXPECT_EQ(log,
+              "Connect\tcp_cat_gl_user@127.0.0.1 on cp_cat_gl using TCP/IP\n"
+              "Query\tSET NAMES nosuchcs\n"
+              "Query\tSET NAMES utf8mb4\n" +
+                  round + round + "Quit\t\n");
+}
+
+}  // namespace

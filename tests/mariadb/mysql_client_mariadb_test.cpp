@@ -1,0 +1,189 @@
+// The "mysql" driver itself against the fixture's MariaDB, with statements of the tests'
+// own: values of any length, NULLs, several parameters, the packet limit, and the order in
+// which statements, result sets and the handle may be closed.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/create_project/db.hpp"
+#include "mariadb/server_support.hpp"
+
+namespace {
+
+using mariadb::server;
+using sqldb::Row;
+
+std::string dsn(const std::string& charset = "utf8mb4") {
+    return server().user + ":" + server().password + "@tcp(127.0.0.1:" + server().port +
+           ")/?charset=" + charset;
+}
+
+std::vector<Row> readAll(sqldb::Rows& rows) {
+    std::vector<Row> all;
+    while (rows.Next()) {
+        all.push_back(rows.Current());
+    }
+    return all;
+}
+
+TEST(MysqlClient, ValuesOfAnyLengthAndNullsPerColumn) {
+    auto db = sqldb::Open("mysql", dsn());
+    ASSERT_NE(db, nullptr);
+    // Lengths grow from row to row, past the first buffer and past each widened one.
+    auto statement = db->Prepare(
+        "SELECT ?, NULL, REPEAT(?, n), IF(n = 1000, NULL, n) FROM (SELECT 1 AS n UNION ALL "
+        "SELECT 1000 UNION ALL SELECT 300000 UNION ALL SELECT 5) AS lengths ORDER BY n");
+    ASSERT_NE(statement, nullptr);
+    auto rows = statement->Execute({"text with 中文", "ab"});
+    ASSERT_NE(rows, nullptr);
+    const std::vector<Row> all = readAll(*rows);
+    ASSERT_EQ(all.size(), 4u);
+    const std::size_t lengths[] = {1, 5, 1000, 300000};
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(all[i].size(), 4u);
+        EXPECT_EQ(all[i][0], std::optional<std::string>("text with 中文"));
+        EXPECT_EQ(all[i][1], std::nullopt);
+        std::string expected;
+        for (std::size_t k = 0; k < lengths[i]; ++k) {
+            expected += "ab";
+        }
+        EXPECT_EQ(all[i][2], std::optional<std::string>(expected));
+        if (lengths[i] == 1000) {
+            EXPECT_EQ(all[i][3], std::nullopt);
+        } else {
+            EXPECT_EQ(all[i][3], std::optional<std::string>(std::to_string(lengths[i])));
+        }
+    }
+    EXPECT_FALSE(rows->Next());  // stays at the end
+    statement->Close();
+    rows->Close();
+    rows->Close();
+    db->Close();
+}
+
+TEST(MysqlClient, EmptyStringIsNotNull) {
+    auto db = sqldb::Open("mysql", dsn());
+    auto statement = db->Prepare("SELECT ?, ''");
+    ASSERT_NE(statement, nullptr);
+    auto rows = statement->Execute({""});
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(readAll(*rows), (std::vector<Row>{{"", ""}}));
+}
+
+TEST(MysqlClient, ArgumentsMustMatchTheParameters) {
+    auto db = sqldb::Open("mysql", dsn());
+    auto statement = db->Prepare("SELECT ?, ?");
+    ASSERT_NE(statement, nullptr);
+    EXPECT_EQ(statement->Execute({"one"}), nullptr);
+    EXPECT_EQ(statement->Execute({"one", "two", "three"}), nullptr);
+    auto rows = statement->Execute({"one", "two"});
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(readAll(*rows), (std::vector<Row>{{"one", "two"}}));
+}
+
+TEST(MysqlClient, ServerRefusesTheStatement) {
+    auto db = sqldb::Open("mysql", dsn());
+    EXPECT_EQ(db->Prepare("SELECT FROM nowhere ?"), nullptr);
+    // The connection serves on after a refused statement.
+    auto statement = db->Prepare("SELECT 1");
+    ASSERT_NE(statement, nullptr);
+    auto rows = statement->Execute({});
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(readAll(*rows), (std::vector<Row>{{"1"}}));
+}
+
+// A row beyond the 4 MiB packet limit is a read error: the rows before it are kept, and the
+// broken connection is not replaced.
+TEST(MysqlClient, RowBeyondTheLargestPacketEndsTheRows) {
+    auto db = sqldb::Open("mysql", dsn());
+    auto statement = db->Prepare(
+        "SELECT LENGTH(REPEAT('x', n)), REPEAT('x', n) FROM (SELECT 1000 AS n UNION ALL "
+        "SELECT 3000000 UNION ALL SELECT 5000000) AS lengths ORDER BY n");
+    ASSERT_NE(statement, nullptr);
+    auto rows = statement->Execute({});
+    ASSERT_NE(rows, nullptr);
+    const std::vector<Row> all = readAll(*rows);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1][0], std::optional<std::string>("3000000"));
+    EXPECT_EQ(all[1][1]->size(), 3000000u);
+    statement->Close();
+    rows->Close();
+    EXPECT_EQ(db->Prepare("SELECT 1"), nullptr);
+}
+
+TEST(MysqlClient, ClosingInAnyOrder) {
+    auto db = sqldb::Open("mysql", dsn());
+    {
+        // Closing the statement while its rows are open waits for them.
+        auto statement = db->Prepare("SELECT 1 UNION ALL SELECT 2");
+        ASSERT_NE(statement, nullptr);
+        auto rows = statement->Execute({});
+        ASSERT_NE(rows, nullptr);
+        ASSERT_TRUE(rows->Next());
+        statement->Close();
+        ASSERT_TRUE(rows->Next());
+        EXPECT_EQ(rows->Current(), (Row{"2"}));
+        EXPECT_FALSE(rows->Next());
+    }
+    {
+        // Rows closed before their end free the connection for the next statement.
+        auto statement = db->Prepare("SELECT 1 UNION ALL SELECT 2");
+        auto rows = statement->Execute({});
+        ASSERT_NE(rows, nullptr);
+        ASSERT_TRUE(rows->Next());
+        rows->Close();
+        EXPECT_FALSE(rows->Next());
+        auto again = statement->Execute({});
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(readAll(*again).size(), 2u);
+    }
+    {
+        // The handle closed under open rows and statements: they fail, nothing breaks.
+        auto statement = db->Prepare("SELECT 1 UNION ALL SELECT 2");
+        auto rows = statement->Execute({});
+        ASSERT_NE(rows, nullptr);
+        db->Close();
+        EXPECT_FALSE(rows->Next());
+        EXPECT_EQ(statement->Execute({}), nullptr);
+        EXPECT_EQ(db->Prepare("SELECT 1"), nullptr);
+    }
+}
+
+TEST(MysqlClient, DataSourceNamesThatCannotConnect) {
+    const std::string port = server().port;
+    const std::string account = server().user + ":" + server().password;
+    for (const std::string& bad : {
+             account + "@udp(127.0.0.1:" + port + ")/?charset=utf8mb4",  // not tcp
+             account + "@tcp(127.0.0.1:0)/?charset=utf8mb4",
+             account + "@tcp(127.0.0.1:65536)/?charset=utf8mb4",
+             account + "@tcp(127.0.0.1:+" + port + ")/?charset=utf8mb4",
+             account + "@tcp(127.0.0.1:" + port + ")/?charset=%zz",  // rejected text
+             account + "@tcp(127.0.0.1:" + port + ")/?charset=utf8mb4%00",
+         }) {
+        SCOPED_TRACE(bad);
+        auto db = sqldb::Open("mysql", bad);
+        ASSERT_NE(db, nullptr);  // opening never connects
+        EXPECT_EQ(db->Prepare("SELECT 1"), nullptr);
+        EXPECT_EQ(db->Prepare("SELECT 1"), nullptr);
+    }
+}
+
+TEST(MysqlClient, HostLocalhostStillUsesTcp) {
+    // Connector/C would take "localhost" to mean its Unix socket; the server names a TCP
+    // client by its address and port.
+    auto db = sqldb::Open("mysql", server().user + ":" + server().password +
+                                       "@tcp(localhost:" + server().port + ")/?charset=utf8mb4");
+    auto statement = db->Prepare(
+        "SELECT HOST LIKE '127.0.0.1:%' FROM information_schema.PROCESSLIST WHERE ID = "
+        "CONNECTION_ID()");
+    ASSERT_NE(statement, nullptr);
+    auto rows = statement->Execute({});
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(readAll(*rows), (std::vector<Row>{{"1"}}));
+}
+
+}  // namespace
