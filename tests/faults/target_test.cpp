@@ -86,9 +86,8 @@ TEST_F(Target, NameTooLongEndsTheRunAfterTheEarlierFiles) {
 
 // A regular file where the model directory should be: making the directory fails with
 // its line (the trailing "/" of the model directory changes nothing), then the first
-// model file cannot be opened; the file itself is left alone. Disabled until CreateDir
-// ignores the trailing "/": today it prints "mkdir <dir>/models/: file exists".
-TEST_F(Target, DISABLED_ModelDirectoryThatIsAFile) {
+// model file cannot be opened; the file itself is left alone.
+TEST_F(Target, ModelDirectoryThatIsAFile) {
     e2e::writeFile(modelDir_, "not a directory");
     const e2e::Result r = run("target_a");
     expectPanic(r, "open " + modelDir_ + "/TargetA.go: not a directory",
