@@ -57,6 +57,7 @@ class FakeRows final : public sqldb::Rows {
         return true;
     }
     const Row& Current() const override { return current_; }
+    bool Failed() const override { return limit_ < rows_.size() && next_ >= limit_; }
     void Close() override { script_->log.push_back("close rows"); }
 
   private:
@@ -231,16 +232,17 @@ TEST_F(LinkTest, NullValuesEmptyOnlyTheirField) {
     EXPECT_EQ(printed_, "");
 }
 
-TEST_F(LinkTest, ReadErrorKeepsTheRowsBeforeItAndGoesOn) {
+// A read error goes on to the next name, but a catalogue with a table cut short is not
+// handed on: its model would silently lack columns.
+TEST_F(LinkTest, ReadErrorGoesOnThenReportsTheLoss) {
     script_->rowsByName["a"] = {idRow, nameRow, idRow};
     script_->rowsByName["b"] = {nameRow};
     script_->readErrorAfter["a"] = 2;
     const Catalogue catalogue = run("a,b");
-    ASSERT_EQ(catalogue.size(), 2u);
-    EXPECT_EQ(catalogue[0].size(), 2u);
-    EXPECT_EQ(catalogue[1], (std::vector<col>{{"name", "varchar", "名称\n第二行"}}));
-    EXPECT_EQ(printed_, "");
-    EXPECT_FALSE(tool::RunFailed());
+    EXPECT_EQ(script_->executes, 2);
+    EXPECT_EQ(catalogue, Catalogue{});
+    EXPECT_EQ(printed_, "连接失败！\n");
+    EXPECT_TRUE(tool::RunFailed());
 }
 
 struct FailureCase {

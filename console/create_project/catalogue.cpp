@@ -69,6 +69,7 @@ Catalogue link(const std::string& table) {
     }
     const bool oneDatabase = !dbParam.DbName.empty();
     Catalogue catalogue;
+    bool rowsLost = false;
     for (const std::string& name : splitTableList(table)) {
         const std::unique_ptr<sqldb::Statement> statement =
             db->Prepare(oneDatabase ? columnQueryOneDatabase : columnQueryAnyDatabase);
@@ -88,9 +89,15 @@ Catalogue link(const std::string& table) {
             const sqldb::Row& row = rows->Current();
             columns.push_back(col{field(row, 0), field(row, 1), field(row, 2)});
         }
+        rowsLost = rowsLost || rows->Failed();
         statement->Close();
         rows->Close();
         catalogue.push_back(std::move(columns));
+    }
+    // Rows cut short by a read error would become a model that silently lacks columns and
+    // replaces a complete one; when no later step noticed the loss, report it here.
+    if (rowsLost) {
+        return failed(*db, executeFailed);
     }
     db->Close();
     return catalogue;

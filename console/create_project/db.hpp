@@ -23,6 +23,8 @@ class Rows {
     virtual bool Next() = 0;
     // The current row, valid after Next() gave true.
     virtual const Row& Current() const = 0;
+    // True when the rows ended with a read error rather than at their end.
+    virtual bool Failed() const = 0;
     // Closing twice, or after Next() gave false, does nothing more.
     virtual void Close() = 0;
 };

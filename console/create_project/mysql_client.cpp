@@ -208,6 +208,7 @@ class MysqlRows final : public sqldb::Rows {
         prepared_->rowsOpen = true;
         open_ = bindAll();
         if (!open_) {
+            failed_ = true;
             finish();
         }
     }
@@ -225,6 +226,7 @@ class MysqlRows final : public sqldb::Rows {
         }
         const int status = mysql_stmt_fetch(prepared_->stmt);
         if (status != 0 && status != MYSQL_DATA_TRUNCATED) {
+            failed_ = status != MYSQL_NO_DATA;
             finish();  // the end of the rows, or a read error
             return false;
         }
@@ -235,6 +237,7 @@ class MysqlRows final : public sqldb::Rows {
             } else if (lengths_[i] <= buffers_[i].size()) {
                 row_[i].emplace(buffers_[i].data(), lengths_[i]);
             } else if (!fetchLong(i)) {
+                failed_ = true;
                 finish();
                 return false;
             } else {
@@ -242,6 +245,7 @@ class MysqlRows final : public sqldb::Rows {
             }
         }
         if (widened && !bindAll()) {
+            failed_ = true;
             finish();
             return false;
         }
@@ -249,6 +253,8 @@ class MysqlRows final : public sqldb::Rows {
     }
 
     const sqldb::Row& Current() const override { return row_; }
+
+    bool Failed() const override { return failed_; }
 
     void Close() override {
         if (open_) {
@@ -309,6 +315,7 @@ class MysqlRows final : public sqldb::Rows {
     std::vector<std::string> buffers_;
     sqldb::Row row_;
     bool open_ = false;
+    bool failed_ = false;
 };
 
 class MysqlStatement final : public sqldb::Statement {

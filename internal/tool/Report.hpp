@@ -1,6 +1,7 @@
 #pragma once
-// How the command talks to its user: its own lines on standard output, the failure
-// lines that make the run end with status 1, and the one path for unrecoverable errors.
+// How the command talks to its user: its own lines on standard output, help and option
+// errors on standard error, the failure lines that make the run end with status 1, and
+// the one path for unrecoverable errors. Nothing is buffered.
 #include <cstdint>
 #include <string_view>
 #include <version>

@@ -38,6 +38,7 @@ inline std::unique_ptr<sqldb::Handle> OpenClient(const Config& cfg) {
 struct TableRead {
     bool prepared = false;
     bool executed = false;
+    bool readFailed = false;  // the rows ended with a read error, not at their end
     std::vector<sqldb::Row> rows;
 };
 
@@ -55,6 +56,7 @@ inline TableRead ReadTable(sqldb::Handle& handle, std::string_view table) {
         while (rows->Next()) {
             out.rows.push_back(rows->Current());
         }
+        out.readFailed = rows->Failed();
     }
     // The order link() uses: the statement first, then the (already closed) result set.
     statement->Close();

@@ -1,6 +1,6 @@
 // link() over the real client against a server that drops the connection in the middle of
-// a result set: the rows read before the drop stay in that name's list, and a later name
-// fails at its prepare with the line for it.
+// a result set: a later name fails at its prepare with the line for it, and a drop in the
+// last name's rows is reported rather than handed on as a shorter table.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -60,19 +60,16 @@ Script DropInFirstTable() {
     return script;
 }
 
-TEST_F(LinkOverFakeServer, DropInTheLastTableKeepsItsRowsRead) {
+// No later prepare notices a drop in the last table's rows, so link reports it itself:
+// a model built from the two rows read would silently lack a column.
+TEST_F(LinkOverFakeServer, DropInTheLastTableIsReported) {
     const Script script = DropInFirstTable();
     Server server(script);
     const Catalogue catalogue = Run(server, script, "a");
 
-    EXPECT_EQ(printed_, "");
-    EXPECT_FALSE(tool::RunFailed());
-    ASSERT_EQ(catalogue.size(), 1U);
-    ASSERT_EQ(catalogue[0].size(), 2U);
-    EXPECT_EQ(catalogue[0][0].colName, "id");
-    EXPECT_EQ(catalogue[0][0].colComment, "key");
-    EXPECT_EQ(catalogue[0][1].colName, "name");
-    EXPECT_EQ(catalogue[0][1].dataType, "varchar");
+    EXPECT_EQ(printed_, "连接失败！\n");
+    EXPECT_TRUE(tool::RunFailed());
+    EXPECT_EQ(catalogue.size(), 0U);
     ASSERT_TRUE(server.WaitEnded());
     EXPECT_TRUE(server.Snapshot().dropped);
 }

@@ -25,6 +25,7 @@ TEST(Rows, KeepEveryByteAndEveryNull) {
     const TableRead read = ReadTable(*handle, "items");
     handle->Close();
     ASSERT_TRUE(read.executed);
+    EXPECT_FALSE(read.readFailed);
     ASSERT_EQ(read.rows.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(read.rows[i], rows[i]) << "row " << i;
@@ -49,6 +50,7 @@ TEST(Rows, LargestPacketIsFourMiB) {
     const TableRead read = ReadTable(*handle, "big");
     handle->Close();
     ASSERT_TRUE(read.executed);
+    EXPECT_TRUE(read.readFailed);
     ASSERT_EQ(read.rows.size(), 2U);
     EXPECT_EQ(read.rows[0], rows[0]);
     EXPECT_EQ(read.rows[1], rows[1]);
@@ -71,6 +73,7 @@ TEST(Rows, DropKeepsTheRowsReadBeforeAndFailsTheNextPrepare) {
     const TableRead first = ReadTable(*handle, "a");
     EXPECT_TRUE(first.executed);
     EXPECT_EQ(first.rows, (std::vector<sqldb::Row>{{"id", "int", "1"}, {"name", "varchar", "2"}}));
+    EXPECT_TRUE(first.readFailed);
     ASSERT_TRUE(server.WaitEnded());
     EXPECT_TRUE(server.Snapshot().dropped);
 

@@ -105,10 +105,8 @@ TEST_F(ServerDrop, CutBeforeALaterTablePrintsOneFailureLineAndWritesNoModel) {
 }
 
 // In the last table's rows no later prepare notices the loss: the rows read so far must
-// not become a model that silently lacks columns. Disabled until link reports a read
-// error that no later step reported: today the run writes DropC.go with 5 of its 20
-// fields and ends with status 0.
-TEST_F(ServerDrop, DISABLED_CutInTheLastTablesRowsIsReportedAndWritesNoModel) {
+// not become a model that silently lacks columns.
+TEST_F(ServerDrop, CutInTheLastTablesRowsIsReportedAndWritesNoModel) {
     expectFailedRun({"in the last table's rows", faults::Cut::InRows, 3, 5, &kExecuteFailed});
 }
 
