@@ -150,10 +150,6 @@ PrivateServer::PrivateServer() : dir_(makeTempDir("cp-faults-server")) {
     // The fixture's watchdog ends the server when this test process is gone.
     options.env["CP_MARIADB_WATCH_PID"] = std::to_string(::getpid());
     options.env["CP_MARIADB_LIFETIME"] = "600";
-    // Temporary tables of its own: a /tmp shared with other servers was seen to make
-    // MariaDB 10.11 fail or crash on information-schema queries.
-    fs::create_directories(dir_ + "/tmp");
-    options.env["TMPDIR"] = dir_ + "/tmp";
     const e2e::Result r =
         e2e::runProgram(fixtureScript(), {fixtureScript(), "start", dir_ + "/db"}, options);
     startLog_ = r.out + r.err;
