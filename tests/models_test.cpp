@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -71,7 +72,10 @@ TEST(RenderModel, KeyColumnsByUnicodeUpperCase) {
                                    "d"}) {
         EXPECT_NE(fieldLine({name, "int", ""}).find(keyEnd), std::string::npos) << name;
     }
-    for (const std::string name : {"ids", "user_id", "i", "", "i d", "idd"}) {
+    // "İ" is its own simple upper case: only a lower-case comparison would call "İD" a key.
+    for (const std::string name : {"ids", "user_id", "i", "", "i d", "idd",
+                                   "\xC4\xB0"
+                                   "D"}) {
         const std::string line = fieldLine({name, "int", ""});
         EXPECT_EQ(line.find("pk autoincr"), std::string::npos) << name;
         EXPECT_NE(line.find("\"`    //"), std::string::npos) << name;
@@ -85,6 +89,11 @@ TEST(RenderModel, JsonNameLowerCaseAndColumnTypeUpperCase) {
     EXPECT_EQ(
         fieldLine({"Caf\xC3\x89_X", "Varchar", "c"}),
         "\tCaf\xC3\x89X        `json:\"caf\xC3\xA9_x\" xorm:\"Caf\xC3\x89_X VARCHAR\"`    //c\n");
+    // One code point for one: "İ" lowers to a plain "i" (no combining dot), "ß" stays "ß"
+    // (no "SS"), and "ı" uppers to "I".
+    EXPECT_EQ(fieldLine({"\xC4\xB0n_\xC3\x9F", "\xC3\x9F\xC4\xB1t", ""}),
+              "\t\xC4\xB0n\xC3\x9F        `json:\"in_\xC3\x9F\" xorm:\"\xC4\xB0n_\xC3\x9F "
+              "\xC3\x9FIT\"`    //\n");
 }
 
 struct HostileCase {
@@ -150,6 +159,22 @@ TEST(RenderModel, HostileNamesGiveUniqueExportedIdentifiers) {
     EXPECT_NE(text.find("\n\tUser_id_2    int"), std::string::npos);
     EXPECT_NE(renderModel("\xE6\x96\xB0", {}).find("type X\xE6\x96\xB0 struct"), std::string::npos);
     EXPECT_NE(renderModel("", {}).find("type X struct {\n"), std::string::npos);
+}
+
+// A server may send one column name any number of times: numbering the repeats must not
+// search again from "_2" for every one of them, or the run stalls on such a catalogue.
+TEST(RenderModel, ManyRepeatsOfOneNameRenderQuickly) {
+    std::vector<col> columns = {{"x 3", "int", ""}};
+    columns.resize(40001, {"x", "int", ""});
+    const auto start = std::chrono::steady_clock::now();
+    const std::string text = renderModel("t", columns);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // "X_3" is taken by the first column, so the repeats of "X" are X_2, X_4 ... X_40001.
+    EXPECT_NE(text.find("\n\tX_3    int"), std::string::npos);
+    EXPECT_NE(text.find("\n\tX_2    int"), std::string::npos);
+    EXPECT_EQ(text.find("\n\tX_3_2    int"), std::string::npos);
+    EXPECT_NE(text.find("\n\tX_40001    int"), std::string::npos);
+    EXPECT_EQ(text.find("\n\tX_40002    int"), std::string::npos);
 }
 
 // Whatever the names and comments hold, the file keeps one line per field, only LF line

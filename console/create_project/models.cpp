@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "console/create_project/names.hpp"
@@ -239,14 +240,23 @@ void appendTag(std::string& out, std::string& scratch, const col& column) {
     }
 }
 
+// The field names of one struct so far, and per repeated name the next number to try, so
+// that many repeats of one name do not each search again from "_2".
+struct FieldNames {
+    std::unordered_set<std::string> used;
+    std::unordered_map<std::string, int> nextNumber;
+};
+
 // A field name not used before in this struct; a repeated name gets "_2", "_3" ...
-std::string uniqueField(std::string name, std::unordered_set<std::string>& used) {
-    if (used.insert(name).second) {
+std::string uniqueField(std::string name, FieldNames& names) {
+    if (names.used.insert(name).second) {
         return name;
     }
-    for (int n = 2;; ++n) {
+    int& n = names.nextNumber.try_emplace(name, 2).first->second;
+    for (;; ++n) {
         std::string candidate = name + "_" + std::to_string(n);
-        if (used.insert(candidate).second) {
+        if (names.used.insert(candidate).second) {
+            ++n;
             return candidate;
         }
     }
@@ -276,11 +286,11 @@ std::string renderModel(std::string_view tableName, const std::vector<col>& colu
     text += "type ";
     text += goIdentifier(stringToCamel(tableName));
     text += " struct {\n";
-    std::unordered_set<std::string> used;
+    FieldNames fieldNames;
     std::string scratch;
     for (const col& column : columns) {
         text += '\t';
-        text += uniqueField(goIdentifier(stringToCamel(column.colName)), used);
+        text += uniqueField(goIdentifier(stringToCamel(column.colName)), fieldNames);
         text += "    ";
         text += goTypeFor(column.dataType);
         text += "    ";
