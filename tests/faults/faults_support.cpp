@@ -223,9 +223,9 @@ void CuttingProxy::serve(int serverPort) {
     int answerPackets = 0, rowsPassed = 0;
     bool open = true;
     const auto breakBoth = [&] {
+        cutMade_ = true;  // first: the client may finish, and the test ask, right after
         ::shutdown(client, SHUT_RDWR);
         ::shutdown(server, SHUT_RDWR);
-        cutMade_ = true;
         open = false;
     };
     while (open && !stop_ && left() > 0) {
