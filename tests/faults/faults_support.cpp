@@ -150,10 +150,6 @@ PrivateServer::PrivateServer() : dir_(makeTempDir("cp-faults-server")) {
     // The fixture's watchdog ends the server when this test process is gone.
     options.env["CP_MARIADB_WATCH_PID"] = std::to_string(::getpid());
     options.env["CP_MARIADB_LIFETIME"] = "600";
-    // Temporary tables of its own: a /tmp shared with other servers was seen to make
-    // MariaDB 10.11 fail or crash on information-schema queries.
-    fs::create_directories(dir_ + "/tmp");
-    options.env["TMPDIR"] = dir_ + "/tmp";
     const e2e::Result r =
         e2e::runProgram(fixtureScript(), {fixtureScript(), "start", dir_ + "/db"}, options);
     startLog_ = r.out + r.err;
@@ -227,9 +223,9 @@ void CuttingProxy::serve(int serverPort) {
     int answerPackets = 0, rowsPassed = 0;
     bool open = true;
     const auto breakBoth = [&] {
+        cutMade_ = true;  // first: the client may finish, and the test ask, right after
         ::shutdown(client, SHUT_RDWR);
         ::shutdown(server, SHUT_RDWR);
-        cutMade_ = true;
         open = false;
     };
     while (open && !stop_ && left() > 0) {
