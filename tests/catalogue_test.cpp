@@ -18,12 +18,14 @@
 #include "internal/tool/Report.hpp"
 
 // Found by argument-dependent lookup, so beside col; static keeps them to this file.
-static bool operator==(const col& a, const col& b) {
-    return a.colName == b.colName && a.dataType == b.dataType && a.colComment == b.colComment;
-}
-
 static void PrintTo(const col& c, std::ostream* out) {
     *out << "{" << c.colName << ", " << c.dataType << ", " << c.colComment << "}";
+}
+
+static void PrintTo(const Catalogue& catalogue, std::ostream* out) {
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        *out << (i == 0 ? "" : ", ") << testing::PrintToString(catalogue[i]);
+    }
 }
 
 namespace {
@@ -348,6 +350,26 @@ TEST(ScopedDriver, RestoresTheEarlierDriver) {
     }
     sqldb::Open("cp_test_driver", "");
     EXPECT_EQ(used, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The packed lists give back every byte of every field, whatever its length or content.
+TEST(CatalogueTest, KeepsEveryFieldWhole) {
+    const std::vector<col> odd{
+        {"", "", ""},
+        {std::string(127, 'a'), std::string(128, 'b'), std::string(16384, 'c')},
+        {std::string("nul\0inside", 10), "varchar", "\xFF\x80 not UTF-8"},
+        {"id", "bigint", "编号\n第二行"},
+    };
+    const Catalogue catalogue{odd, {}, {odd[3]}};
+    ASSERT_EQ(catalogue.size(), 3u);
+    EXPECT_EQ(catalogue[0], odd);
+    EXPECT_EQ(catalogue[1], std::vector<col>{});
+    EXPECT_EQ(catalogue[2], std::vector<col>{odd[3]});
+    EXPECT_NE(catalogue, (Catalogue{odd, {odd[3]}, {}}));
 }
 
 }  // namespace

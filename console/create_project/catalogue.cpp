@@ -30,11 +30,35 @@ constexpr std::string_view prepareFailed = "表信息获取失败！\n";
 constexpr std::string_view executeFailed = "连接失败！\n";
 
 // A NULL, or a column the row lacks, leaves only that field empty.
-std::string field(const sqldb::Row& row, std::size_t column) {
+std::string_view field(const sqldb::Row& row, std::size_t column) {
     if (column < row.size() && row[column]) {
         return *row[column];
     }
     return {};
+}
+
+void appendField(std::string& packed, std::string_view text) {
+    std::size_t length = text.size();
+    do {
+        const unsigned char low = length & 0x7F;
+        length >>= 7;
+        packed += static_cast<char>(length != 0 ? (low | 0x80) : low);
+    } while (length != 0);
+    packed += text;
+}
+
+std::string readField(std::string_view packed, std::size_t& pos) {
+    std::size_t length = 0;
+    for (unsigned shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(packed[pos++]);
+        length |= static_cast<std::size_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0) {
+            break;
+        }
+    }
+    std::string text(packed.substr(pos, length));
+    pos += length;
+    return text;
 }
 
 // Reports the failure and ends the conversation; the lists read so far are dropped.
@@ -45,6 +69,47 @@ Catalogue failed(sqldb::Handle& db, std::string_view line) {
 }
 
 }  // namespace
+
+Catalogue::Catalogue(std::initializer_list<std::vector<col>> tables) {
+    for (const std::vector<col>& columns : tables) {
+        push_back(columns);
+    }
+}
+
+void Catalogue::push_back(const std::vector<col>& columns) {
+    addTable();
+    for (const col& c : columns) {
+        addColumn(c.colName, c.dataType, c.colComment);
+    }
+}
+
+void Catalogue::addTable() {
+    if (!tables_.empty()) {
+        tables_.back().shrink_to_fit();  // the finished list keeps no spare room
+    }
+    tables_.emplace_back();
+}
+
+void Catalogue::addColumn(std::string_view colName, std::string_view dataType,
+                          std::string_view colComment) {
+    std::string& packed = tables_.back();
+    appendField(packed, colName);
+    appendField(packed, dataType);
+    appendField(packed, colComment);
+}
+
+std::vector<col> Catalogue::operator[](std::size_t i) const {
+    const std::string_view packed = tables_[i];
+    std::vector<col> columns;
+    for (std::size_t pos = 0; pos < packed.size();) {
+        col c;
+        c.colName = readField(packed, pos);
+        c.dataType = readField(packed, pos);
+        c.colComment = readField(packed, pos);
+        columns.push_back(std::move(c));
+    }
+    return columns;
+}
 
 std::vector<std::string> splitTableList(std::string_view table) {
     std::vector<std::string> names;
@@ -83,15 +148,14 @@ Catalogue link(const std::string& table) {
         if (!rows) {
             return failed(*db, executeFailed);
         }
-        std::vector<col> columns;
+        catalogue.addTable();
         while (rows->Next()) {  // a read error ends the rows like their end does
             const sqldb::Row& row = rows->Current();
-            columns.push_back(col{field(row, 0), field(row, 1), field(row, 2)});
+            catalogue.addColumn(field(row, 0), field(row, 1), field(row, 2));
         }
         rowsLost = rowsLost || rows->Failed();
         statement->Close();
         rows->Close();
-        catalogue.push_back(std::move(columns));
     }
     // Rows cut short by a read error would become a model that silently lacks columns and
     // replaces a complete one; when no later step noticed the loss, report it here.

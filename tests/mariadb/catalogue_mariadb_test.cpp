@@ -15,12 +15,14 @@
 #include "mariadb/server_support.hpp"
 #include "support/checkout.hpp"
 
-static bool operator==(const col& a, const col& b) {
-    return a.colName == b.colName && a.dataType == b.dataType && a.colComment == b.colComment;
-}
-
 static void PrintTo(const col& c, std::ostream* out) {
     *out << "{\"" << c.colName << "\", \"" << c.dataType << "\", \"" << c.colComment << "\"}";
+}
+
+static void PrintTo(const Catalogue& catalogue, std::ostream* out) {
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        *out << (i == 0 ? "" : ", ") << testing::PrintToString(catalogue[i]);
+    }
 }
 
 namespace {
@@ -172,8 +174,9 @@ TEST_F(MariaDbLink, DatabaseInTheSettingsKeepsOutTheServersOwnTables) {
 
     const Catalogue everywhere = run(settings(""), "user");
     ASSERT_EQ(everywhere.size(), 1u);
-    ASSERT_GT(everywhere[0].size(), own.size());
-    EXPECT_EQ(std::vector<col>(everywhere[0].begin(), everywhere[0].begin() + 2), own);
+    const std::vector<col> all = everywhere[0];
+    ASSERT_GT(all.size(), own.size());
+    EXPECT_EQ(std::vector<col>(all.begin(), all.begin() + 2), own);
 }
 
 // The database named in the settings is the connection's own, whatever SET NAMES chose
