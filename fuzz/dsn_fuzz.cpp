@@ -20,7 +20,7 @@ bool addressMatches(const DataSource& ds, const std::string& host) {
     if (host.empty()) {
         return ds.host == "127.0.0.1" && ds.port == "3306";
     }
-    if (ds.host == host && ds.port == "3306") {
+    if (ds.port == "3306" && (ds.host == host || "[" + ds.host + "]" == host)) {
         return true;  // no host:port form, so the default port was added
     }
     return host == ds.host + ":" + ds.port || host == "[" + ds.host + "]:" + ds.port;
