@@ -47,7 +47,7 @@ std::vector<judge::Table> handMadeTables() {
             {"bad\xFF", "int", "bad byte \xFF in comment"},
             {"*/ //", "int", "*/ /* // `x`"},
             {"`", "int", "`"},
-        {"`\\\"\t\r\n\x7F`", "int", "every escape inside an interpreted tag"},
+            {"`\\\"\t\r\n\x7F`", "int", "every escape inside an interpreted tag"},
             {"\"", "int", "\""},
             {"\\", "int", "\\"},
             {"sep\xE2\x80\xA8", "int", "line separator \xE2\x80\xA8 here"},
