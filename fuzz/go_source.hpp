@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "internal/tool/Hex.hpp"
 #include "internal/tool/Utf8.hpp"
 
 namespace fuzz::go {
@@ -33,19 +34,6 @@ inline bool isExportedIdentifier(std::string_view text) {
         first = false;
     }
     return true;
-}
-
-inline int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 // The length of the interpreted string literal at the start of text (which starts with a
@@ -117,7 +105,7 @@ inline std::optional<std::string> unquote(std::string_view literal) {
         }
         char32_t value = 0;
         for (std::size_t d = 0; d < digits; ++d) {
-            const int v = hexDigit(body[i + 1 + d]);
+            const int v = tool::HexValue(body[i + 1 + d]);
             if (v < 0 || v >= base) {
                 return std::nullopt;
             }

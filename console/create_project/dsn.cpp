@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "internal/tool/Hex.hpp"
+
 namespace {
 
 constexpr std::string_view kDefaultPort = "3306";
@@ -48,19 +50,6 @@ std::optional<HostPort> splitHostPort(std::string_view address) {
     return HostPort{host, address.substr(colon + 1)};
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // Decodes a URL query component: "+" is a blank, "%XX" a byte; any other "%" fails.
 std::optional<std::string> queryUnescape(std::string_view text) {
     std::string out;
@@ -75,8 +64,8 @@ std::optional<std::string> queryUnescape(std::string_view text) {
             if (text.size() - i < 3) {
                 return std::nullopt;
             }
-            const int high = hexValue(text[i + 1]);
-            const int low = hexValue(text[i + 2]);
+            const int high = tool::HexValue(text[i + 1]);
+            const int low = tool::HexValue(text[i + 2]);
             if (high < 0 || low < 0) {
                 return std::nullopt;
             }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "internal/tool/Hex.hpp"
 #include "internal/tool/Utf8.hpp"
 
 // One pass over the text checks the syntax of all of it and, on the way, collects the string
@@ -35,19 +36,6 @@ bool isWhitespace(char c) {
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 bool isHighSurrogate(char32_t cp) {
@@ -157,7 +145,7 @@ bool Reader::readHex4(char32_t& cp) {
     }
     cp = 0;
     for (int i = 0; i < 4; ++i) {
-        const int digit = hexValue(text_[pos_ + i]);
+        const int digit = tool::HexValue(text_[pos_ + i]);
         if (digit < 0) {
             return false;
         }
