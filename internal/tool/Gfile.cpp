@@ -80,22 +80,6 @@ std::string writeAll(int fd, const std::string& path, std::string_view data) {
     return {};
 }
 
-// Cuts a regular file after its first size bytes when it is longer; other kinds of file
-// (a device, a pipe) have no length to cut. An empty text on success, else the error text.
-std::string cutAfter(int fd, const std::string& path, std::size_t size) {
-    struct stat st {};
-    const auto length = static_cast<off_t>(size);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= length) {
-        return {};
-    }
-    while (::ftruncate(fd, length) != 0) {
-        if (errno != EINTR) {
-            return errorText("write", path, errno);
-        }
-    }
-    return {};
-}
-
 int openRetrying(const std::string& path, int flags, mode_t bits = 0) {
     int fd;
     do {
@@ -272,19 +256,13 @@ void CreateDir(const std::string& dir) {
 bool WriteFile(const std::string& filename, std::string_view data, SourceLocation caller) {
     if (Exist(filename)) {
         // The close is checked on this branch, so the descriptor is not left to FdCloser.
-        // No O_TRUNC: a file truncated to zero and written again is written back by ext4
-        // at its close (its guard for replace-by-truncate), about ten times the cost of the
-        // write itself. The new bytes go over the old ones, and a longer old file is cut.
-        const int fd = openRetrying(filename, O_WRONLY | O_CREAT, 0666);
+        const int fd = openRetrying(filename, O_WRONLY | O_CREAT | O_TRUNC, 0666);
         if (fd < 0) {
             fatal(errorText("open", filename, errno), SourceLocation::current(), caller);
         }
         const std::string failure = writeAll(fd, filename, data);
         if (!failure.empty()) {
             fatal(failure, SourceLocation::current(), caller);
-        }
-        if (const std::string cut = cutAfter(fd, filename, data.size()); !cut.empty()) {
-            fatal(cut, SourceLocation::current(), caller);
         }
         if (::close(fd) != 0) {
             fatal(errorText("close", filename, errno), SourceLocation::current(), caller);
