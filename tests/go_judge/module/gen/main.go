@@ -42,24 +42,22 @@ func main() {
 			fail(fmt.Errorf("model file %q does not parse: %v", name, err))
 		}
 		var types []string
-		for _, decl := range file.Decls {
-			gen, ok := decl.(*ast.GenDecl)
-			if !ok || gen.Tok != token.TYPE {
-				continue
+		ast.Inspect(file, func(n ast.Node) bool {
+			typeSpec, ok := n.(*ast.TypeSpec)
+			if !ok {
+				return true
 			}
-			for _, spec := range gen.Specs {
-				typeSpec := spec.(*ast.TypeSpec)
-				types = append(types, typeSpec.Name.Name)
-				declared[typeSpec.Name.Name] = true
-				if st, ok := typeSpec.Type.(*ast.StructType); ok {
-					for _, field := range st.Fields.List {
-						if ident, ok := field.Type.(*ast.Ident); ok && len(field.Names) == 0 {
-							embedded[ident.Name] = true
-						}
+			types = append(types, typeSpec.Name.Name)
+			declared[typeSpec.Name.Name] = true
+			if st, ok := typeSpec.Type.(*ast.StructType); ok {
+				for _, field := range st.Fields.List {
+					if ident, ok := field.Type.(*ast.Ident); ok && len(field.Names) == 0 {
+						embedded[ident.Name] = true
 					}
 				}
 			}
-		}
+			return false
+		})
 		if len(types) != 1 {
 			fail(fmt.Errorf("model file %q declares %d types, want 1", name, len(types)))
 		}
