@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "support/checkout.hpp"
 
 namespace faults {
@@ -35,6 +37,31 @@ std::string settingsFor(const Server& server, const std::string& dbName,
 
 // Writes the settings file of a checkout.
 void writeSettings(const e2e::Checkout& checkout, const std::string& json);
+
+// A test suite on the shared server whose tables the SQL text schema loads, once per test
+// process (CTest runs the tests in parallel, so the schema never drops anything). A test
+// is skipped outside CTest, and fails when its tables could not be loaded.
+template <const std::string& schema>
+class SharedServerSuite : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        server_ = sharedServer();
+        if (server_) {
+            schema_ = runSql(*server_, schema);
+        }
+    }
+    void SetUp() override {
+        if (!server_) {
+            GTEST_SKIP() << "CP_MARIADB_ENV is not set: run through CTest (fixture mariadb)";
+        }
+        ASSERT_EQ(schema_.status, 0) << schema_.err;
+    }
+    // True when SetUp skipped the test or failed it, so that a suite's own SetUp stops.
+    bool notReady() const { return IsSkipped() || HasFatalFailure(); }
+
+    static inline std::optional<Server> server_;
+    static inline e2e::Result schema_;
+};
 
 // A private server of a test's own (tests/mariadb/fixture in a temporary directory), for
 // tests that kill it. Stopped and removed with the object.

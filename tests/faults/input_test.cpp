@@ -45,21 +45,8 @@ long childrenPeakKib() {
     return usage.ru_maxrss;
 }
 
-class HostileInput : public ::testing::Test {
+class HostileInput : public faults::SharedServerSuite<kSchema> {
   protected:
-    static void SetUpTestSuite() {
-        server_ = faults::sharedServer();
-        if (server_) {
-            schema_ = faults::runSql(*server_, kSchema);
-        }
-    }
-    void SetUp() override {
-        if (!server_) {
-            GTEST_SKIP() << "CP_MARIADB_ENV is not set: run through CTest (fixture mariadb)";
-        }
-        ASSERT_EQ(schema_.status, 0) << schema_.err;
-    }
-
     std::string goodSettings() const { return faults::settingsFor(*server_, "cp_fault_input"); }
 
     // Runs -table input_a with these settings in a fresh checkout, within time and memory.
@@ -80,9 +67,6 @@ class HostileInput : public ::testing::Test {
         *files = e2e::listTree(co.commandDir() + "/models").size();
         return r;
     }
-
-    static inline std::optional<faults::Server> server_;
-    static inline e2e::Result schema_;  // loading the tables: CTest runs tests in parallel
 };
 
 struct SettingsCase {

@@ -38,21 +38,8 @@ std::string wideTable(const std::string& name) {
 const std::string kSchema = "CREATE DATABASE IF NOT EXISTS cp_fault_drop;\nUSE cp_fault_drop;\n" +
                             wideTable("drop_a") + wideTable("drop_b") + wideTable("drop_c");
 
-class ServerDrop : public ::testing::Test {
+class ServerDrop : public faults::SharedServerSuite<kSchema> {
   protected:
-    static void SetUpTestSuite() {
-        server_ = faults::sharedServer();
-        if (server_) {
-            schema_ = faults::runSql(*server_, kSchema);
-        }
-    }
-    void SetUp() override {
-        if (!server_) {
-            GTEST_SKIP() << "CP_MARIADB_ENV is not set: run through CTest (fixture mariadb)";
-        }
-        ASSERT_EQ(schema_.status, 0) << schema_.err;
-    }
-
     // Runs -table drop_a,drop_b,drop_c through a proxy that breaks the connection.
     e2e::Result runThroughProxy(faults::Cut cut, int statement, int rows, bool* cutMade) {
         faults::CuttingProxy proxy(server_->port, cut, statement, rows);
@@ -84,8 +71,6 @@ class ServerDrop : public ::testing::Test {
         EXPECT_EQ(e2e::listTree(co_.commandDir() + "/models"), std::vector<std::string>{});
     }
 
-    static inline std::optional<faults::Server> server_;
-    static inline e2e::Result schema_;
     e2e::Checkout co_;
 };
 

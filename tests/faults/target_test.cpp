@@ -32,19 +32,13 @@ std::string firstLine(const std::string& text) {
     return text.substr(0, text.find('\n'));
 }
 
-class Target : public ::testing::Test {
+class Target : public faults::SharedServerSuite<kSchema> {
   protected:
-    static void SetUpTestSuite() {
-        server_ = faults::sharedServer();
-        if (server_) {
-            schema_ = faults::runSql(*server_, kSchema);
-        }
-    }
     void SetUp() override {
-        if (!server_) {
-            GTEST_SKIP() << "CP_MARIADB_ENV is not set: run through CTest (fixture mariadb)";
+        SharedServerSuite::SetUp();
+        if (notReady()) {
+            return;
         }
-        ASSERT_EQ(schema_.status, 0) << schema_.err;
         faults::writeSettings(co_, faults::settingsFor(*server_, "cp_fault_target"));
         modelDir_ = co_.commandDir() + "/models";
     }
@@ -69,8 +63,6 @@ class Target : public ::testing::Test {
         EXPECT_EQ(r.status, 2);
     }
 
-    static inline std::optional<faults::Server> server_;
-    static inline e2e::Result schema_;  // loading the tables: CTest runs tests in parallel
     e2e::Checkout co_;
     std::string modelDir_;
 };
