@@ -5,7 +5,7 @@
 //   cp_floor HOST PORT USER PASSWORD DBNAME CHARSET TABLES
 //
 // TABLES is the comma-separated list as create_project gets it; an empty DBNAME means no
-// default database (and the column query without the schema condition). Exit status 0
+// default database (and the column query without the database condition). Exit status 0
 // when every table was read, 1 otherwise (the reason on standard error).
 #include <mysql.h>
 
@@ -16,15 +16,12 @@
 #include <string_view>
 #include <vector>
 
+// The column queries and the list splitting, byte for byte those of the command.
+#include "console/create_project/catalogue.hpp"
+#include "internal/tool/Split.hpp"
+
 namespace {
 
-// The column queries, byte for byte as the catalogue sends them.
-constexpr std::string_view kQueryAnyDatabase =
-    " SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS"
-    " WHERE TABLE_NAME = ? ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
-constexpr std::string_view kQueryOneDatabase =
-    " SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS"
-    " WHERE TABLE_NAME = ? AND TABLE_SCHEMA = ? ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
 // The authentication methods that never send the password in clear.
 constexpr const char* kAllowedAuth = "mysql_native_password,caching_sha2_password,sha256_password";
 constexpr unsigned long kMaxPacket = 4UL * 1024 * 1024;
@@ -40,18 +37,6 @@ int failStmt(MYSQL_STMT* stmt, const char* step) {
     return 1;
 }
 
-std::vector<std::string_view> split(std::string_view list) {
-    std::vector<std::string_view> names;
-    for (;;) {
-        const std::size_t comma = list.find(',');
-        names.push_back(list.substr(0, comma));
-        if (comma == std::string_view::npos) {
-            return names;
-        }
-        list.remove_prefix(comma + 1);
-    }
-}
-
 // One result column read into a buffer that grows when a value does not fit.
 struct Column {
     std::vector<char> buffer = std::vector<char>(256);
@@ -60,9 +45,8 @@ struct Column {
     my_bool truncated = 0;
 };
 
-// Prepare, execute with the name (and schema), read every row, close.
-int readTable(MYSQL* mysql, const std::string& query, std::string_view name,
-              std::string_view schema) {
+// Prepare, execute with the name, read every row, close.
+int readTable(MYSQL* mysql, std::string_view query, std::string_view name) {
     MYSQL_STMT* stmt = mysql_stmt_init(mysql);
     if (stmt == nullptr) {
         return fail(mysql, "stmt_init");
@@ -70,16 +54,13 @@ int readTable(MYSQL* mysql, const std::string& query, std::string_view name,
     if (mysql_stmt_prepare(stmt, query.data(), query.size()) != 0) {
         return failStmt(stmt, "prepare");
     }
-    MYSQL_BIND params[2];
+    MYSQL_BIND params[1];
     std::memset(params, 0, sizeof params);
-    unsigned long lengths[2] = {name.size(), schema.size()};
-    const std::string_view values[2] = {name, schema};
-    for (int i = 0; i < 2; ++i) {
-        params[i].buffer_type = MYSQL_TYPE_STRING;
-        params[i].buffer = const_cast<char*>(values[i].data());
-        params[i].buffer_length = lengths[i];
-        params[i].length = &lengths[i];
-    }
+    unsigned long length = name.size();
+    params[0].buffer_type = MYSQL_TYPE_STRING;
+    params[0].buffer = const_cast<char*>(name.data());
+    params[0].buffer_length = length;
+    params[0].length = &length;
     if (mysql_stmt_bind_param(stmt, params) != 0 || mysql_stmt_execute(stmt) != 0) {
         return failStmt(stmt, "execute");
     }
@@ -174,9 +155,10 @@ int main(int argc, char** argv) {
     if (mysql_real_query(mysql, setNames.data(), setNames.size()) != 0) {
         return fail(mysql, "SET NAMES");
     }
-    const std::string query(dbName.empty() ? kQueryAnyDatabase : kQueryOneDatabase);
-    for (std::string_view name : split(argv[7])) {
-        if (readTable(mysql, query, name, dbName) != 0) {
+    const std::string_view query =
+        dbName.empty() ? kColumnQueryAnyDatabase : kColumnQueryOneDatabase;
+    for (const std::string_view name : tool::SplitAtCommas(argv[7])) {
+        if (readTable(mysql, query, name) != 0) {
             mysql_close(mysql);
             return 1;
         }

@@ -8,22 +8,9 @@
 #include "console/create_project/settings.hpp"
 #include "internal/tool/Gfile.hpp"
 #include "internal/tool/Report.hpp"
+#include "internal/tool/Split.hpp"
 
 namespace {
-
-// Without a database in the settings, every database the account sees is read. The order
-// is asked for because the information schema promises none.
-constexpr std::string_view columnQueryAnyDatabase =
-    " SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS"
-    " WHERE TABLE_NAME = ? ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
-// With a database in the settings, only its table: a name also present elsewhere (the
-// server's own mysql.user, say) must not add its columns. The server names the database
-// the connection uses itself; a name sent as a parameter would be read in the character
-// set of SET NAMES, not in the one the handshake used to choose the database.
-constexpr std::string_view columnQueryOneDatabase =
-    " SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS"
-    " WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE()"
-    " ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
 
 constexpr std::string_view openFailed = "数据库连接失败！\n";
 constexpr std::string_view prepareFailed = "表信息获取失败！\n";
@@ -111,18 +98,6 @@ std::vector<col> Catalogue::operator[](std::size_t i) const {
     return columns;
 }
 
-std::vector<std::string> splitTableList(std::string_view table) {
-    std::vector<std::string> names;
-    for (;;) {
-        const std::size_t comma = table.find(',');
-        names.emplace_back(table.substr(0, comma));
-        if (comma == std::string_view::npos) {
-            return names;
-        }
-        table.remove_prefix(comma + 1);
-    }
-}
-
 Catalogue link(const std::string& table) {
     Config dbParam;
     const std::string settings =
@@ -138,13 +113,13 @@ Catalogue link(const std::string& table) {
     const bool oneDatabase = !dbParam.DbName.empty();
     Catalogue catalogue;
     bool rowsLost = false;
-    for (const std::string& name : splitTableList(table)) {
+    for (const std::string_view name : tool::SplitAtCommas(table)) {
         const std::unique_ptr<sqldb::Statement> statement =
-            db->Prepare(oneDatabase ? columnQueryOneDatabase : columnQueryAnyDatabase);
+            db->Prepare(oneDatabase ? kColumnQueryOneDatabase : kColumnQueryAnyDatabase);
         if (!statement) {
             return failed(*db, prepareFailed);
         }
-        const std::unique_ptr<sqldb::Rows> rows = statement->Execute({name});
+        const std::unique_ptr<sqldb::Rows> rows = statement->Execute({std::string(name)});
         if (!rows) {
             return failed(*db, executeFailed);
         }

@@ -43,8 +43,20 @@ class Catalogue {
     std::vector<std::string> tables_;
 };
 
-// Splits a table list at every ",": n commas give n + 1 names, nothing trimmed or dropped.
-std::vector<std::string> splitTableList(std::string_view table);
+// The column query for each table name. Without a database in the settings, every
+// database the account sees is read; the order is asked for because the information
+// schema promises none.
+inline constexpr std::string_view kColumnQueryAnyDatabase =
+    " SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS"
+    " WHERE TABLE_NAME = ? ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
+// With a database in the settings, only its table: a name also present elsewhere (the
+// server's own mysql.user, say) must not add its columns. The server names the database
+// the connection uses itself; a name sent as a parameter would be read in the character
+// set of SET NAMES, not in the one the handshake used to choose the database.
+inline constexpr std::string_view kColumnQueryOneDatabase =
+    " SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS"
+    " WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE()"
+    " ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
 
 // Reads the settings file, connects once and reads the columns of every named table.
 // After a failure (reported with one line) the catalogue is empty.

@@ -8,6 +8,7 @@
 
 #include "console/create_project/names.hpp"
 #include "internal/tool/Gfile.hpp"
+#include "internal/tool/Split.hpp"
 #include "internal/tool/Utf8.hpp"
 
 namespace {
@@ -314,10 +315,10 @@ void generateModels(const std::string& projectName, const std::string& table,
             tool::CreateDir(currentRoot);
         }
     }
-    const std::vector<std::string> tabNames = splitTableList(table);
+    const std::vector<std::string_view> tabNames = tool::SplitAtCommas(table);
     // Entries past the last name have no name to pair with and get no file.
     for (std::size_t i = 0; i < list.size() && i < tabNames.size(); ++i) {
-        const std::string& name = tabNames[i];
+        const std::string_view name = tabNames[i];
         tool::WriteFile(currentRoot + stringToCamel(name) + ".go", renderModel(name, list[i]));
     }
 }

@@ -14,6 +14,7 @@
 
 #include "console/create_project/db.hpp"
 #include "console/create_project/dsn.hpp"
+#include "internal/tool/Split.hpp"
 
 namespace {
 
@@ -138,20 +139,15 @@ bool keepAlive(MYSQL* mysql) {
 
 // Sends "SET NAMES <entry>" for each entry of the list until the server accepts one.
 bool setNames(MYSQL* mysql, std::string_view charsets) {
-    for (;;) {
-        const std::size_t comma = charsets.find(',');
-        const std::string_view entry = charsets.substr(0, comma);
+    for (const std::string_view entry : tool::SplitAtCommas(charsets)) {
         if (plainCharsetName(entry)) {
             const std::string query = "SET NAMES " + std::string(entry);
             if (mysql_real_query(mysql, query.data(), query.size()) == 0) {
                 return true;
             }
         }
-        if (comma == std::string_view::npos) {
-            return false;
-        }
-        charsets.remove_prefix(comma + 1);
     }
+    return false;
 }
 
 // The whole conversation up to the first statement; nullptr when any step fails.
