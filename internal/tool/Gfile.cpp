@@ -45,39 +45,13 @@ std::string errorText(std::string_view call, std::string_view path, int error) {
     return text;
 }
 
-// Closes the descriptor when the operation returns; a fatal error exits without it.
-class FdCloser {
-  public:
-    explicit FdCloser(int fd) : fd_(fd) {}
-    FdCloser(const FdCloser&) = delete;
-    FdCloser& operator=(const FdCloser&) = delete;
-    ~FdCloser() {
-        if (fd_ >= 0) {
-            ::close(fd_);  // a failed close here is deliberately ignored
-        }
-    }
-
-  private:
-    int fd_;
-};
-
-// Writes every byte, going on after partial writes; an empty text on success, else the
-// error text.
+// Writes every byte; an empty text on success, else the error text.
 std::string writeAll(int fd, const std::string& path, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return errorText("write", path, errno);
-        }
-        if (n == 0) {
-            return "short write";
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
+    const int error = WriteAll(fd, data);
+    if (error == 0) {
+        return {};
     }
-    return {};
+    return error == kShortWrite ? "short write" : errorText("write", path, error);
 }
 
 int openRetrying(const std::string& path, int flags, mode_t bits = 0) {
@@ -204,9 +178,7 @@ std::string ExecutableDir(std::string_view argumentZero) {
     const std::string_view dirPart =
         slash == std::string_view::npos ? std::string_view() : argumentZero.substr(0, slash + 1);
     std::string dir = CleanPath(dirPart);
-    if (dir[0] == '/') {
-        dir = CleanPath(dir);
-    } else {
+    if (dir[0] != '/') {
         const std::string wd = workingDirectory();
         dir = wd.empty() ? std::string() : CleanPath(wd + "/" + dir);
     }
@@ -254,29 +226,19 @@ void CreateDir(const std::string& dir) {
 }
 
 bool WriteFile(const std::string& filename, std::string_view data, SourceLocation caller) {
-    if (Exist(filename)) {
-        // The close is checked on this branch, so the descriptor is not left to FdCloser.
-        const int fd = openRetrying(filename, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        if (fd < 0) {
-            fatal(errorText("open", filename, errno), SourceLocation::current(), caller);
-        }
-        const std::string failure = writeAll(fd, filename, data);
-        if (!failure.empty()) {
-            fatal(failure, SourceLocation::current(), caller);
-        }
-        if (::close(fd) != 0) {
-            fatal(errorText("close", filename, errno), SourceLocation::current(), caller);
-        }
-        return true;
-    }
-    const int fd = openRetrying(filename, O_RDWR | O_CREAT | O_TRUNC, 0666);
+    // An existing path is rewritten write-only, a missing one created read-write; only the
+    // close of a rewrite is checked.
+    const bool rewrite = Exist(filename);
+    const int fd = openRetrying(filename, (rewrite ? O_WRONLY : O_RDWR) | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) {
         fatal(errorText("open", filename, errno), SourceLocation::current(), caller);
     }
-    FdCloser closer(fd);
     const std::string failure = writeAll(fd, filename, data);
     if (!failure.empty()) {
         fatal(failure, SourceLocation::current(), caller);
+    }
+    if (::close(fd) != 0 && rewrite) {
+        fatal(errorText("close", filename, errno), SourceLocation::current(), caller);
     }
     return true;
 }
@@ -287,14 +249,13 @@ std::string ReadFile(const std::string& fileName, SourceLocation caller) {
         if (fd < 0) {
             fatal(errorText("open", fileName, errno), SourceLocation::current(), caller);
         }
-        FdCloser closer(fd);
+        ::close(fd);  // a failed close is ignored
         return {};
     }
     const int fd = openRetrying(fileName, O_RDONLY);
     if (fd < 0) {
         fatal(errorText("open", fileName, errno), SourceLocation::current(), caller);
     }
-    FdCloser closer(fd);
     std::string data;
     char buffer[1 << 16];
     for (;;) {
@@ -306,6 +267,7 @@ std::string ReadFile(const std::string& fileName, SourceLocation caller) {
             fatal(errorText("read", fileName, errno), SourceLocation::current(), caller);
         }
         if (n == 0) {
+            ::close(fd);  // a failed close is ignored
             return data;
         }
         data.append(buffer, static_cast<std::size_t>(n));

@@ -11,21 +11,6 @@ namespace {
 
 bool runFailed = false;
 
-// Every byte at once, going on after partial writes; unbuffered, so the order of lines on
-// the two streams is the order they were written in.
-void writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return;  // nowhere left to report to
-        }
-        text.remove_prefix(static_cast<size_t>(n));
-    }
-}
-
 // Source paths relative to the repository, so a trace reads the same on every machine.
 std::string_view relativeFile(std::string_view file) {
 #ifdef CP_SOURCE_DIR
@@ -51,12 +36,31 @@ std::string frame(const SourceLocation& at) {
 
 }  // namespace
 
+int WriteAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return errno;
+        }
+        if (n == 0) {
+            return kShortWrite;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+// Unbuffered, so the order of lines on the two streams is the order they were written in;
+// a failure to report has nowhere left to be reported to.
 void Print(std::string_view text) {
-    writeAll(STDOUT_FILENO, text);
+    WriteAll(STDOUT_FILENO, text);
 }
 
 void PrintError(std::string_view text) {
-    writeAll(STDERR_FILENO, text);
+    WriteAll(STDERR_FILENO, text);
 }
 
 void Fail(std::string_view text) {

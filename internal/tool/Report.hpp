@@ -14,7 +14,7 @@ namespace tool {
 #if defined(__cpp_lib_source_location)
 using SourceLocation = std::source_location;
 #else
-// clang 14 on libstdc++ 12 lacks SourceLocation; the same interface from the
+// clang 14 on libstdc++ 12 lacks std::source_location; the same interface from the
 // builtins that compiler has, evaluated at the outermost call site like the real one.
 class SourceLocation {
   public:
@@ -38,6 +38,11 @@ class SourceLocation {
     std::uint_least32_t line_ = 0;
 };
 #endif
+
+// Writes every byte of data to fd, going on after partial writes and interruptions.
+// 0 when all is stored, else the error number, or kShortWrite when a write stored nothing.
+int WriteAll(int fd, std::string_view data);
+inline constexpr int kShortWrite = -1;
 
 // Writes text to standard output at once, every byte, with nothing added.
 void Print(std::string_view text);
