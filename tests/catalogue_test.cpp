@@ -1,10 +1,8 @@
 // link against a scripted driver: what reaches the access layer, every failure line, NULLs,
 // empty and repeated names, and a read error in the middle of the rows.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +14,7 @@
 #include "console/create_project/db.hpp"
 #include "internal/tool/Gfile.hpp"
 #include "internal/tool/Report.hpp"
+#include "support/checkout.hpp"
 
 // Found by argument-dependent lookup, so beside col; static keeps them to this file.
 static void PrintTo(const col& c, std::ostream* out) {
@@ -125,25 +124,18 @@ constexpr const char* oneDatabaseQuery =
 class LinkTest : public testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "catalogue_test.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        temp_ = pattern;
-        programDir_ = temp_ / "morvane_pluxo" / "console" / "create_project";
-        fs::create_directories(programDir_);
-        tool::SetProgramName((programDir_ / "create_project").string());
+        tool::SetProgramName(checkout_.binary());
         tool::ResetRunFailed();
         writeSettings(R"({"UserName":"app","Password":"pw","Host":"db:3307","Charset":"utf8mb4"})");
     }
     void TearDown() override {
         driver_.reset();
         tool::ResetRunFailed();
-        fs::remove_all(temp_);
+        tool::SetProgramName("");
     }
 
-    void writeSettings(const std::string& text) {
-        std::ofstream(programDir_ / "config", std::ios::binary) << text;
-    }
-    fs::path settingsPath() const { return programDir_ / "config"; }
+    void writeSettings(const std::string& text) { e2e::writeFile(settingsPath(), text); }
+    std::string settingsPath() const { return checkout_.commandDir() + "/config"; }
 
     void installDriver() {
         driver_ = std::make_unique<sqldb::ScopedDriver>(
@@ -170,8 +162,7 @@ class LinkTest : public testing::Test {
     std::shared_ptr<Script> script_ = std::make_shared<Script>();
     std::unique_ptr<sqldb::ScopedDriver> driver_;
     std::string printed_;
-    fs::path temp_;
-    fs::path programDir_;
+    e2e::Checkout checkout_;
 };
 
 const Row idRow{"id", "int", "主键"};

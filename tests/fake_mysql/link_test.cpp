@@ -2,43 +2,34 @@
 // a result set: a later name fails at its prepare with the line for it, and a drop in the
 // last name's rows is reported rather than handed on as a shorter table.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 
 #include "console/create_project/catalogue.hpp"
 #include "fake_mysql/harness.hpp"
 #include "internal/tool/Gfile.hpp"
 #include "internal/tool/Report.hpp"
+#include "support/checkout.hpp"
 
 namespace fake_mysql {
 namespace {
-
-namespace fs = std::filesystem;
 
 // A checkout in a temporary directory with the program in console/create_project and the
 // settings file beside it, naming the fake server.
 class LinkOverFakeServer : public testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fake_mysql_link.XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        temp_ = pattern;
-        programDir_ = temp_ / "morvane_pluxo" / "console" / "create_project";
-        fs::create_directories(programDir_);
-        tool::SetProgramName((programDir_ / "create_project").string());
+        tool::SetProgramName(checkout_.binary());
         tool::ResetRunFailed();
     }
     void TearDown() override {
         tool::ResetRunFailed();
-        fs::remove_all(temp_);
+        tool::SetProgramName("");
     }
 
     Catalogue Run(const Server& server, const Script& script, const std::string& table) {
-        std::ofstream(programDir_ / "config", std::ios::binary)
-            << R"({"UserName":")" << script.user << R"(","Password":")" << script.password
-            << R"(","Host":")" << server.Address() << R"(","Charset":"utf8"})";
+        e2e::writeFile(checkout_.commandDir() + "/config",
+                       R"({"UserName":")" + script.user + R"(","Password":")" + script.password +
+                           R"(","Host":")" + server.Address() + R"(","Charset":"utf8"})");
         testing::internal::CaptureStdout();
         Catalogue catalogue = link(table);
         printed_ = testing::internal::GetCapturedStdout();
@@ -48,8 +39,7 @@ class LinkOverFakeServer : public testing::Test {
     std::string printed_;
 
   private:
-    fs::path temp_;
-    fs::path programDir_;
+    e2e::Checkout checkout_;
 };
 
 Script DropInFirstTable() {
