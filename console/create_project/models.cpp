@@ -17,11 +17,6 @@ constexpr char32_t kByteOrderMark = 0xFEFF;
 
 enum class Case { Upper, Lower };
 
-// True when the byte at pos decoded to U+FFFD only because it is not valid UTF-8.
-bool isBadByte(char32_t cp, std::size_t start, std::size_t pos) {
-    return cp == tool::kReplacement && pos == start + 1;
-}
-
 char32_t simpleCase(char32_t cp, Case which) {
     if (cp < 0x80) {
         if (which == Case::Upper && cp >= U'a' && cp <= U'z') {
@@ -146,7 +141,7 @@ void appendComment(std::string& out, std::string_view text) {
             }
         } else {
             const char32_t cp = tool::DecodeUtf8(text, pos);
-            if (cp != kByteOrderMark && !isBadByte(cp, start, pos)) {
+            if (cp != kByteOrderMark && !tool::IsInvalidByte(cp, start, pos)) {
                 continue;
             }
             replacement = "\xEF\xBF\xBD";
@@ -195,7 +190,7 @@ void appendQuoted(std::string& out, std::string_view text) {
             }
         } else {
             const char32_t cp = tool::DecodeUtf8(text, pos);
-            if (isBadByte(cp, start, pos)) {
+            if (tool::IsInvalidByte(cp, start, pos)) {
                 asHex = true;
             } else if (cp == kByteOrderMark) {
                 escape = "\\ufeff";

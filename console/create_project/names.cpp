@@ -70,7 +70,7 @@ void appendSegment(std::string& out, std::string_view segment) {
         }
         const std::size_t start = pos;
         const char32_t cp = tool::DecodeUtf8(segment, pos);
-        if (cp == tool::kReplacement && pos == start + 1) {
+        if (tool::IsInvalidByte(cp, start, pos)) {
             out.append(segment, kept, start - kept);
             tool::AppendUtf8(out, cp);
             kept = pos;

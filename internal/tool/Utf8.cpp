@@ -73,7 +73,7 @@ std::string SanitizeUtf8(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
         const std::size_t start = pos;
         const char32_t cp = DecodeUtf8(text, pos);
-        if (cp == kReplacement && pos == start + 1) {
+        if (IsInvalidByte(cp, start, pos)) {
             AppendUtf8(out, cp);
         } else {
             out.append(text.substr(start, pos - start));

@@ -13,6 +13,12 @@ inline constexpr char32_t kReplacement = 0xFFFD;
 // Decodes one code point at text[pos] and advances pos past it (one byte when invalid).
 char32_t DecodeUtf8(std::string_view text, std::size_t& pos);
 
+// True when DecodeUtf8 gave U+FFFD for one invalid byte (start..pos), not for a U+FFFD
+// that the text really holds.
+inline bool IsInvalidByte(char32_t cp, std::size_t start, std::size_t pos) {
+    return cp == kReplacement && pos == start + 1;
+}
+
 // Appends the UTF-8 form of cp; surrogates and values past U+10FFFF become U+FFFD.
 void AppendUtf8(std::string& out, char32_t cp);
 
