@@ -12,9 +12,6 @@ target_link_libraries(fake_mysql PUBLIC OpenSSL::Crypto Threads::Threads)
 
 file(GLOB FAKE_MYSQL_TEST_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/fake_mysql/*_test.cpp)
-add_executable(fake_mysql_tests ${FAKE_MYSQL_TEST_SOURCES} ${CP_TEST_SUPPORT})
-target_link_libraries(fake_mysql_tests PRIVATE fake_mysql cp_lib GTest::gtest GTest::gtest_main)
-# The end-to-end harness: link() runs in a temporary checkout of its own.
-target_compile_definitions(fake_mysql_tests PRIVATE CP_BINARY="$<TARGET_FILE:create_project>")
-add_dependencies(fake_mysql_tests create_project)
+cp_add_test_binary(fake_mysql_tests ${FAKE_MYSQL_TEST_SOURCES})
+target_link_libraries(fake_mysql_tests PRIVATE fake_mysql)
 gtest_discover_tests(fake_mysql_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)

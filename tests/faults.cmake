@@ -2,15 +2,9 @@
 # that cannot take the files, and hostile settings files and table lists. They talk to
 # the "mariadb" fixture's server (and one starts a private server of its own to kill).
 file(GLOB CP_FAULT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/faults/*.cpp)
-add_executable(cp_fault_tests ${CP_FAULT_TEST_SOURCES} ${CP_TEST_SUPPORT})
-target_include_directories(cp_fault_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(cp_fault_tests PRIVATE GTest::gtest GTest::gtest_main)
-target_compile_definitions(cp_fault_tests PRIVATE
-  CP_BINARY="$<TARGET_FILE:create_project>"
-  CP_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+cp_add_test_binary(cp_fault_tests ${CP_FAULT_TEST_SOURCES})
 find_package(Threads REQUIRED)
 target_link_libraries(cp_fault_tests PRIVATE Threads::Threads)
-add_dependencies(cp_fault_tests create_project)
 
 # CP_MARIADB_ENV is set by the mariadb test module, included after this file: the
 # discovery waits for the end of this directory.

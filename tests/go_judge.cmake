@@ -8,16 +8,11 @@ endif()
 get_filename_component(CP_GO_BIN_DIR ${CP_GO_EXECUTABLE} DIRECTORY)
 
 file(GLOB CP_GO_JUDGE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/go_judge/*.cpp)
-add_executable(cp_go_judge_tests ${CP_GO_JUDGE_SOURCES} ${CP_TEST_SUPPORT})
-target_include_directories(cp_go_judge_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(cp_go_judge_tests PRIVATE cp_lib GTest::gtest GTest::gtest_main)
+cp_add_test_binary(cp_go_judge_tests ${CP_GO_JUDGE_SOURCES})
 target_compile_definitions(cp_go_judge_tests PRIVATE
-  CP_BINARY="$<TARGET_FILE:create_project>"
-  CP_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
   CP_GO_BIN_DIR="${CP_GO_BIN_DIR}"
   CP_GO_JUDGE_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/go_judge/judge.sh"
   CP_MARIADB_FIXTURE_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/mariadb/fixture")
-add_dependencies(cp_go_judge_tests create_project)
 
 # The tests against the real server need the "mariadb" fixture, whose env file path the
 # mariadb test module sets; it is included after this file, so the discovery is deferred

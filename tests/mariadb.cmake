@@ -15,13 +15,7 @@ file(GLOB CP_MARIADB_TEST_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/mariadb/*_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/mariadb/*_support.cpp)
 if(CP_MARIADB_TEST_SOURCES)
-  add_executable(cp_mariadb_tests ${CP_MARIADB_TEST_SOURCES} ${CP_TEST_SUPPORT})
-  target_include_directories(cp_mariadb_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(cp_mariadb_tests PRIVATE cp_lib GTest::gtest GTest::gtest_main)
-  target_compile_definitions(cp_mariadb_tests PRIVATE
-    CP_BINARY="$<TARGET_FILE:create_project>"
-    CP_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-  add_dependencies(cp_mariadb_tests create_project)
+  cp_add_test_binary(cp_mariadb_tests ${CP_MARIADB_TEST_SOURCES})
   gtest_discover_tests(cp_mariadb_tests DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 180 FIXTURES_REQUIRED mariadb
     ENVIRONMENT CP_MARIADB_ENV=${CP_MARIADB_ENV})
