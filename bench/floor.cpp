@@ -18,7 +18,7 @@
 
 // The column queries and the list splitting, byte for byte those of the command.
 #include "console/create_project/catalogue.hpp"
-#include "internal/tool/Split.hpp"
+#include "internal/tool/split.hpp"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "internal/tool/Hex.hpp"
-#include "internal/tool/Utf8.hpp"
+#include "internal/tool/hex.hpp"
+#include "internal/tool/utf8.hpp"
 
 namespace fuzz::go {
 

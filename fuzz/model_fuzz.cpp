@@ -15,7 +15,7 @@
 #include "console/create_project/names.hpp"
 #include "go_source.hpp"
 #include "harness.hpp"
-#include "internal/tool/Utf8.hpp"
+#include "internal/tool/utf8.hpp"
 
 namespace {
 

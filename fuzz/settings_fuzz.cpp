@@ -7,7 +7,7 @@
 
 #include "console/create_project/settings.hpp"
 #include "harness.hpp"
-#include "internal/tool/Utf8.hpp"
+#include "internal/tool/utf8.hpp"
 #include "json_oracle.hpp"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include "console/create_project/catalogue.hpp"
 #include "console/create_project/db.hpp"
-#include "internal/tool/Gfile.hpp"
-#include "internal/tool/Report.hpp"
+#include "internal/tool/files.hpp"
+#include "internal/tool/report.hpp"
 #include "support/checkout.hpp"
 
 // Found by argument-dependent lookup, so beside col; static keeps them to this file.

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "console/create_project/models.hpp"
-#include "internal/tool/Gfile.hpp"
-#include "internal/tool/Utf8.hpp"
+#include "internal/tool/files.hpp"
+#include "internal/tool/utf8.hpp"
 #include "support/checkout.hpp"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "console/create_project/db.hpp"
 #include "console/create_project/dsn.hpp"
 #include "console/create_project/settings.hpp"
-#include "internal/tool/Gfile.hpp"
-#include "internal/tool/Report.hpp"
-#include "internal/tool/Split.hpp"
+#include "internal/tool/files.hpp"
+#include "internal/tool/report.hpp"
+#include "internal/tool/split.hpp"
 
 namespace {
 

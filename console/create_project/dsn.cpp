@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "internal/tool/Hex.hpp"
+#include "internal/tool/hex.hpp"
 
 namespace {
 

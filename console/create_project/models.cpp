@@ -7,9 +7,9 @@
 #include <unordered_set>
 
 #include "console/create_project/names.hpp"
-#include "internal/tool/Gfile.hpp"
-#include "internal/tool/Split.hpp"
-#include "internal/tool/Utf8.hpp"
+#include "internal/tool/files.hpp"
+#include "internal/tool/split.hpp"
+#include "internal/tool/utf8.hpp"
 
 namespace {
 

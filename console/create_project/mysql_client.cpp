@@ -14,7 +14,7 @@
 
 #include "console/create_project/db.hpp"
 #include "console/create_project/dsn.hpp"
-#include "internal/tool/Split.hpp"
+#include "internal/tool/split.hpp"
 
 namespace {
 

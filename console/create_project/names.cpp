@@ -2,7 +2,7 @@
 
 #include <unicode/uchar.h>
 
-#include "internal/tool/Utf8.hpp"
+#include "internal/tool/utf8.hpp"
 
 const std::map<std::string, std::string, std::less<>> typeForMysqlToGo = {
     {"int", "int"},

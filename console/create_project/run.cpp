@@ -8,8 +8,8 @@
 #include "console/create_project/models.hpp"
 #include "console/create_project/options.hpp"
 #include "console/create_project/skeleton.hpp"
-#include "internal/tool/Gfile.hpp"
-#include "internal/tool/Report.hpp"
+#include "internal/tool/files.hpp"
+#include "internal/tool/report.hpp"
 
 namespace {
 

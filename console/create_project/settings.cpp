@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "internal/tool/Hex.hpp"
-#include "internal/tool/Utf8.hpp"
+#include "internal/tool/hex.hpp"
+#include "internal/tool/utf8.hpp"
 
 // One pass over the text checks the syntax of all of it and, on the way, collects the string
 // values of the top-level members that select a field. Only when the pass ends on a valid text

@@ -1,6 +1,6 @@
 #include "console/create_project/skeleton.hpp"
 
-#include "internal/tool/Gfile.hpp"
+#include "internal/tool/files.hpp"
 
 const std::string_view kEnvTemplate =
     "# MySQL 配置\n"

@@ -6,8 +6,8 @@
 
 #include "console/create_project/catalogue.hpp"
 #include "fake_mysql/harness.hpp"
-#include "internal/tool/Gfile.hpp"
-#include "internal/tool/Report.hpp"
+#include "internal/tool/files.hpp"
+#include "internal/tool/report.hpp"
 #include "support/checkout.hpp"
 
 namespace fake_mysql {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "console/create_project/catalogue.hpp"
-#include "internal/tool/Gfile.hpp"
-#include "internal/tool/Report.hpp"
+#include "internal/tool/files.hpp"
+#include "internal/tool/report.hpp"
 #include "mariadb/server_support.hpp"
 #include "support/checkout.hpp"
 

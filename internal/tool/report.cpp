@@ -1,4 +1,4 @@
-#include "internal/tool/Report.hpp"
+#include "internal/tool/report.hpp"
 
 #include <unistd.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "internal/tool/Report.hpp"
+#include "internal/tool/report.hpp"
 
 namespace tool {
 

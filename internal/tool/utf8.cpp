@@ -1,4 +1,4 @@
-#include "internal/tool/Utf8.hpp"
+#include "internal/tool/utf8.hpp"
 
 namespace tool {
 namespace {

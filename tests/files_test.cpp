@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "internal/tool/Gfile.hpp"
-#include "internal/tool/Report.hpp"
+#include "internal/tool/files.hpp"
+#include "internal/tool/report.hpp"
 
 namespace {
 
@@ -18,10 +18,10 @@ namespace fs = std::filesystem;
 
 // A fresh directory per test, removed afterwards, with the working directory, PWD and the
 // file-creation mask put back as they were.
-class GfileTest : public ::testing::Test {
+class FilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "cp-gfile-XXXXXX").string();
+        std::string pattern = (fs::temp_directory_path() / "cp-files-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         oldCwd_ = fs::current_path();
@@ -109,7 +109,7 @@ TEST(CleanPath, IsLexical) {
     }
 }
 
-TEST_F(GfileTest, ExecutableDirFromArgumentZero) {
+TEST_F(FilesTest, ExecutableDirFromArgumentZero) {
     fs::create_directories(path("wd/sub"));
     fs::current_path(path("wd/sub"));
     ::setenv("PWD", path("wd/sub").c_str(), 1);
@@ -135,7 +135,7 @@ TEST_F(GfileTest, ExecutableDirFromArgumentZero) {
     EXPECT_FALSE(tool::RunFailed());
 }
 
-TEST_F(GfileTest, WorkingDirectoryTakesPwdOnlyWhenItNamesDot) {
+TEST_F(FilesTest, WorkingDirectoryTakesPwdOnlyWhenItNamesDot) {
     fs::create_directories(path("real/dir"));
     fs::create_directory_symlink(path("real/dir"), path("link"));
     fs::create_directories(path("other"));
@@ -163,7 +163,7 @@ TEST_F(GfileTest, WorkingDirectoryTakesPwdOnlyWhenItNamesDot) {
     }
 }
 
-TEST_F(GfileTest, LostWorkingDirectoryIsPrintedAndGivesEmptyPath) {
+TEST_F(FilesTest, LostWorkingDirectoryIsPrintedAndGivesEmptyPath) {
     fs::create_directories(path("doomed"));
     fs::current_path(path("doomed"));
     ::setenv("PWD", path("doomed").c_str(), 1);
@@ -227,11 +227,11 @@ TEST(GetRootPathDeathTest, OutsideAnyCheckoutIsFatal) {
     }
     EXPECT_EXIT(
         tool::GetRootPath(), testing::ExitedWithCode(2),
-        "\t\tinternal/tool/Gfile\\.cpp:[0-9]+\n\t[^\n]*\n\t\ttests/gfile_test\\.cpp:[0-9]+\n$");
+        "\t\tinternal/tool/files\\.cpp:[0-9]+\n\t[^\n]*\n\t\ttests/files_test\\.cpp:[0-9]+\n$");
     tool::SetProgramName("");
 }
 
-TEST_F(GfileTest, ExistFollowsLinksAndAnswersLikeFileExists) {
+TEST_F(FilesTest, ExistFollowsLinksAndAnswersLikeFileExists) {
     fs::create_directories(path("dir"));
     put("file", "x");
     fs::create_symlink(path("missing"), path("dangling"));
@@ -251,7 +251,7 @@ TEST_F(GfileTest, ExistFollowsLinksAndAnswersLikeFileExists) {
     }
 }
 
-TEST_F(GfileTest, CreateDirMakesMissingParents) {
+TEST_F(FilesTest, CreateDirMakesMissingParents) {
     testing::internal::CaptureStdout();
     tool::CreateDir(path("a/b/c"));
     tool::CreateDir(path("a/b/c"));  // already there: nothing happens
@@ -271,7 +271,7 @@ TEST_F(GfileTest, CreateDirMakesMissingParents) {
     EXPECT_EQ(bits("a/b/c"), 0755u);
 }
 
-TEST_F(GfileTest, CreateDirPrintsTheFailingPathWithoutLineFeed) {
+TEST_F(FilesTest, CreateDirPrintsTheFailingPathWithoutLineFeed) {
     put("file", "keep");
     fs::create_symlink(path("nowhere"), path("dangling"));
     fs::create_directories(path("made"));
@@ -300,7 +300,7 @@ TEST_F(GfileTest, CreateDirPrintsTheFailingPathWithoutLineFeed) {
     EXPECT_EQ(contents("file"), "keep");
 }
 
-TEST_F(GfileTest, WriteFileLeavesExactlyTheData) {
+TEST_F(FilesTest, WriteFileLeavesExactlyTheData) {
     const std::string binary("a\r\n\0b\n", 6);
     EXPECT_TRUE(tool::WriteFile(path("new"), binary));
     EXPECT_EQ(contents("new"), binary);
@@ -324,7 +324,7 @@ TEST_F(GfileTest, WriteFileLeavesExactlyTheData) {
     EXPECT_EQ(contents("big"), big);
 }
 
-TEST_F(GfileTest, ReadFileReturnsContentOrCreatesAnEmptyFile) {
+TEST_F(FilesTest, ReadFileReturnsContentOrCreatesAnEmptyFile) {
     put("text", std::string("x\0y\n", 4));
     EXPECT_EQ(tool::ReadFile(path("text")), std::string("x\0y\n", 4));
 
@@ -338,9 +338,9 @@ TEST_F(GfileTest, ReadFileReturnsContentOrCreatesAnEmptyFile) {
     EXPECT_EQ(contents("missing"), "");
 }
 
-using GfileDeathTest = GfileTest;
+using FilesDeathTest = FilesTest;
 
-TEST_F(GfileDeathTest, FileOperationFailuresAreFatal) {
+TEST_F(FilesDeathTest, FileOperationFailuresAreFatal) {
     fs::create_directories(path("dir"));
     put("file", "x");
     const struct {
@@ -371,7 +371,7 @@ TEST_F(GfileDeathTest, FileOperationFailuresAreFatal) {
     EXPECT_EQ(contents("file"), "x");
 }
 
-TEST_F(GfileDeathTest, FailedWriteOfAnExistingFileIsFatal) {
+TEST_F(FilesDeathTest, FailedWriteOfAnExistingFileIsFatal) {
     if (!fs::exists("/dev/full")) {
         GTEST_SKIP() << "no /dev/full here";
     }
@@ -379,11 +379,11 @@ TEST_F(GfileDeathTest, FailedWriteOfAnExistingFileIsFatal) {
                 "^panic: write /dev/full: no space left on device\n");
 }
 
-TEST_F(GfileDeathTest, TraceNamesWhereTheFailureAroseAndTheCaller) {
+TEST_F(FilesDeathTest, TraceNamesWhereTheFailureAroseAndTheCaller) {
     // The caller's frame is this file; the failure's own frame is in the utilities.
     EXPECT_EXIT(tool::WriteFile(path("nodir/f"), "x"), testing::ExitedWithCode(2),
-                "\n\n\t[^\n]*WriteFile[^\n]*\n\t\tinternal/tool/Gfile\\.cpp:[0-9]+\n"
-                "\t[^\n]*\n\t\ttests/gfile_test\\.cpp:[0-9]+\n$");
+                "\n\n\t[^\n]*WriteFile[^\n]*\n\t\tinternal/tool/files\\.cpp:[0-9]+\n"
+                "\t[^\n]*\n\t\ttests/files_test\\.cpp:[0-9]+\n$");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "internal/tool/Gfile.hpp"
+#include "internal/tool/files.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "internal/tool/Report.hpp"
+#include "internal/tool/report.hpp"
 
 namespace tool {
 namespace {
