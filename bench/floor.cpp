@@ -155,8 +155,8 @@ int main(int argc, char** argv) {
     if (mysql_real_query(mysql, setNames.data(), setNames.size()) != 0) {
         return fail(mysql, "SET NAMES");
     }
-    const std::string_view query =
-        dbName.empty() ? kColumnQueryAnyDatabase : kColumnQueryOneDatabase;
+    const std::string_view query = dbName.empty() ? create_project::kColumnQueryAnyDatabase
+                                                  : create_project::kColumnQueryOneDatabase;
     for (const std::string_view name : tool::SplitAtCommas(argv[7])) {
         if (readTable(mysql, query, name) != 0) {
             mysql_close(mysql);

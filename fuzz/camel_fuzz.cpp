@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace create_project;
+
 bool plainSnakeCase(std::string_view text) {
     for (const char c : text) {
         if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) {

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace create_project;
+
 bool holdsAny(std::string_view text, std::string_view chars) {
     return text.find_first_of(chars) != std::string_view::npos;
 }

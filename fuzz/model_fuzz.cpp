@@ -19,6 +19,8 @@
 
 namespace {
 
+using namespace create_project;
+
 using fuzz::require;
 
 bool startsWith(std::string_view text, std::string_view prefix) {
@@ -54,7 +56,7 @@ std::string expectedComment(std::string_view comment) {
     return out;
 }
 
-void checkFieldLine(std::string_view line, const col& column) {
+void checkFieldLine(std::string_view line, const Column& column) {
     require(take(line, "\t"), "field line does not start with a tab", line);
     const std::size_t nameEnd = line.find("    ");
     require(nameEnd != std::string_view::npos, "no blanks after the field name", line);
@@ -80,11 +82,11 @@ void checkFieldLine(std::string_view line, const col& column) {
     require(pairs.has_value() && pairs->size() == 2, "tag is not two key:\"value\" pairs", *tag);
     require((*pairs)[0].first == "json" && (*pairs)[1].first == "xorm", "tag keys wrong", *tag);
     const std::string& xorm = (*pairs)[1].second;
-    require(startsWith(xorm, column.colName + " "),
-            "xorm value does not carry the exact column name", xorm);
+    require(startsWith(xorm, column.name + " "), "xorm value does not carry the exact column name",
+            xorm);
     line.remove_prefix(tagLength);
     require(take(line, "    //"), "no comment after the tag", line);
-    require(line == expectedComment(column.colComment), "comment not kept as one line", line);
+    require(line == expectedComment(column.comment), "comment not kept as one line", line);
 }
 
 }  // namespace
@@ -92,13 +94,13 @@ void checkFieldLine(std::string_view line, const col& column) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto pieces = fuzz::splitPieces(data, size, fuzz::Quoting::Escape);
     const std::string& tableName = pieces[0];
-    std::vector<col> columns;
+    std::vector<Column> columns;
     bool needsTime = false;
     for (std::size_t i = 1; i < pieces.size(); i += 3) {
-        col c;
-        c.colName = pieces[i];
+        Column c;
+        c.name = pieces[i];
         c.dataType = i + 1 < pieces.size() ? pieces[i + 1] : "";
-        c.colComment = i + 2 < pieces.size() ? pieces[i + 2] : "";
+        c.comment = i + 2 < pieces.size() ? pieces[i + 2] : "";
         needsTime = needsTime || goTypeFor(c.dataType) == "time.Time";
         columns.push_back(std::move(c));
     }
@@ -116,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rest.remove_prefix(typeEnd + 10);
     require(!rest.empty() && rest.back() == '}', "file does not end with }", out);
     rest.remove_suffix(1);
-    for (const col& column : columns) {
+    for (const Column& column : columns) {
         const std::size_t end = rest.find('\n');
         require(end != std::string_view::npos, "fewer field lines than columns", out);
         checkFieldLine(rest.substr(0, end), column);

@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace create_project;
+
 bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
@@ -71,9 +73,14 @@ bool errorNamesTypedArgument(const std::string& error, const std::vector<std::st
     return false;
 }
 
-bool sameResult(const ParseResult& a, const ParseResult& b) {
-    return a.outcome == b.outcome && a.options.pname == b.options.pname &&
-           a.options.table == b.options.table && a.error == b.error;
+bool sameResult(const tool::Expected<Options>& a, const tool::Expected<Options>& b) {
+    if (a.has_value() != b.has_value()) {
+        return false;
+    }
+    if (!a) {
+        return a.error().text == b.error().text;
+    }
+    return a->request == b->request && a->pname == b->pname && a->table == b->table;
 }
 
 }  // namespace
@@ -83,25 +90,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 0) {
         args = fuzz::splitPieces(data, size, fuzz::Quoting::None);
     }
-    const ParseResult result = parseOptions(args);
-    switch (result.outcome) {
-        case ParseOutcome::Ok:
-        case ParseOutcome::Help:
-            break;
-        case ParseOutcome::Error:
-            fuzz::require(errorNamesTypedArgument(result.error, args), "unexpected error line",
-                          result.error);
-            return 0;
-        default:
-            fuzz::broken("no such outcome");
-    }
-    if (result.outcome == ParseOutcome::Help) {
+    const tool::Expected<Options> result = parseOptions(args);
+    if (!result) {
+        fuzz::require(errorNamesTypedArgument(result.error().text, args), "unexpected error line",
+                      result.error().text);
         return 0;
     }
-    fuzz::require(typedByUser(result.options.pname, args), "pname not typed by the user",
-                  result.options.pname);
-    fuzz::require(typedByUser(result.options.table, args), "table not typed by the user",
-                  result.options.table);
+    if (result->request == Request::Help) {
+        return 0;
+    }
+    fuzz::require(typedByUser(result->pname, args), "pname not typed by the user", result->pname);
+    fuzz::require(typedByUser(result->table, args), "table not typed by the user", result->table);
     std::vector<std::string> longer = args;
     longer.push_back("--");
     longer.insert(longer.end(), args.begin(), args.end());

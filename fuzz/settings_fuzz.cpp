@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace create_project;
+
 // Values no valid text can produce from scratch by accident.
 Config sentinels() {
     return Config{"\x01u", "\x01p", "\x01h",

@@ -1,5 +1,5 @@
-// link against a scripted driver: what reaches the access layer, every failure line, NULLs,
-// empty and repeated names, and a read error in the middle of the rows.
+// readCatalogue against a scripted client: what reaches the access layer, every failure
+// line, NULLs, empty and repeated names, and a read error in the middle of the rows.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,27 +12,40 @@
 
 #include "console/create_project/catalogue.hpp"
 #include "console/create_project/db.hpp"
-#include "internal/tool/files.hpp"
-#include "internal/tool/report.hpp"
+#include "console/create_project/dsn.hpp"
+#include "console/create_project/settings.hpp"
+#include "internal/tool/split.hpp"
 #include "support/checkout.hpp"
 
-// Found by argument-dependent lookup, so beside col; static keeps them to this file.
-static void PrintTo(const col& c, std::ostream* out) {
-    *out << "{" << c.colName << ", " << c.dataType << ", " << c.colComment << "}";
+// Found by argument-dependent lookup, so beside Column; static keeps them to this file.
+namespace create_project {
+
+static void PrintTo(const Column& c, std::ostream* out) {
+    *out << "{" << c.name << ", " << c.dataType << ", " << c.comment << "}";
 }
 
 static void PrintTo(const Catalogue& catalogue, std::ostream* out) {
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
-        *out << (i == 0 ? "" : ", ") << testing::PrintToString(catalogue[i]);
+        const Table table = catalogue[i];
+        *out << (i == 0 ? "" : ", ") << table.name << ": " << testing::PrintToString(table.columns);
     }
 }
 
+static void PrintTo(const DataSource& d, std::ostream* out) {
+    *out << d.user << ":" << d.password << "@" << d.network << "(" << d.host << ":" << d.port
+         << ")/" << d.dbName << "?charset=" << d.charset;
+}
+
+}  // namespace create_project
+
 namespace {
+
+using namespace create_project;
 
 namespace fs = std::filesystem;
 using sqldb::Row;
 
-// What the fake server holds and what it was asked, shared by every object of the driver.
+// What the fake server holds and what it was asked, shared by every object of the client.
 struct Script {
     std::map<std::string, std::vector<Row>> rowsByName;  // keyed by the first argument
     int failPrepareAt = -1;                              // 0-based number of the prepare
@@ -40,7 +53,7 @@ struct Script {
     std::map<std::string, std::size_t> readErrorAfter;   // rows delivered before an error
     bool openReturnsNothing = false;
 
-    std::vector<std::string> dsns;
+    std::vector<std::optional<DataSource>> sources;
     std::vector<std::string> log;
     int prepares = 0;
     int executes = 0;
@@ -119,71 +132,82 @@ constexpr const char* oneDatabaseQuery =
     "prepare SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS "
     "WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE() ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
 
-// A checkout in a temporary directory, the program placed in console/create_project, the
-// fake driver installed under "mysql".
-class LinkTest : public testing::Test {
+class FakeClient final : public sqldb::Client {
+  public:
+    explicit FakeClient(std::shared_ptr<Script> script) : script_(std::move(script)) {}
+    std::unique_ptr<sqldb::Handle> Open(const std::optional<DataSource>& source) override {
+        script_->sources.push_back(source);
+        if (script_->openReturnsNothing) {
+            return nullptr;
+        }
+        return std::make_unique<FakeHandle>(script_);
+    }
+
+  private:
+    std::shared_ptr<Script> script_;
+};
+
+// The data sources these names read as: what the client must receive for them.
+std::vector<std::optional<DataSource>> sourcesOf(std::initializer_list<const char*> dsns) {
+    std::vector<std::optional<DataSource>> sources;
+    for (const char* dsn : dsns) {
+        sources.push_back(parseDsn(dsn));
+    }
+    return sources;
+}
+
+// A checkout in a temporary directory with its settings file, and the fake client.
+class ReadCatalogueTest : public testing::Test {
   protected:
     void SetUp() override {
-        tool::SetProgramName(checkout_.binary());
-        tool::ResetRunFailed();
         writeSettings(R"({"UserName":"app","Password":"pw","Host":"db:3307","Charset":"utf8mb4"})");
-    }
-    void TearDown() override {
-        driver_.reset();
-        tool::ResetRunFailed();
-        tool::SetProgramName("");
     }
 
     void writeSettings(const std::string& text) { e2e::writeFile(settingsPath(), text); }
     std::string settingsPath() const { return checkout_.commandDir() + "/config"; }
 
-    void installDriver() {
-        driver_ = std::make_unique<sqldb::ScopedDriver>(
-            "mysql", [script = script_](std::string_view dsn) -> std::unique_ptr<sqldb::Handle> {
-                script->dsns.emplace_back(dsn);
-                if (script->openReturnsNothing) {
-                    return nullptr;
-                }
-                return std::make_unique<FakeHandle>(script);
-            });
-    }
-
-    // Runs link and keeps what it printed.
+    // Reads the settings as the run does, then the catalogue; keeps the line it reports.
     Catalogue run(const std::string& table) {
-        if (!driver_) {
-            installDriver();
-        }
-        testing::internal::CaptureStdout();
-        Catalogue result = link(table);
-        printed_ = testing::internal::GetCapturedStdout();
-        return result;
+        const tool::Expected<Config> settings = loadSettings(checkout_.root());
+        EXPECT_TRUE(settings) << settings.error().text;
+        FakeClient client(script_);
+        tool::Expected<Catalogue> result =
+            readCatalogue(client, *settings, tool::SplitAtCommas(table));
+        failed_ = !result;
+        reported_ = result ? "" : result.error().text;
+        return result ? std::move(*result) : Catalogue();
     }
 
     std::shared_ptr<Script> script_ = std::make_shared<Script>();
-    std::unique_ptr<sqldb::ScopedDriver> driver_;
-    std::string printed_;
+    std::string reported_;
+    bool failed_ = false;
     e2e::Checkout checkout_;
 };
 
 const Row idRow{"id", "int", "主键"};
 const Row nameRow{"name", "varchar", "名称\n第二行"};
 
-TEST_F(LinkTest, ReadsEveryNameInOrderWithRepeatedAndEmptyNames) {
+TEST_F(ReadCatalogueTest, ReadsEveryNameInOrderWithRepeatedAndEmptyNames) {
     script_->rowsByName["user"] = {idRow, nameRow};
     script_->rowsByName[" shop"] = {idRow};
     const Catalogue catalogue = run("user,, shop,user,nosuch");
 
-    const std::vector<col> user{{"id", "int", "主键"}, {"name", "varchar", "名称\n第二行"}};
+    const std::vector<Column> user{{"id", "int", "主键"}, {"name", "varchar", "名称\n第二行"}};
     ASSERT_EQ(catalogue.size(), 5u);
-    EXPECT_EQ(catalogue[0], user);
-    EXPECT_TRUE(catalogue[1].empty());
-    EXPECT_EQ(catalogue[2], (std::vector<col>{{"id", "int", "主键"}}));
-    EXPECT_EQ(catalogue[3], user);
-    EXPECT_TRUE(catalogue[4].empty());
-    EXPECT_EQ(printed_, "");
-    EXPECT_FALSE(tool::RunFailed());
+    EXPECT_EQ(catalogue[0].columns, user);
+    EXPECT_TRUE(catalogue[1].columns.empty());
+    EXPECT_EQ(catalogue[2].columns, (std::vector<Column>{{"id", "int", "主键"}}));
+    EXPECT_EQ(catalogue[3].columns, user);
+    EXPECT_TRUE(catalogue[4].columns.empty());
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        names.push_back(catalogue[i].name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"user", "", " shop", "user", "nosuch"}));
+    EXPECT_EQ(reported_, "");
+    EXPECT_FALSE(failed_);
 
-    ASSERT_EQ(script_->dsns, std::vector<std::string>{"app:pw@tcp(db:3307)/?charset=utf8mb4"});
+    ASSERT_EQ(script_->sources, sourcesOf({"app:pw@tcp(db:3307)/?charset=utf8mb4"}));
     std::vector<std::string> expected;
     for (const char* name : {"user", "", " shop", "user", "nosuch"}) {
         expected.insert(expected.end(), {anyDatabaseQuery, std::string("execute [") + name + "]",
@@ -193,14 +217,14 @@ TEST_F(LinkTest, ReadsEveryNameInOrderWithRepeatedAndEmptyNames) {
     EXPECT_EQ(script_->log, expected);
 }
 
-TEST_F(LinkTest, DatabaseInTheSettingsNarrowsTheQuery) {
+TEST_F(ReadCatalogueTest, DatabaseInTheSettingsNarrowsTheQuery) {
     writeSettings(R"({"UserName":"app","Host":"db","DbName":"shop","Charset":"utf8mb4,utf8"})");
     script_->rowsByName["user"] = {idRow};
     const Catalogue catalogue = run("user");
 
     ASSERT_EQ(catalogue.size(), 1u);
-    EXPECT_EQ(catalogue[0], (std::vector<col>{{"id", "int", "主键"}}));
-    EXPECT_EQ(script_->dsns, std::vector<std::string>{"app:@tcp(db)/shop?charset=utf8mb4,utf8"});
+    EXPECT_EQ(catalogue[0].columns, (std::vector<Column>{{"id", "int", "主键"}}));
+    EXPECT_EQ(script_->sources, sourcesOf({"app:@tcp(db)/shop?charset=utf8mb4,utf8"}));
     EXPECT_EQ(script_->log,
               (std::vector<std::string>{oneDatabaseQuery, "execute [user]", "close statement",
                                         "close rows", "close handle"}));
@@ -208,7 +232,7 @@ TEST_F(LinkTest, DatabaseInTheSettingsNarrowsTheQuery) {
 
 // A NULL leaves only its own field empty; a row shorter than three columns leaves the
 // missing fields empty.
-TEST_F(LinkTest, NullValuesEmptyOnlyTheirField) {
+TEST_F(ReadCatalogueTest, NullValuesEmptyOnlyTheirField) {
     script_->rowsByName["t"] = {
         {std::nullopt, "int", "c"},
         {"a", std::nullopt, "c"},
@@ -219,23 +243,23 @@ TEST_F(LinkTest, NullValuesEmptyOnlyTheirField) {
     const Catalogue catalogue = run("t");
     ASSERT_EQ(catalogue.size(), 1u);
     EXPECT_EQ(
-        catalogue[0],
-        (std::vector<col>{
+        catalogue[0].columns,
+        (std::vector<Column>{
             {"", "int", "c"}, {"a", "", "c"}, {"a", "int", ""}, {"", "", ""}, {"short", "", ""}}));
-    EXPECT_EQ(printed_, "");
+    EXPECT_EQ(reported_, "");
 }
 
 // A read error goes on to the next name, but a catalogue with a table cut short is not
 // handed on: its model would silently lack columns.
-TEST_F(LinkTest, ReadErrorGoesOnThenReportsTheLoss) {
+TEST_F(ReadCatalogueTest, ReadErrorGoesOnThenReportsTheLoss) {
     script_->rowsByName["a"] = {idRow, nameRow, idRow};
     script_->rowsByName["b"] = {nameRow};
     script_->readErrorAfter["a"] = 2;
     const Catalogue catalogue = run("a,b");
     EXPECT_EQ(script_->executes, 2);
     EXPECT_EQ(catalogue, Catalogue{});
-    EXPECT_EQ(printed_, "连接失败！\n");
-    EXPECT_TRUE(tool::RunFailed());
+    EXPECT_EQ(reported_, "连接失败！\n");
+    EXPECT_TRUE(failed_);
 }
 
 struct FailureCase {
@@ -250,48 +274,42 @@ void PrintTo(const FailureCase& c, std::ostream* out) {
     *out << c.title;
 }
 
-class LinkFailureTest : public LinkTest, public testing::WithParamInterface<FailureCase> {};
+class ReadCatalogueFailureTest : public ReadCatalogueTest,
+                                 public testing::WithParamInterface<FailureCase> {};
 
 // Every failure prints its one line, marks the run failed, drops the lists already read
 // and ends the conversation.
-TEST_P(LinkFailureTest, PrintsItsLineAndReturnsNothing) {
+TEST_P(ReadCatalogueFailureTest, PrintsItsLineAndReturnsNothing) {
     const FailureCase& c = GetParam();
     script_->rowsByName["a"] = {idRow};
     script_->failPrepareAt = c.failPrepareAt;
     script_->failExecuteAt = c.failExecuteAt;
     const Catalogue catalogue = run("a,a,a");
     EXPECT_TRUE(catalogue.empty());
-    EXPECT_EQ(printed_, c.line);
-    EXPECT_TRUE(tool::RunFailed());
+    EXPECT_EQ(reported_, c.line);
+    EXPECT_TRUE(failed_);
     EXPECT_EQ(static_cast<std::size_t>(script_->prepares), c.preparesSeen);
     ASSERT_FALSE(script_->log.empty());
     EXPECT_EQ(script_->log.back(), "close handle");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Steps, LinkFailureTest,
+    Steps, ReadCatalogueFailureTest,
     testing::Values(FailureCase{"FirstPrepare", 0, -1, "表信息获取失败！\n", 1},
                     FailureCase{"SecondPrepare", 1, -1, "表信息获取失败！\n", 2},
                     FailureCase{"FirstExecute", -1, 0, "连接失败！\n", 1},
                     FailureCase{"SecondExecute", -1, 1, "连接失败！\n", 2}),
     [](const testing::TestParamInfo<FailureCase>& param) { return param.param.title; });
 
-TEST_F(LinkTest, NoDriverUnderMysql) {
-    driver_ = std::make_unique<sqldb::ScopedDriver>("mysql", sqldb::Driver());
-    EXPECT_TRUE(run("a").empty());
-    EXPECT_EQ(printed_, "数据库连接失败！\n");
-    EXPECT_TRUE(tool::RunFailed());
-}
-
-TEST_F(LinkTest, DriverThatGivesNoHandle) {
+TEST_F(ReadCatalogueTest, DriverThatGivesNoHandle) {
     script_->openReturnsNothing = true;
     EXPECT_TRUE(run("a").empty());
-    EXPECT_EQ(printed_, "数据库连接失败！\n");
-    EXPECT_EQ(script_->dsns.size(), 1u);
+    EXPECT_EQ(reported_, "数据库连接失败！\n");
+    EXPECT_EQ(script_->sources.size(), 1u);
 }
 
 // What the settings file gives the driver, through the JSON reader and the name's pieces.
-TEST_F(LinkTest, SettingsFileBecomesTheDataSourceName) {
+TEST_F(ReadCatalogueTest, SettingsFileBecomesTheDataSourceName) {
     struct Case {
         const char* settings;
         const char* dsn;
@@ -307,40 +325,19 @@ TEST_F(LinkTest, SettingsFileBecomesTheDataSourceName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
         writeSettings(c.settings);
-        script_->dsns.clear();
+        script_->sources.clear();
         run("a");
-        EXPECT_EQ(script_->dsns, std::vector<std::string>{c.dsn});
-        EXPECT_EQ(printed_, "");
+        EXPECT_EQ(script_->sources, sourcesOf({c.dsn}));
+        EXPECT_EQ(reported_, "");
     }
 }
 
-TEST_F(LinkTest, MissingSettingsFileIsCreatedEmpty) {
+TEST_F(ReadCatalogueTest, MissingSettingsFileIsCreatedEmpty) {
     fs::remove(settingsPath());
     run("a");
-    EXPECT_EQ(script_->dsns, std::vector<std::string>{":@tcp()/?charset="});
+    EXPECT_EQ(script_->sources, sourcesOf({":@tcp()/?charset="}));
     ASSERT_TRUE(fs::exists(settingsPath()));
     EXPECT_EQ(fs::file_size(settingsPath()), 0u);
-}
-
-// The layer's own bookkeeping: a scoped driver puts the earlier one back.
-TEST(ScopedDriver, RestoresTheEarlierDriver) {
-    int used = 0;
-    const sqldb::Driver counting = [&used](std::string_view) {
-        ++used;
-        return std::unique_ptr<sqldb::Handle>();
-    };
-    {
-        sqldb::ScopedDriver outer("cp_test_driver", counting);
-        {
-            sqldb::ScopedDriver inner("cp_test_driver", sqldb::Driver());
-            sqldb::Open("cp_test_driver", "");
-            EXPECT_EQ(used, 0);
-        }
-        sqldb::Open("cp_test_driver", "");
-        EXPECT_EQ(used, 1);
-    }
-    sqldb::Open("cp_test_driver", "");
-    EXPECT_EQ(used, 1);
 }
 
 }  // namespace
@@ -349,18 +346,21 @@ namespace {
 
 // The packed lists give back every byte of every field, whatever its length or content.
 TEST(CatalogueTest, KeepsEveryFieldWhole) {
-    const std::vector<col> odd{
+    const std::vector<Column> odd{
         {"", "", ""},
         {std::string(127, 'a'), std::string(128, 'b'), std::string(16384, 'c')},
         {std::string("nul\0inside", 10), "varchar", "\xFF\x80 not UTF-8"},
         {"id", "bigint", "编号\n第二行"},
     };
-    const Catalogue catalogue{odd, {}, {odd[3]}};
+    const std::string longName(300, 'n');
+    const Catalogue catalogue{{"a", odd}, {"", {}}, {longName, {odd[3]}}};
     ASSERT_EQ(catalogue.size(), 3u);
-    EXPECT_EQ(catalogue[0], odd);
-    EXPECT_EQ(catalogue[1], std::vector<col>{});
-    EXPECT_EQ(catalogue[2], std::vector<col>{odd[3]});
-    EXPECT_NE(catalogue, (Catalogue{odd, {odd[3]}, {}}));
+    EXPECT_EQ(catalogue[0], (Table{"a", odd}));
+    EXPECT_EQ(catalogue[1].columns, std::vector<Column>{});
+    EXPECT_EQ(catalogue[2].columns, std::vector<Column>{odd[3]});
+    EXPECT_EQ(catalogue[1].name, "");
+    EXPECT_EQ(catalogue[2].name, longName);
+    EXPECT_NE(catalogue, (Catalogue{{"a", odd}, {"", {odd[3]}}, {longName, {}}}));
 }
 
 }  // namespace

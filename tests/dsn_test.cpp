@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace create_project;
+
 auto fields(const DataSource& d) {
     return std::tie(d.user, d.password, d.network, d.host, d.port, d.dbName, d.charset);
 }

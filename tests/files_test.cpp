@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 
+#include "internal/tool/expected.hpp"
 #include "internal/tool/files.hpp"
 #include "internal/tool/report.hpp"
 
@@ -29,7 +31,6 @@ class FilesTest : public ::testing::Test {
             oldPwd_ = pwd;
         }
         oldMask_ = ::umask(022);
-        tool::ResetRunFailed();
     }
     void TearDown() override {
         fs::current_path(oldCwd_);
@@ -39,7 +40,6 @@ class FilesTest : public ::testing::Test {
             ::unsetenv("PWD");
         }
         ::umask(oldMask_);
-        tool::ResetRunFailed();
         fs::remove_all(dir_);
     }
 
@@ -67,7 +67,29 @@ class FilesTest : public ::testing::Test {
     mode_t oldMask_ = 022;
 };
 
-// Regex-quotes a text for the death-test matchers.
+// The value, or "error: " and the error's text.
+std::string valueOf(const tool::Expected<std::string>& result) {
+    return result ? *result : "error: " + result.error().text;
+}
+
+// The error's text, or "" on success.
+template <class T>
+std::string errorText(const tool::Expected<T>& result) {
+    return result ? std::string() : result.error().text;
+}
+
+// What the run prints on standard error for an error that ends it.
+std::string panicText(const tool::Error& error) {
+    testing::internal::CaptureStderr();
+    tool::PrintPanic(error);
+    return testing::internal::GetCapturedStderr();
+}
+
+bool matches(const std::string& text, const std::string& pattern) {
+    return std::regex_search(text, std::regex(pattern));
+}
+
+// Regex-quotes a text for the matchers.
 std::string quoted(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -130,9 +152,9 @@ TEST_F(FilesTest, ExecutableDirFromArgumentZero) {
         {"back\\slash/create_project", wd + "/back/slash"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(tool::ExecutableDir(c.argumentZero), c.dir) << '"' << c.argumentZero << '"';
+        EXPECT_EQ(valueOf(tool::ExecutableDir(c.argumentZero)), c.dir)
+            << '"' << c.argumentZero << '"';
     }
-    EXPECT_FALSE(tool::RunFailed());
 }
 
 TEST_F(FilesTest, WorkingDirectoryTakesPwdOnlyWhenItNamesDot) {
@@ -159,32 +181,23 @@ TEST_F(FilesTest, WorkingDirectoryTakesPwdOnlyWhenItNamesDot) {
         } else {
             ::unsetenv("PWD");
         }
-        EXPECT_EQ(tool::ExecutableDir("bin/create_project"), c.dir) << c.name;
+        EXPECT_EQ(valueOf(tool::ExecutableDir("bin/create_project")), c.dir) << c.name;
     }
 }
 
-TEST_F(FilesTest, LostWorkingDirectoryIsPrintedAndGivesEmptyPath) {
+TEST_F(FilesTest, LostWorkingDirectoryIsTheError) {
     fs::create_directories(path("doomed"));
     fs::current_path(path("doomed"));
     ::setenv("PWD", path("doomed").c_str(), 1);
     fs::remove(path("doomed"));
 
-    testing::internal::CaptureStdout();
-    const std::string relative = tool::ExecutableDir("bin/create_project");
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(relative, "");
-    EXPECT_EQ(printed, "getwd: no such file or directory\n");
-    EXPECT_TRUE(tool::RunFailed());
-
+    EXPECT_EQ(valueOf(tool::ExecutableDir("bin/create_project")),
+              "error: getwd: no such file or directory\n");
     // An absolute argument zero never needs the working directory.
-    tool::ResetRunFailed();
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(tool::ExecutableDir("/opt/x/create_project"), "/opt/x");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_FALSE(tool::RunFailed());
+    EXPECT_EQ(valueOf(tool::ExecutableDir("/opt/x/create_project")), "/opt/x");
 }
 
-TEST(GetRootPath, EndsWithTheLastMarker) {
+TEST(CheckoutRoot, EndsWithTheLastMarker) {
     const struct {
         const char* argumentZero;
         const char* root;
@@ -202,13 +215,12 @@ TEST(GetRootPath, EndsWithTheLastMarker) {
         {"/console/create_project/create_project", ""},
     };
     for (const auto& c : cases) {
-        tool::SetProgramName(c.argumentZero);
-        EXPECT_EQ(tool::GetRootPath(), c.root) << c.argumentZero;
+        EXPECT_EQ(valueOf(tool::CheckoutRoot(*tool::ExecutableDir(c.argumentZero))), c.root)
+            << c.argumentZero;
     }
-    tool::SetProgramName("");
 }
 
-TEST(GetRootPathDeathTest, OutsideAnyCheckoutIsFatal) {
+TEST(CheckoutRoot, OutsideAnyCheckoutIsAnErrorWithItsTrace) {
     const struct {
         const char* argumentZero;
         const char* dir;
@@ -218,20 +230,22 @@ TEST(GetRootPathDeathTest, OutsideAnyCheckoutIsFatal) {
         {"/src/pluxo/console/create_project/bin/cp", "/src/pluxo/console/create_project/bin"},
     };
     for (const auto& c : cases) {
-        tool::SetProgramName(c.argumentZero);
-        EXPECT_EXIT(
-            tool::GetRootPath(), testing::ExitedWithCode(2),
+        const tool::Expected<std::string> root =
+            tool::CheckoutRoot(*tool::ExecutableDir(c.argumentZero));
+        ASSERT_FALSE(root) << c.argumentZero;
+        EXPECT_TRUE(matches(
+            panicText(root.error()),
             "^panic: the executable must lie inside a checkout of the code base .*not in \"" +
-                quoted(c.dir) + "\"\n")
+                quoted(c.dir) + "\"\n"))
             << c.argumentZero;
+        EXPECT_TRUE(matches(
+            panicText(root.error()),
+            "\t\tinternal/tool/files\\.cpp:[0-9]+\n\t[^\n]*\n\t\ttests/files_test\\.cpp:[0-9]+\n$"))
+            << panicText(root.error());
     }
-    EXPECT_EXIT(
-        tool::GetRootPath(), testing::ExitedWithCode(2),
-        "\t\tinternal/tool/files\\.cpp:[0-9]+\n\t[^\n]*\n\t\ttests/files_test\\.cpp:[0-9]+\n$");
-    tool::SetProgramName("");
 }
 
-TEST_F(FilesTest, ExistFollowsLinksAndAnswersLikeFileExists) {
+TEST_F(FilesTest, ExistsFollowsLinks) {
     fs::create_directories(path("dir"));
     put("file", "x");
     fs::create_symlink(path("missing"), path("dangling"));
@@ -246,23 +260,19 @@ TEST_F(FilesTest, ExistFollowsLinksAndAnswersLikeFileExists) {
         {"loop", false},     {"missing/x", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(tool::Exist(path(c.rel)), c.exists) << c.rel;
-        EXPECT_EQ(tool::FileExists(path(c.rel)), c.exists) << c.rel;
+        EXPECT_EQ(tool::Exists(path(c.rel)), c.exists) << c.rel;
     }
 }
 
 TEST_F(FilesTest, CreateDirMakesMissingParents) {
-    testing::internal::CaptureStdout();
-    tool::CreateDir(path("a/b/c"));
-    tool::CreateDir(path("a/b/c"));  // already there: nothing happens
-    tool::CreateDir(path("t/u/"));   // a trailing "/" changes nothing
+    EXPECT_EQ(errorText(tool::CreateDir(path("a/b/c"))), "");
+    EXPECT_EQ(errorText(tool::CreateDir(path("a/b/c"))), "");  // already there: nothing happens
+    EXPECT_EQ(errorText(tool::CreateDir(path("t/u/"))), "");   // a trailing "/" changes nothing
     fs::create_directories(path("real"));
     fs::create_directory_symlink(path("real"), path("viaLink"));
-    tool::CreateDir(path("viaLink"));
-    tool::CreateDir(path("viaLink/new"));
-    tool::CreateDir(path("x/./y/../z"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_FALSE(tool::RunFailed());
+    EXPECT_EQ(errorText(tool::CreateDir(path("viaLink"))), "");
+    EXPECT_EQ(errorText(tool::CreateDir(path("viaLink/new"))), "");
+    EXPECT_EQ(errorText(tool::CreateDir(path("x/./y/../z"))), "");
     EXPECT_TRUE(fs::is_directory(path("a/b/c")));
     EXPECT_TRUE(fs::is_directory(path("t/u")));
     EXPECT_TRUE(fs::is_directory(path("real/new")));
@@ -271,7 +281,7 @@ TEST_F(FilesTest, CreateDirMakesMissingParents) {
     EXPECT_EQ(bits("a/b/c"), 0755u);
 }
 
-TEST_F(FilesTest, CreateDirPrintsTheFailingPathWithoutLineFeed) {
+TEST_F(FilesTest, CreateDirNamesTheFailingPathWithoutLineFeed) {
     put("file", "keep");
     fs::create_symlink(path("nowhere"), path("dangling"));
     fs::create_directories(path("made"));
@@ -291,11 +301,7 @@ TEST_F(FilesTest, CreateDirPrintsTheFailingPathWithoutLineFeed) {
         {path("made/new/file"), ""},
     };
     for (const auto& c : cases) {
-        tool::ResetRunFailed();
-        testing::internal::CaptureStdout();
-        tool::CreateDir(c.dir);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.dir;
-        EXPECT_EQ(tool::RunFailed(), !c.printed.empty()) << c.dir;
+        EXPECT_EQ(errorText(tool::CreateDir(c.dir)), c.printed) << c.dir;
     }
     EXPECT_EQ(contents("file"), "keep");
 }
@@ -326,64 +332,69 @@ TEST_F(FilesTest, WriteFileLeavesExactlyTheData) {
 
 TEST_F(FilesTest, ReadFileReturnsContentOrCreatesAnEmptyFile) {
     put("text", std::string("x\0y\n", 4));
-    EXPECT_EQ(tool::ReadFile(path("text")), std::string("x\0y\n", 4));
+    EXPECT_EQ(valueOf(tool::ReadFile(path("text"))), std::string("x\0y\n", 4));
 
     put("empty", "");
-    EXPECT_EQ(tool::ReadFile(path("empty")), "");
+    EXPECT_EQ(valueOf(tool::ReadFile(path("empty"))), "");
     EXPECT_EQ(contents("empty"), "");
 
-    EXPECT_EQ(tool::ReadFile(path("missing")), "");
+    EXPECT_EQ(valueOf(tool::ReadFile(path("missing"))), "");
     EXPECT_TRUE(fs::is_regular_file(path("missing")));
     EXPECT_EQ(bits("missing"), 0644u);  // 0666 less the mask 022
     EXPECT_EQ(contents("missing"), "");
 }
 
-using FilesDeathTest = FilesTest;
-
-TEST_F(FilesDeathTest, FileOperationFailuresAreFatal) {
+TEST_F(FilesTest, FileOperationFailuresAreErrors) {
     fs::create_directories(path("dir"));
     put("file", "x");
     const struct {
         const char* name;
-        void (*operation)(const std::string&);
+        std::string (*operation)(const std::string&);
         std::string target;
         std::string text;
     } cases[] = {
-        {"write into a missing directory", [](const std::string& p) { tool::WriteFile(p, "x"); },
-         path("nodir/f"), "open " + path("nodir/f") + ": no such file or directory"},
-        {"write onto a directory", [](const std::string& p) { tool::WriteFile(p, "x"); },
-         path("dir"), "open " + path("dir") + ": is a directory"},
-        {"write below a regular file", [](const std::string& p) { tool::WriteFile(p, "x"); },
-         path("file/f"), "open " + path("file/f") + ": not a directory"},
-        {"read in a missing directory", [](const std::string& p) { tool::ReadFile(p); },
-         path("nodir/f"), "open " + path("nodir/f") + ": no such file or directory"},
-        {"read below a regular file", [](const std::string& p) { tool::ReadFile(p); },
-         path("file/f"), "open " + path("file/f") + ": not a directory"},
-        {"read a directory", [](const std::string& p) { tool::ReadFile(p); }, path("dir"),
-         "read " + path("dir") + ": is a directory"},
+        {"write into a missing directory",
+         [](const std::string& p) { return errorText(tool::WriteFile(p, "x")); }, path("nodir/f"),
+         "open " + path("nodir/f") + ": no such file or directory"},
+        {"write onto a directory",
+         [](const std::string& p) { return errorText(tool::WriteFile(p, "x")); }, path("dir"),
+         "open " + path("dir") + ": is a directory"},
+        {"write below a regular file",
+         [](const std::string& p) { return errorText(tool::WriteFile(p, "x")); }, path("file/f"),
+         "open " + path("file/f") + ": not a directory"},
+        {"read in a missing directory",
+         [](const std::string& p) { return errorText(tool::ReadFile(p)); }, path("nodir/f"),
+         "open " + path("nodir/f") + ": no such file or directory"},
+        {"read below a regular file",
+         [](const std::string& p) { return errorText(tool::ReadFile(p)); }, path("file/f"),
+         "open " + path("file/f") + ": not a directory"},
+        {"read a directory", [](const std::string& p) { return errorText(tool::ReadFile(p)); },
+         path("dir"), "read " + path("dir") + ": is a directory"},
     };
     for (const auto& c : cases) {
-        EXPECT_EXIT(c.operation(c.target), testing::ExitedWithCode(2),
-                    "^panic: " + quoted(c.text) + "\n")
-            << c.name;
+        EXPECT_EQ(c.operation(c.target), c.text) << c.name;
     }
     EXPECT_FALSE(fs::exists(path("nodir")));
     EXPECT_EQ(contents("file"), "x");
 }
 
-TEST_F(FilesDeathTest, FailedWriteOfAnExistingFileIsFatal) {
+TEST_F(FilesTest, FailedWriteOfAnExistingFileIsAnError) {
     if (!fs::exists("/dev/full")) {
         GTEST_SKIP() << "no /dev/full here";
     }
-    EXPECT_EXIT(tool::WriteFile("/dev/full", "x"), testing::ExitedWithCode(2),
-                "^panic: write /dev/full: no space left on device\n");
+    EXPECT_EQ(errorText(tool::WriteFile("/dev/full", "x")),
+              "write /dev/full: no space left on device");
 }
 
-TEST_F(FilesDeathTest, TraceNamesWhereTheFailureAroseAndTheCaller) {
+TEST_F(FilesTest, TraceNamesWhereTheFailureAroseAndTheCaller) {
     // The caller's frame is this file; the failure's own frame is in the utilities.
-    EXPECT_EXIT(tool::WriteFile(path("nodir/f"), "x"), testing::ExitedWithCode(2),
-                "\n\n\t[^\n]*WriteFile[^\n]*\n\t\tinternal/tool/files\\.cpp:[0-9]+\n"
-                "\t[^\n]*\n\t\ttests/files_test\\.cpp:[0-9]+\n$");
+    const tool::Expected<void> written = tool::WriteFile(path("nodir/f"), "x");
+    ASSERT_FALSE(written);
+    const std::string printed = panicText(written.error());
+    EXPECT_TRUE(matches(printed,
+                        "\n\n\t[^\n]*WriteFile[^\n]*\n\t\tinternal/tool/files\\.cpp:[0-9]+\n"
+                        "\t[^\n]*\n\t\ttests/files_test\\.cpp:[0-9]+\n$"))
+        << printed;
 }
 
 }  // namespace

@@ -12,20 +12,22 @@
 
 namespace {
 
+using namespace create_project;
+
 using namespace std::string_literals;
 
 const std::string kHeader = "package models\n";
 const std::string kImport = "import \"time\"\n";
 
 // The field line of one column in a file of its own: what lies between type line and "}".
-std::string fieldLine(const col& column) {
+std::string fieldLine(const Column& column) {
     const std::string text = renderModel("t", {column});
     const std::size_t begin = text.find(" struct {\n") + 10;
     return text.substr(begin, text.size() - 1 - begin);
 }
 
 TEST(RenderModel, WorkedExampleByteForByte) {
-    const std::vector<col> columns = {
+    const std::vector<Column> columns = {
         {"id", "bigint", "row number"},
         {"buyer_name", "varchar", "buyer"},
         {"paid_at", "datetime", ""},
@@ -98,7 +100,7 @@ TEST(RenderModel, JsonNameLowerCaseAndColumnTypeUpperCase) {
 
 struct HostileCase {
     const char* what;
-    col column;
+    Column column;
     std::string expected;
 };
 
@@ -164,7 +166,7 @@ TEST(RenderModel, HostileNamesGiveUniqueExportedIdentifiers) {
 // A server may send one column name any number of times: numbering the repeats must not
 // search again from "_2" for every one of them, or the run stalls on such a catalogue.
 TEST(RenderModel, ManyRepeatsOfOneNameRenderQuickly) {
-    std::vector<col> columns = {{"x 3", "int", ""}};
+    std::vector<Column> columns = {{"x 3", "int", ""}};
     columns.resize(40001, {"x", "int", ""});
     const auto start = std::chrono::steady_clock::now();
     const std::string text = renderModel("t", columns);
@@ -180,7 +182,7 @@ TEST(RenderModel, ManyRepeatsOfOneNameRenderQuickly) {
 // Whatever the names and comments hold, the file keeps one line per field, only LF line
 // ends and nothing that Go source cannot hold.
 TEST(RenderModel, HostileFileKeepsItsShape) {
-    std::vector<col> columns;
+    std::vector<Column> columns;
     const std::string nasty[] = {"\r",           "\n",   "`",    "\"", "\\", std::string(1, '\0'),
                                  "\xEF\xBB\xBF", "\xFF", "\xC3", " ",  "*/", "//",
                                  "\xE2\x80\xA8"};
@@ -202,33 +204,37 @@ TEST(RenderModel, HostileFileKeepsItsShape) {
     EXPECT_EQ(text.back(), '}');
 }
 
-// generateModels in this process, with the checkout's command as argument zero so that
-// the model directory lies in the checkout.
-class GenerateModels : public ::testing::Test {
+// writeModels in this process, with the checkout's command directory as the executable's.
+class WriteModels : public ::testing::Test {
   protected:
-    void SetUp() override { tool::SetProgramName(checkout_.binary()); }
-    void TearDown() override { tool::SetProgramName(""); }
     std::string dir(const std::string& rel = "") const {
         return checkout_.commandDir() + "/" + rel;
     }
     std::vector<std::string> tree(const std::string& rel) const { return e2e::listTree(dir(rel)); }
+    tool::Outcome write(const std::string& projectName, const Catalogue& catalogue) const {
+        return writeModels(checkout_.commandDir(), projectName, catalogue);
+    }
     e2e::Checkout checkout_;
 };
 
-TEST_F(GenerateModels, MakesTheModelDirectoryEvenWithoutEntries) {
-    generateModels("", "user_info", {});
+TEST_F(WriteModels, MakesTheModelDirectoryEvenWithoutEntries) {
+    const tool::Outcome outcome = write("", {});
+    EXPECT_TRUE(outcome.failures.empty());
+    EXPECT_FALSE(outcome.fatal);
     EXPECT_TRUE(std::filesystem::is_directory(dir("models")));
     EXPECT_TRUE(tree("models").empty());
 }
 
-TEST_F(GenerateModels, PairsEntriesWithNamesByPosition) {
+TEST_F(WriteModels, NamesEachFileAfterItsTable) {
     const std::string old = "package models\nstale text that must go away entirely";
     std::filesystem::create_directories(dir("models"));
     e2e::writeFile(dir("models/UserInfo.go"), old);
-    // Empty and blank-led names, a name converting like an earlier one, a name without entry.
-    generateModels(
-        "", "audit_log,,user_info, x,userInfo,extra",
-        {{}, {{"id", "int", ""}}, {{"a", "int", ""}}, {{"b", "int", ""}}, {{"c", "date", "last"}}});
+    // Empty and blank-led names, a name converting like an earlier one.
+    write("", {{"audit_log", {}},
+               {"", {{"id", "int", ""}}},
+               {"user_info", {{"a", "int", ""}}},
+               {" x", {{"b", "int", ""}}},
+               {"userInfo", {{"c", "date", "last"}}}});
     EXPECT_EQ(tree("models"),
               (std::vector<std::string>{" x.go", ".go", "AuditLog.go", "UserInfo.go"}));
     EXPECT_EQ(e2e::readFile(dir("models/AuditLog.go")), renderModel("audit_log", {}));
@@ -239,17 +245,19 @@ TEST_F(GenerateModels, PairsEntriesWithNamesByPosition) {
               renderModel("userInfo", {{"c", "date", "last"}}));
 }
 
-TEST_F(GenerateModels, WritesIntoTheProjectWithoutCreatingAnything) {
+TEST_F(WriteModels, WritesIntoTheProjectWithoutCreatingAnything) {
     std::filesystem::create_directories(dir("shop/models"));
-    generateModels("shop", "shop_order", {{{"id", "bigint", "row number"}}});
+    write("shop", {{"shop_order", {{"id", "bigint", "row number"}}}});
     EXPECT_EQ(tree("shop/models"), std::vector<std::string>{"ShopOrder.go"});
     EXPECT_FALSE(std::filesystem::exists(dir("models")));
 }
 
-TEST_F(GenerateModels, MissingProjectModelDirectoryIsFatal) {
-    const e2e::Result child = e2e::runInChild([] { generateModels("gone", "a,b", {{}, {}}); });
-    EXPECT_EQ(child.status, 2);
-    EXPECT_EQ(child.err.rfind("panic: ", 0), 0u) << child.err;
+TEST_F(WriteModels, MissingProjectModelDirectoryEndsTheStep) {
+    const tool::Outcome outcome = write("gone", {{"a", {}}, {"b", {}}});
+    EXPECT_TRUE(outcome.failures.empty());
+    ASSERT_TRUE(outcome.fatal);
+    EXPECT_EQ(outcome.fatal->text,
+              "open " + dir("gone/models/A.go") + ": no such file or directory");
     EXPECT_FALSE(std::filesystem::exists(dir("gone")));
     EXPECT_FALSE(std::filesystem::exists(dir("models")));
 }

@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace create_project;
+
 struct CamelCase {
     std::string input;
     std::string expected;

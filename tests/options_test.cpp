@@ -7,6 +7,18 @@
 
 namespace {
 
+using namespace create_project;
+
+// What a parse came to: options to go on with, the usage text, or an error line.
+enum class ParseOutcome { Ok, Help, Error };
+
+ParseOutcome outcomeOf(const tool::Expected<Options>& parsed) {
+    if (!parsed) {
+        return ParseOutcome::Error;
+    }
+    return parsed->request == Request::Help ? ParseOutcome::Help : ParseOutcome::Ok;
+}
+
 struct OptionCase {
     std::vector<std::string> args;
     ParseOutcome outcome;
@@ -65,13 +77,13 @@ TEST(ParseOptions, ValuesErrorsAndHelp) {
         {{"-pname", "a", "----"}, Error, "", "", "bad flag syntax: ----"},
     };
     for (const auto& c : cases) {
-        const ParseResult r = parseOptions(c.args);
-        EXPECT_EQ(r.outcome, c.outcome) << show(c.args);
+        const tool::Expected<Options> r = parseOptions(c.args);
+        ASSERT_EQ(outcomeOf(r), c.outcome) << show(c.args);
         if (c.outcome == Error) {
-            EXPECT_EQ(r.error, c.error) << show(c.args);
+            EXPECT_EQ(r.error().text, c.error) << show(c.args);
         } else if (c.outcome == Ok) {
-            EXPECT_EQ(r.options.pname, c.pname) << show(c.args);
-            EXPECT_EQ(r.options.table, c.table) << show(c.args);
+            EXPECT_EQ(r->pname, c.pname) << show(c.args);
+            EXPECT_EQ(r->table, c.table) << show(c.args);
         }
     }
 }

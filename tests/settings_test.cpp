@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace create_project;
+
 using namespace std::string_literals;
 
 const std::string kFffd = "\xEF\xBF\xBD";

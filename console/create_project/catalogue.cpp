@@ -3,12 +3,9 @@
 #include <memory>
 #include <optional>
 
-#include "console/create_project/db.hpp"
 #include "console/create_project/dsn.hpp"
-#include "console/create_project/settings.hpp"
-#include "internal/tool/files.hpp"
-#include "internal/tool/report.hpp"
-#include "internal/tool/split.hpp"
+
+namespace create_project {
 
 namespace {
 
@@ -48,72 +45,67 @@ std::string readField(std::string_view packed, std::size_t& pos) {
     return text;
 }
 
-// Reports the failure and ends the conversation; the lists read so far are dropped.
-Catalogue failed(sqldb::Handle& db, std::string_view line) {
-    tool::Fail(line);
+// Ends the conversation on a failure; the tables read so far are dropped.
+tool::Error failed(sqldb::Handle& db, std::string_view line) {
     db.Close();
-    return {};
+    return tool::MakeError(std::string(line));
 }
 
 }  // namespace
 
-Catalogue::Catalogue(std::initializer_list<std::vector<col>> tables) {
-    for (const std::vector<col>& columns : tables) {
-        push_back(columns);
+Catalogue::Catalogue(std::initializer_list<Table> tables) {
+    for (const Table& table : tables) {
+        push_back(table);
     }
 }
 
-void Catalogue::push_back(const std::vector<col>& columns) {
-    addTable();
-    for (const col& c : columns) {
-        addColumn(c.colName, c.dataType, c.colComment);
+void Catalogue::push_back(const Table& table) {
+    addTable(table.name);
+    for (const Column& c : table.columns) {
+        addColumn(c.name, c.dataType, c.comment);
     }
 }
 
-void Catalogue::addTable() {
+void Catalogue::addTable(std::string_view name) {
     if (!tables_.empty()) {
-        tables_.back().shrink_to_fit();  // the finished list keeps no spare room
+        tables_.back().shrink_to_fit();  // the finished table keeps no spare room
     }
-    tables_.emplace_back();
+    appendField(tables_.emplace_back(), name);
 }
 
-void Catalogue::addColumn(std::string_view colName, std::string_view dataType,
-                          std::string_view colComment) {
+void Catalogue::addColumn(std::string_view name, std::string_view dataType,
+                          std::string_view comment) {
     std::string& packed = tables_.back();
-    appendField(packed, colName);
+    appendField(packed, name);
     appendField(packed, dataType);
-    appendField(packed, colComment);
+    appendField(packed, comment);
 }
 
-std::vector<col> Catalogue::operator[](std::size_t i) const {
+Table Catalogue::operator[](std::size_t i) const {
     const std::string_view packed = tables_[i];
-    std::vector<col> columns;
-    for (std::size_t pos = 0; pos < packed.size();) {
-        col c;
-        c.colName = readField(packed, pos);
+    Table table;
+    std::size_t pos = 0;
+    table.name = readField(packed, pos);
+    while (pos < packed.size()) {
+        Column c;
+        c.name = readField(packed, pos);
         c.dataType = readField(packed, pos);
-        c.colComment = readField(packed, pos);
-        columns.push_back(std::move(c));
+        c.comment = readField(packed, pos);
+        table.columns.push_back(std::move(c));
     }
-    return columns;
+    return table;
 }
 
-Catalogue link(const std::string& table) {
-    Config dbParam;
-    const std::string settings =
-        tool::ReadFile(tool::GetRootPath() + "/console/create_project/config");
-    decodeSettings(settings, dbParam);  // an invalid text leaves the fields empty
-    const std::string dsn = formDsn(dbParam);
-
-    const std::unique_ptr<sqldb::Handle> db = sqldb::Open("mysql", dsn);
+tool::Expected<Catalogue> readCatalogue(sqldb::Client& client, const Config& settings,
+                                        const std::vector<std::string_view>& tableNames) {
+    const std::unique_ptr<sqldb::Handle> db = client.Open(dataSourceFor(settings));
     if (!db) {
-        tool::Fail(openFailed);
-        return {};
+        return tool::MakeError(std::string(openFailed));
     }
-    const bool oneDatabase = !dbParam.DbName.empty();
+    const bool oneDatabase = !settings.DbName.empty();
     Catalogue catalogue;
     bool rowsLost = false;
-    for (const std::string_view name : tool::SplitAtCommas(table)) {
+    for (const std::string_view name : tableNames) {
         const std::unique_ptr<sqldb::Statement> statement =
             db->Prepare(oneDatabase ? kColumnQueryOneDatabase : kColumnQueryAnyDatabase);
         if (!statement) {
@@ -123,7 +115,7 @@ Catalogue link(const std::string& table) {
         if (!rows) {
             return failed(*db, executeFailed);
         }
-        catalogue.addTable();
+        catalogue.addTable(name);
         while (rows->Next()) {  // a read error ends the rows like their end does
             const sqldb::Row& row = rows->Current();
             catalogue.addColumn(field(row, 0), field(row, 1), field(row, 2));
@@ -140,3 +132,5 @@ Catalogue link(const std::string& table) {
     db->Close();
     return catalogue;
 }
+
+}  // namespace create_project

@@ -6,40 +6,54 @@
 #include <string_view>
 #include <vector>
 
-struct col {
-    std::string colName;
-    std::string dataType;
-    std::string colComment;
+#include "console/create_project/db.hpp"
+#include "console/create_project/settings.hpp"
+#include "internal/tool/expected.hpp"
 
-    friend bool operator==(const col&, const col&) = default;
+namespace create_project {
+
+// One column as the information schema describes it.
+struct Column {
+    std::string name;
+    std::string dataType;
+    std::string comment;
+
+    friend bool operator==(const Column&, const Column&) = default;
 };
 
-// One list of columns per table name, in the order of the names. Thousands of tables of
-// short texts are held packed, one string per table, rather than as three strings per
-// column: a table's list is unpacked only while its model is written.
+// A table's name, as given on the command line, and its columns in the server's order.
+struct Table {
+    std::string name;
+    std::vector<Column> columns;
+
+    friend bool operator==(const Table&, const Table&) = default;
+};
+
+// The tables in the order of the names. Thousands of tables of short texts are held
+// packed, one string per table, rather than as three strings per column: a table is
+// unpacked only while its model is written.
 class Catalogue {
   public:
     Catalogue() = default;
-    Catalogue(std::initializer_list<std::vector<col>> tables);
+    Catalogue(std::initializer_list<Table> tables);
 
-    // Appends a table's list, possibly empty.
-    void push_back(const std::vector<col>& columns);
-    // Appends an empty list; addColumn then extends it.
-    void addTable();
-    // Appends a column to the last list.
-    void addColumn(std::string_view colName, std::string_view dataType,
-                   std::string_view colComment);
+    // Appends a table, possibly without columns.
+    void push_back(const Table& table);
+    // Appends a table without columns; addColumn then extends it.
+    void addTable(std::string_view name);
+    // Appends a column to the last table.
+    void addColumn(std::string_view name, std::string_view dataType, std::string_view comment);
 
     std::size_t size() const { return tables_.size(); }
     bool empty() const { return tables_.empty(); }
-    // The list of table i, unpacked.
-    std::vector<col> operator[](std::size_t i) const;
+    // Table i, unpacked.
+    Table operator[](std::size_t i) const;
 
     friend bool operator==(const Catalogue&, const Catalogue&) = default;
 
   private:
-    // Per table, each field as its length (7 bits a byte, high bit: more follows), then
-    // its bytes.
+    // Per table its name, then per column its three fields; each field as its length (7
+    // bits a byte, high bit: more follows), then its bytes.
     std::vector<std::string> tables_;
 };
 
@@ -58,6 +72,10 @@ inline constexpr std::string_view kColumnQueryOneDatabase =
     " WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE()"
     " ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
 
-// Reads the settings file, connects once and reads the columns of every named table.
-// After a failure (reported with one line) the catalogue is empty.
-Catalogue link(const std::string& table);
+// Opens one handle on the client for the data source of the settings and reads the columns
+// of every named table. A failure ends the conversation and drops what was read; its error
+// text is the one line the run reports for it.
+tool::Expected<Catalogue> readCatalogue(sqldb::Client& client, const Config& settings,
+                                        const std::vector<std::string_view>& tableNames);
+
+}  // namespace create_project

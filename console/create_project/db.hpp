@@ -1,14 +1,15 @@
 #pragma once
-// A small database access layer: drivers registered by name before main runs, a handle
-// that connects on its first prepare, prepared statements with text arguments, and
-// result sets read row by row. Failures come back as nullptr / false; the caller decides
-// what to print.
-#include <functional>
+// A small database access layer: a client handed to whoever reads the database, a handle
+// that connects on its first prepare, prepared statements with text arguments, and result
+// sets read row by row. A failed call answers nullptr or false; the caller decides what it
+// reports.
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "console/create_project/dsn.hpp"
 
 namespace sqldb {
 
@@ -51,27 +52,15 @@ class Handle {
     virtual void Close() = 0;
 };
 
-// Makes a handle for a data source name without connecting.
-using Driver = std::function<std::unique_ptr<Handle>(std::string_view dsn)>;
-
-// Makes a driver known under a name; a later registration under the same name replaces it.
-// Returns true so that it can initialise a namespace-scope constant before main.
-bool Register(std::string name, Driver driver);
-
-// Opens a handle with the named driver; nullptr when no driver has that name.
-std::unique_ptr<Handle> Open(std::string_view driverName, std::string_view dsn);
-
-// Replaces the named driver for one scope and puts the old one back after; for tests.
-class ScopedDriver {
+// What makes handles: the MySQL client in the command, a scripted one in tests.
+class Client {
   public:
-    ScopedDriver(std::string name, Driver driver);
-    ~ScopedDriver();
-    ScopedDriver(const ScopedDriver&) = delete;
-    ScopedDriver& operator=(const ScopedDriver&) = delete;
-
-  private:
-    std::string name_;
-    std::optional<Driver> previous_;
+    virtual ~Client() = default;
+    // A handle for the data source, not yet connected; nullptr when the client cannot make
+    // one. A source the settings' reader rejected (nullopt) gives a handle whose first
+    // prepare fails, like any connection that cannot be made.
+    virtual std::unique_ptr<Handle> Open(
+        const std::optional<create_project::DataSource>& source) = 0;
 };
 
 }  // namespace sqldb

@@ -4,6 +4,8 @@
 
 #include "internal/tool/hex.hpp"
 
+namespace create_project {
+
 namespace {
 
 constexpr std::string_view kDefaultPort = "3306";
@@ -167,3 +169,9 @@ std::optional<DataSource> parseDsn(std::string_view dsn) {
     }
     return ds;
 }
+
+std::optional<DataSource> dataSourceFor(const Config& cfg) {
+    return parseDsn(formDsn(cfg));
+}
+
+}  // namespace create_project

@@ -1,10 +1,13 @@
 #pragma once
-// The data source name: formed from the settings, read back by the MySQL client.
+// The data source name: formed from the settings and read back once, with the reading
+// rules of the Go driver the settings were written for, quirks included.
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/create_project/settings.hpp"
+
+namespace create_project {
 
 // "user:password@tcp(host)/db?charset=cs", the settings inserted unchanged.
 std::string formDsn(const Config& cfg);
@@ -20,7 +23,15 @@ struct DataSource {
     std::string port;
     std::string dbName;   // empty: no default database
     std::string charset;  // the decoded charset parameter, "" when absent
+
+    friend bool operator==(const DataSource&, const DataSource&) = default;
 };
 
 // Reads a data source name; nullopt when its form is rejected (also a text without "/").
 std::optional<DataSource> parseDsn(std::string_view dsn);
+
+// The data source the settings name: their name formed and read back; nullopt when the
+// reader rejects the name they form.
+std::optional<DataSource> dataSourceFor(const Config& cfg);
+
+}  // namespace create_project

@@ -1,5 +1,5 @@
 #include "console/create_project/run.hpp"
 
 int main(int argc, char** argv) {
-    return run(argc, argv);
+    return create_project::run(argc, argv);
 }

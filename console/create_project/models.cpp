@@ -8,8 +8,9 @@
 
 #include "console/create_project/names.hpp"
 #include "internal/tool/files.hpp"
-#include "internal/tool/split.hpp"
 #include "internal/tool/utf8.hpp"
+
+namespace create_project {
 
 namespace {
 
@@ -55,13 +56,13 @@ std::string mapCase(std::string_view text, Case which) {
 }
 
 // Key columns are those whose name upper-cases to exactly "ID" ("ı" followed by "d" too).
-bool isKeyColumn(std::string_view colName) {
+bool isKeyColumn(std::string_view columnName) {
     std::size_t pos = 0;
     const auto next = [&]() -> char32_t {
-        return pos < colName.size() ? simpleCase(tool::DecodeUtf8(colName, pos), Case::Upper)
-                                    : char32_t{0};
+        return pos < columnName.size() ? simpleCase(tool::DecodeUtf8(columnName, pos), Case::Upper)
+                                       : char32_t{0};
     };
-    return next() == U'I' && next() == U'D' && pos == colName.size();
+    return next() == U'I' && next() == U'D' && pos == columnName.size();
 }
 
 // The Go toolchain this code base builds with (1.19) knows Unicode 13: a letter assigned
@@ -213,15 +214,15 @@ void appendQuoted(std::string& out, std::string_view text) {
 
 // Appends the struct tag as a Go string literal: a raw one as usual, an interpreted one
 // when the tag text holds a backquote, which would end a raw literal.
-void appendTag(std::string& out, std::string& scratch, const col& column) {
+void appendTag(std::string& out, std::string& scratch, const Column& column) {
     scratch.clear();
     scratch += "json:\"";
-    appendQuoted(scratch, mapCase(column.colName, Case::Lower));
+    appendQuoted(scratch, mapCase(column.name, Case::Lower));
     scratch += "\" xorm:\"";
-    appendQuoted(scratch, column.colName);
+    appendQuoted(scratch, column.name);
     scratch += ' ';
     appendQuoted(scratch, mapCase(column.dataType, Case::Upper));
-    if (isKeyColumn(column.colName)) {
+    if (isKeyColumn(column.name)) {
         scratch += " pk autoincr";
     }
     scratch += '"';
@@ -258,22 +259,21 @@ std::string uniqueField(std::string name, FieldNames& names) {
     }
 }
 
-std::size_t estimatedSize(std::string_view tableName, const std::vector<col>& columns) {
+std::size_t estimatedSize(std::string_view tableName, const std::vector<Column>& columns) {
     std::size_t size = 48 + 2 * tableName.size();
-    for (const col& column : columns) {
-        size +=
-            64 + 3 * column.colName.size() + 2 * column.dataType.size() + column.colComment.size();
+    for (const Column& column : columns) {
+        size += 64 + 3 * column.name.size() + 2 * column.dataType.size() + column.comment.size();
     }
     return size;
 }
 
 }  // namespace
 
-std::string renderModel(std::string_view tableName, const std::vector<col>& columns) {
+std::string renderModel(std::string_view tableName, const std::vector<Column>& columns) {
     std::string text;
     text.reserve(estimatedSize(tableName, columns));
     text += "package models\n";
-    for (const col& column : columns) {
+    for (const Column& column : columns) {
         if (goTypeFor(column.dataType) == "time.Time") {
             text += "import \"time\"\n";
             break;
@@ -284,36 +284,45 @@ std::string renderModel(std::string_view tableName, const std::vector<col>& colu
     text += " struct {\n";
     FieldNames fieldNames;
     std::string scratch;
-    for (const col& column : columns) {
+    for (const Column& column : columns) {
         text += '\t';
-        text += uniqueField(goIdentifier(stringToCamel(column.colName)), fieldNames);
+        text += uniqueField(goIdentifier(stringToCamel(column.name)), fieldNames);
         text += "    ";
         text += goTypeFor(column.dataType);
         text += "    ";
         appendTag(text, scratch, column);
         text += "    //";
-        appendComment(text, column.colComment);
+        appendComment(text, column.comment);
         text += '\n';
     }
     text += '}';
     return text;
 }
 
-void generateModels(const std::string& projectName, const std::string& table,
-                    const Catalogue& list) {
-    std::string currentRoot = tool::GetCurrentPath() + "/";
+tool::Outcome writeModels(const std::string& executableDir, const std::string& projectName,
+                          const Catalogue& catalogue) {
+    tool::Outcome outcome;
+    std::string modelDir = executableDir + "/";
     if (!projectName.empty()) {
-        currentRoot += projectName + "/models/";
+        modelDir += projectName + "/models/";
     } else {
-        currentRoot += "models/";
-        if (!tool::FileExists(currentRoot)) {
-            tool::CreateDir(currentRoot);
+        modelDir += "models/";
+        if (!tool::Exists(modelDir)) {
+            if (auto made = tool::CreateDir(modelDir); !made) {
+                outcome.failures.push_back(made.error());
+            }
         }
     }
-    const std::vector<std::string_view> tabNames = tool::SplitAtCommas(table);
-    // Entries past the last name have no name to pair with and get no file.
-    for (std::size_t i = 0; i < list.size() && i < tabNames.size(); ++i) {
-        const std::string_view name = tabNames[i];
-        tool::WriteFile(currentRoot + stringToCamel(name) + ".go", renderModel(name, list[i]));
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        const Table table = catalogue[i];
+        auto written = tool::WriteFile(modelDir + stringToCamel(table.name) + ".go",
+                                       renderModel(table.name, table.columns));
+        if (!written) {
+            outcome.fatal = written.error();
+            return outcome;
+        }
     }
+    return outcome;
 }
+
+}  // namespace create_project

@@ -1,5 +1,7 @@
-// The "mysql" driver of the database access layer, on MariaDB Connector/C: the library
+// The MySQL client of the database access layer, on MariaDB Connector/C: the library
 // speaks the protocol, this file only configures it and maps its calls to the layer.
+#include "console/create_project/mysql_client.hpp"
+
 #include <mysql.h>
 #include <sys/socket.h>
 
@@ -12,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/create_project/db.hpp"
-#include "console/create_project/dsn.hpp"
 #include "internal/tool/split.hpp"
+
+namespace create_project {
 
 namespace {
 
@@ -151,8 +153,7 @@ bool setNames(MYSQL* mysql, std::string_view charsets) {
 }
 
 // The whole conversation up to the first statement; nullptr when any step fails.
-std::shared_ptr<Connection> connect(std::string_view dsn) {
-    const std::optional<DataSource> source = parseDsn(dsn);
+std::shared_ptr<Connection> connect(const std::optional<DataSource>& source) {
     if (!source || source->network != "tcp") {
         return nullptr;
     }
@@ -366,7 +367,7 @@ class MysqlStatement final : public sqldb::Statement {
 
 class MysqlHandle final : public sqldb::Handle {
   public:
-    explicit MysqlHandle(std::string_view dsn) : dsn_(dsn) {}
+    explicit MysqlHandle(std::optional<DataSource> source) : source_(std::move(source)) {}
     MysqlHandle(const MysqlHandle&) = delete;
     MysqlHandle& operator=(const MysqlHandle&) = delete;
     ~MysqlHandle() override { Close(); }
@@ -376,7 +377,7 @@ class MysqlHandle final : public sqldb::Handle {
         // replaced, so every later prepare fails as well.
         if (!attempted_) {
             attempted_ = true;
-            connection_ = connect(dsn_);
+            connection_ = connect(source_);
         }
         if (!connection_ || connection_->mysql == nullptr) {
             return nullptr;
@@ -400,13 +401,15 @@ class MysqlHandle final : public sqldb::Handle {
     }
 
   private:
-    std::string dsn_;
+    std::optional<DataSource> source_;
     bool attempted_ = false;
     std::shared_ptr<Connection> connection_;
 };
 
-[[maybe_unused]] const bool registered = sqldb::Register("mysql", [](std::string_view dsn) {
-    return std::unique_ptr<sqldb::Handle>(std::make_unique<MysqlHandle>(dsn));
-});
-
 }  // namespace
+
+std::unique_ptr<sqldb::Handle> MysqlClient::Open(const std::optional<DataSource>& source) {
+    return std::make_unique<MysqlHandle>(source);
+}
+
+}  // namespace create_project

@@ -4,6 +4,8 @@
 
 #include "internal/tool/utf8.hpp"
 
+namespace create_project {
+
 const std::map<std::string, std::string, std::less<>> typeForMysqlToGo = {
     {"int", "int"},
     {"integer", "int"},
@@ -99,3 +101,5 @@ std::string stringToCamel(std::string_view str) {
     }
     return out;
 }
+
+}  // namespace create_project

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+namespace create_project {
 namespace {
 
 bool isDeclared(std::string_view name) {
@@ -15,17 +16,14 @@ void setOption(Options& options, std::string_view name, std::string value) {
     (name == "pname" ? options.pname : options.table) = std::move(value);
 }
 
-ParseResult failure(std::string error) {
-    ParseResult result;
-    result.outcome = ParseOutcome::Error;
-    result.error = std::move(error);
-    return result;
+tool::Error failure(std::string error) {
+    return tool::MakeError(std::move(error));
 }
 
 }  // namespace
 
-ParseResult parseOptions(const std::vector<std::string>& args) {
-    ParseResult result;
+tool::Expected<Options> parseOptions(const std::vector<std::string>& args) {
+    Options result;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         // "", "-" and any word not starting with "-" end the options: no positional arguments.
@@ -47,7 +45,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         }
         if (!isDeclared(name)) {
             if (name == "h" || name == "help") {
-                result.outcome = ParseOutcome::Help;
+                result.request = Request::Help;
                 return result;
             }
             return failure("flag provided but not defined: -" + std::string(name));
@@ -58,7 +56,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             }
             value = args[++i];  // taken whatever it looks like, a leading "-" included
         }
-        setOption(result.options, name, std::move(*value));
+        setOption(result, name, std::move(*value));
     }
     return result;
 }
@@ -74,3 +72,5 @@ std::string usageText(std::string_view programName) {
         "    \t需要生成字段的表名，多个表名用,隔开\n";
     return text;
 }
+
+}  // namespace create_project

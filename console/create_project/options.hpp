@@ -4,21 +4,24 @@
 #include <string_view>
 #include <vector>
 
+#include "internal/tool/expected.hpp"
+
+namespace create_project {
+
+// What the command line asks for: the steps, or only the usage text.
+enum class Request { Generate, Help };
+
 struct Options {
+    Request request = Request::Generate;
     std::string pname;  // project name, exactly as typed
     std::string table;  // table names separated by ",", exactly as typed
 };
 
-enum class ParseOutcome { Ok, Help, Error };
-
-struct ParseResult {
-    ParseOutcome outcome = ParseOutcome::Ok;
-    Options options;
-    std::string error;  // the error line without its line feed, for ParseOutcome::Error
-};
-
-// Parses the arguments that follow the program name.
-ParseResult parseOptions(const std::vector<std::string>& args);
+// Parses the arguments that follow the program name. The error's text is the error line
+// without its line feed.
+tool::Expected<Options> parseOptions(const std::vector<std::string>& args);
 
 // The five-line usage text, each line ending in a line feed.
 std::string usageText(std::string_view programName);
+
+}  // namespace create_project

@@ -2,52 +2,130 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/create_project/catalogue.hpp"
 #include "console/create_project/models.hpp"
+#include "console/create_project/mysql_client.hpp"
 #include "console/create_project/options.hpp"
+#include "console/create_project/settings.hpp"
 #include "console/create_project/skeleton.hpp"
+#include "internal/tool/expected.hpp"
 #include "internal/tool/files.hpp"
 #include "internal/tool/report.hpp"
+#include "internal/tool/split.hpp"
 
+namespace create_project {
 namespace {
 
 // Exit status of option parsing that does not go on: help and errors alike.
 constexpr int kUsageStatus = 2;
+// Exit status of a run ended by an error.
+constexpr int kPanicStatus = 2;
+
+// The failure lines of a run, printed as the steps report them: each makes the status 1.
+class FailureLines {
+  public:
+    void print(const tool::Error& failure) {
+        tool::Print(failure.text);  // as given: a directory's text has no line feed
+        printed_ = true;
+    }
+    // Prints a step's failures; false when an error ended the step, printed as the panic.
+    bool printAll(const tool::Outcome& outcome) {
+        for (const tool::Error& failure : outcome.failures) {
+            print(failure);
+        }
+        if (outcome.fatal) {
+            tool::PrintPanic(*outcome.fatal);
+            return false;
+        }
+        return true;
+    }
+    bool printed() const { return printed_; }
+
+  private:
+    bool printed_ = false;
+};
+
+// Prints the error that ends the run; false: the run does not go on.
+bool panic(const tool::Error& error) {
+    tool::PrintPanic(error);
+    return false;
+}
+
+// Everything the steps read and write lies relative to the executable's directory;
+// without a working directory it is empty, and the steps go on from "/".
+std::string executableDir(std::string_view programName, FailureLines& failures) {
+    tool::Expected<std::string> dir = tool::ExecutableDir(programName);
+    if (!dir) {
+        failures.print(dir.error());
+        return {};
+    }
+    return std::move(*dir);
+}
+
+// Reads the named tables from the server the checkout's settings name and writes their
+// models; false when an error ended the run.
+bool readAndWriteModels(const Options& options, const std::string& executableDir,
+                        FailureLines& failures) {
+    const tool::Expected<std::string> root = tool::CheckoutRoot(executableDir);
+    if (!root) {
+        return panic(root.error());
+    }
+    const tool::Expected<Config> settings = loadSettings(*root);
+    if (!settings) {
+        return panic(settings.error());
+    }
+    MysqlClient client;
+    tool::Expected<Catalogue> catalogue =
+        readCatalogue(client, *settings, tool::SplitAtCommas(options.table));
+    if (!catalogue) {
+        failures.print(catalogue.error());
+    }
+    // After a failure no table is known, and no model is written.
+    const Catalogue tables = catalogue ? std::move(*catalogue) : Catalogue();
+    return failures.printAll(writeModels(executableDir, options.pname, tables));
+}
+
+// The steps the options ask for and the end line; the exit status.
+int generate(const Options& options, std::string_view programName) {
+    FailureLines failures;
+    const std::string dir = executableDir(programName, failures);
+    // The skeleton comes first, so the models directory is there for the model files.
+    if (!options.pname.empty() && !failures.printAll(makeSkeleton(dir, options.pname))) {
+        return kPanicStatus;
+    }
+    if (!options.table.empty() && !readAndWriteModels(options, dir, failures)) {
+        return kPanicStatus;
+    }
+    tool::Print("Finshed!\n");
+    // Status 0 promises that every step worked; a printed failure line breaks that promise.
+    return failures.printed() ? 1 : 0;
+}
 
 }  // namespace
 
 int run(int argc, char** argv) {
     // A caller may pass no argument vector at all; then there is no program name either.
     const std::string programName = argc > 0 && argv[0] != nullptr ? argv[0] : "";
-    tool::SetProgramName(programName);
     tool::Print("Generatting...\n");
 
-    const ParseResult parsed =
+    const tool::Expected<Options> parsed =
         parseOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
-    if (parsed.outcome == ParseOutcome::Help) {
+    if (!parsed) {
+        tool::PrintError(parsed.error().text + "\n" + usageText(programName));
+        return kUsageStatus;
+    }
+    if (parsed->request == Request::Help) {
         tool::PrintError(usageText(programName));
         return kUsageStatus;
     }
-    if (parsed.outcome == ParseOutcome::Error) {
-        tool::PrintError(parsed.error + "\n" + usageText(programName));
-        return kUsageStatus;
-    }
-    const Options& options = parsed.options;
-    if (options.pname.empty() && options.table.empty()) {
+    if (parsed->pname.empty() && parsed->table.empty()) {
         tool::Print("请指定参数！\n");
         return 0;
     }
-    // The skeleton comes first, so the models directory is there for the model files.
-    if (!options.pname.empty()) {
-        generateDirectories(options.pname);
-    }
-    if (!options.table.empty()) {
-        const Catalogue list = link(options.table);
-        generateModels(options.pname, options.table, list);
-    }
-    tool::Print("Finshed!\n");
-    // Status 0 promises that every step worked; a printed failure line breaks that promise.
-    return tool::RunFailed() ? 1 : 0;
+    return generate(*parsed, programName);
 }
+
+}  // namespace create_project

@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "internal/tool/files.hpp"
 #include "internal/tool/hex.hpp"
 #include "internal/tool/utf8.hpp"
+
+namespace create_project {
 
 // One pass over the text checks the syntax of all of it and, on the way, collects the string
 // values of the top-level members that select a field. Only when the pass ends on a valid text
@@ -377,3 +380,16 @@ bool decodeSettings(std::string_view text, Config& cfg) {
     }
     return true;
 }
+
+tool::Expected<Config> loadSettings(const std::string& checkoutRoot) {
+    const tool::Expected<std::string> text =
+        tool::ReadFile(checkoutRoot + "/console/create_project/config");
+    if (!text) {
+        return text.error();
+    }
+    Config settings;
+    decodeSettings(*text, settings);  // an invalid text leaves the fields empty
+    return settings;
+}
+
+}  // namespace create_project

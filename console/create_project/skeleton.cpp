@@ -2,6 +2,8 @@
 
 #include "internal/tool/files.hpp"
 
+namespace create_project {
+
 const std::string_view kEnvTemplate =
     "# MySQL 配置\n"
     "[mysql]\n"
@@ -31,28 +33,49 @@ const std::string_view kMainTemplate =
 
 namespace {
 
-void makeDirUnlessPresent(const std::string& dir) {
-    if (!tool::Exist(dir)) {
-        tool::CreateDir(dir);
+void makeDirUnlessPresent(const std::string& dir, tool::Outcome& outcome) {
+    if (!tool::Exists(dir)) {
+        if (auto made = tool::CreateDir(dir); !made) {
+            outcome.failures.push_back(made.error());
+        }
     }
 }
 
 // A project is rerun with -pname to add models to it; its files are the user's by then.
-void writeUnlessPresent(const std::string& filename, std::string_view data) {
-    if (!tool::Exist(filename)) {
-        tool::WriteFile(filename, data);
+bool writeUnlessPresent(const std::string& filename, std::string_view data,
+                        tool::Outcome& outcome) {
+    if (!tool::Exists(filename)) {
+        if (auto written = tool::WriteFile(filename, data); !written) {
+            outcome.fatal = written.error();
+            return false;
+        }
     }
+    return true;
 }
 
 }  // namespace
 
-void generateDirectories(const std::string& projectName) {
+tool::Outcome makeSkeleton(const std::string& executableDir, const std::string& projectName) {
     // The "/" is always added, also after a root or an empty (failed) executable directory.
-    const std::string project = tool::GetCurrentPath() + "/" + projectName;
-    makeDirUnlessPresent(project + "/etc");
-    makeDirUnlessPresent(project + "/models");
-    writeUnlessPresent(project + "/etc/dev.toml", kEnvTemplate);
-    writeUnlessPresent(project + "/etc/prod.toml", kEnvTemplate);
-    writeUnlessPresent(project + "/main.go", kMainTemplate);
-    writeUnlessPresent(project + "/.gitignore", "");
+    const std::string project = executableDir + "/" + projectName;
+    tool::Outcome outcome;
+    makeDirUnlessPresent(project + "/etc", outcome);
+    makeDirUnlessPresent(project + "/models", outcome);
+    const struct {
+        std::string_view path;
+        std::string_view data;
+    } files[] = {
+        {"/etc/dev.toml", kEnvTemplate},
+        {"/etc/prod.toml", kEnvTemplate},
+        {"/main.go", kMainTemplate},
+        {"/.gitignore", ""},
+    };
+    for (const auto& file : files) {
+        if (!writeUnlessPresent(project + std::string(file.path), file.data, outcome)) {
+            break;
+        }
+    }
+    return outcome;
 }
+
+}  // namespace create_project

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "internal/tool/report.hpp"
+#include "internal/tool/expected.hpp"
 
 namespace tool {
 namespace {
@@ -19,12 +19,6 @@ namespace {
 constexpr std::string_view kRootMarker = "morvane_pluxo";
 // Where the executable lies in a checkout cloned under another name.
 constexpr std::string_view kCommandDir = "/console/create_project";
-
-// Argument zero is read afresh on every GetCurrentPath call, so it is kept as given.
-std::string& programName() {
-    static std::string name;
-    return name;
-}
 
 // The operating system's message for errno, first letter in lower case.
 std::string errnoMessage(int error) {
@@ -103,37 +97,32 @@ std::string makeDirAll(const std::string& dir) {
     return {};
 }
 
-// The working directory: PWD when it is absolute and names ".", else the system's
-// answer. Prints the failure and yields "" when neither can be had.
-std::string workingDirectory() {
+// The working directory: PWD when it is absolute and names ".", else the system's answer.
+Expected<std::string> workingDirectory() {
     struct stat dot {};
     const bool dotKnown = ::stat(".", &dot) == 0;
     const char* pwd = std::getenv("PWD");
     if (dotKnown && pwd != nullptr && pwd[0] == '/') {
         struct stat named {};
         if (::stat(pwd, &named) == 0 && named.st_dev == dot.st_dev && named.st_ino == dot.st_ino) {
-            return pwd;
+            return std::string(pwd);
         }
     }
     std::vector<char> buffer(PATH_MAX);
     for (;;) {
         if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
-            return buffer.data();
+            return std::string(buffer.data());
         }
         if (errno != ERANGE) {
             break;
         }
         buffer.resize(buffer.size() * 2);
     }
-    Fail("getwd: " + errnoMessage(errno) + "\n");
-    return {};
+    return Error{"getwd: " + errnoMessage(errno) + "\n", SourceLocation::current(),
+                 SourceLocation::current()};
 }
 
 }  // namespace
-
-void SetProgramName(std::string_view argumentZero) {
-    programName() = argumentZero;
-}
 
 std::string CleanPath(std::string_view path) {
     if (path.empty()) {
@@ -173,25 +162,23 @@ std::string CleanPath(std::string_view path) {
     return cleaned.empty() ? "." : cleaned;
 }
 
-std::string ExecutableDir(std::string_view argumentZero) {
+Expected<std::string> ExecutableDir(std::string_view argumentZero) {
     const std::size_t slash = argumentZero.rfind('/');
     const std::string_view dirPart =
         slash == std::string_view::npos ? std::string_view() : argumentZero.substr(0, slash + 1);
     std::string dir = CleanPath(dirPart);
     if (dir[0] != '/') {
-        const std::string wd = workingDirectory();
-        dir = wd.empty() ? std::string() : CleanPath(wd + "/" + dir);
+        const Expected<std::string> wd = workingDirectory();
+        if (!wd) {
+            return wd.error();
+        }
+        dir = CleanPath(*wd + "/" + dir);
     }
     std::replace(dir.begin(), dir.end(), '\\', '/');
     return dir;
 }
 
-std::string GetCurrentPath() {
-    return ExecutableDir(programName());
-}
-
-std::string GetRootPath(SourceLocation caller) {
-    const std::string dir = GetCurrentPath();
+Expected<std::string> CheckoutRoot(const std::string& dir, SourceLocation caller) {
     const std::size_t marker = dir.rfind(kRootMarker);
     if (marker != std::string::npos) {
         return dir.substr(0, marker + kRootMarker.size());
@@ -199,14 +186,14 @@ std::string GetRootPath(SourceLocation caller) {
     if (dir.ends_with(kCommandDir)) {
         return dir.substr(0, dir.size() - kCommandDir.size());
     }
-    fatal(
+    return Error{
         "the executable must lie inside a checkout of the code base (below a directory "
         "named morvane_pluxo, or in a checkout's console/create_project), not in \"" +
             dir + "\"",
-        SourceLocation::current(), caller);
+        SourceLocation::current(), caller};
 }
 
-bool Exist(const std::string& filename) {
+bool Exists(const std::string& filename) {
     struct stat st {};
     if (::stat(filename.c_str(), &st) == 0) {
         return true;
@@ -214,47 +201,46 @@ bool Exist(const std::string& filename) {
     return errno == EEXIST || errno == ENOTEMPTY;
 }
 
-bool FileExists(const std::string& path) {
-    return Exist(path);
-}
-
-void CreateDir(const std::string& dir) {
-    const std::string failure = makeDirAll(dir);
+Expected<void> CreateDir(const std::string& dir, SourceLocation caller) {
+    std::string failure = makeDirAll(dir);
     if (!failure.empty()) {
-        Fail(failure);  // no line feed: the next output continues on the same line
+        return Error{std::move(failure), SourceLocation::current(), caller};
     }
+    return {};
 }
 
-bool WriteFile(const std::string& filename, std::string_view data, SourceLocation caller) {
+Expected<void> WriteFile(const std::string& filename, std::string_view data,
+                         SourceLocation caller) {
     // An existing path is rewritten write-only, a missing one created read-write; only the
     // close of a rewrite is checked.
-    const bool rewrite = Exist(filename);
+    const bool rewrite = Exists(filename);
     const int fd = openRetrying(filename, (rewrite ? O_WRONLY : O_RDWR) | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) {
-        fatal(errorText("open", filename, errno), SourceLocation::current(), caller);
+        return Error{errorText("open", filename, errno), SourceLocation::current(), caller};
     }
     const std::string failure = writeAll(fd, filename, data);
     if (!failure.empty()) {
-        fatal(failure, SourceLocation::current(), caller);
+        ::close(fd);  // the write's error is the one reported
+        return Error{failure, SourceLocation::current(), caller};
     }
     if (::close(fd) != 0 && rewrite) {
-        fatal(errorText("close", filename, errno), SourceLocation::current(), caller);
+        return Error{errorText("close", filename, errno), SourceLocation::current(), caller};
     }
-    return true;
+    return {};
 }
 
-std::string ReadFile(const std::string& fileName, SourceLocation caller) {
-    if (!Exist(fileName)) {
+Expected<std::string> ReadFile(const std::string& fileName, SourceLocation caller) {
+    if (!Exists(fileName)) {
         const int fd = openRetrying(fileName, O_RDWR | O_CREAT | O_TRUNC, 0666);
         if (fd < 0) {
-            fatal(errorText("open", fileName, errno), SourceLocation::current(), caller);
+            return Error{errorText("open", fileName, errno), SourceLocation::current(), caller};
         }
         ::close(fd);  // a failed close is ignored
-        return {};
+        return std::string();
     }
     const int fd = openRetrying(fileName, O_RDONLY);
     if (fd < 0) {
-        fatal(errorText("open", fileName, errno), SourceLocation::current(), caller);
+        return Error{errorText("open", fileName, errno), SourceLocation::current(), caller};
     }
     std::string data;
     char buffer[1 << 16];
@@ -264,7 +250,9 @@ std::string ReadFile(const std::string& fileName, SourceLocation caller) {
             continue;
         }
         if (n < 0) {
-            fatal(errorText("read", fileName, errno), SourceLocation::current(), caller);
+            Error error{errorText("read", fileName, errno), SourceLocation::current(), caller};
+            ::close(fd);
+            return error;
         }
         if (n == 0) {
             ::close(fd);  // a failed close is ignored

@@ -3,13 +3,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <string>
+
+#include "internal/tool/expected.hpp"
 
 namespace tool {
 namespace {
-
-bool runFailed = false;
 
 // Source paths relative to the repository, so a trace reads the same on every machine.
 std::string_view relativeFile(std::string_view file) {
@@ -63,30 +62,16 @@ void PrintError(std::string_view text) {
     WriteAll(STDERR_FILENO, text);
 }
 
-void Fail(std::string_view text) {
-    runFailed = true;
-    Print(text);
-}
-
-bool RunFailed() {
-    return runFailed;
-}
-
-void ResetRunFailed() {
-    runFailed = false;
-}
-
-void fatal(std::string_view errorText, SourceLocation raisedAt, SourceLocation calledFrom) {
+void PrintPanic(const Error& error) {
     std::string message = "panic: ";
-    message += errorText;
+    message += error.text;
     message += "\n\n";
-    message += frame(raisedAt);
-    if (calledFrom.line() != raisedAt.line() ||
-        std::string_view(calledFrom.file_name()) != raisedAt.file_name()) {
-        message += frame(calledFrom);
+    message += frame(error.raisedAt);
+    if (error.calledFrom.line() != error.raisedAt.line() ||
+        std::string_view(error.calledFrom.file_name()) != error.raisedAt.file_name()) {
+        message += frame(error.calledFrom);
     }
     PrintError(message);
-    std::_Exit(2);
 }
 
 }  // namespace tool

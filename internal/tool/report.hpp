@@ -1,7 +1,7 @@
 #pragma once
-// How the command talks to its user: its own lines on standard output, help and option
-// errors on standard error, the failure lines that make the run end with status 1, and
-// the one path for unrecoverable errors. Nothing is buffered.
+// How the command talks to its user: its own lines and failure lines on standard output,
+// help, option errors and the panic of an unrecoverable error on standard error. Nothing
+// is buffered.
 #include <cstdint>
 #include <string_view>
 #include <version>
@@ -50,19 +50,10 @@ void Print(std::string_view text);
 // The same on standard error: help and option errors, which are no failure of a step.
 void PrintError(std::string_view text);
 
-// Prints a step's failure text (as given, no line feed added) and marks the run as failed.
-void Fail(std::string_view text);
+struct Error;
 
-// True once any step has reported a failure with Fail.
-bool RunFailed();
-
-// Forgets earlier failures; for tests that drive several runs in one process.
-void ResetRunFailed();
-
-// Ends the process at once: "panic: " and the error text on standard error, then a short
-// trace naming where the failure was raised and who called that operation; exit status 2.
-[[noreturn]] void fatal(std::string_view errorText,
-                        SourceLocation raisedAt = SourceLocation::current(),
-                        SourceLocation calledFrom = SourceLocation::current());
+// "panic: " and the error text on standard error, then a short trace naming where the
+// failure was raised and who called that operation (once when both are the same line).
+void PrintPanic(const Error& error);
 
 }  // namespace tool

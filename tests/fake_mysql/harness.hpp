@@ -1,6 +1,6 @@
 #pragma once
 // What the client tests share: settings that point at a fake server, the client opened
-// the way link() opens it, and a reader for one table's rows.
+// the way readCatalogue() opens it, and a reader for one table's rows.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,10 +10,13 @@
 
 #include "console/create_project/db.hpp"
 #include "console/create_project/dsn.hpp"
+#include "console/create_project/mysql_client.hpp"
 #include "console/create_project/settings.hpp"
 #include "fake_mysql/server.hpp"
 
 namespace fake_mysql {
+
+using create_project::Config;
 
 // A column query with one parameter, as the catalogue sends it.
 inline constexpr std::string_view kColumnQuery =
@@ -30,9 +33,10 @@ inline Config SettingsFor(const Server& server, const Script& script) {
     return cfg;
 }
 
-// The "mysql" driver with the data source name formed from cfg; connects on first Prepare.
+// The MySQL client with the data source the settings name; connects on first Prepare.
 inline std::unique_ptr<sqldb::Handle> OpenClient(const Config& cfg) {
-    return sqldb::Open("mysql", formDsn(cfg));
+    create_project::MysqlClient client;
+    return client.Open(create_project::dataSourceFor(cfg));
 }
 
 struct TableRead {
@@ -58,7 +62,7 @@ inline TableRead ReadTable(sqldb::Handle& handle, std::string_view table) {
         }
         out.readFailed = rows->Failed();
     }
-    // The order link() uses: the statement first, then the (already closed) result set.
+    // The order readCatalogue() uses: the statement first, then the (already closed) result set.
     statement->Close();
     if (rows) {
         rows->Close();

@@ -1,42 +1,40 @@
-// link() over the real client against a server that drops the connection in the middle of
+// readCatalogue() over the real client against a server that drops the connection in the middle of
 // a result set: a later name fails at its prepare with the line for it, and a drop in the
 // last name's rows is reported rather than handed on as a shorter table.
 #include <gtest/gtest.h>
 
-
 #include "console/create_project/catalogue.hpp"
+#include "console/create_project/mysql_client.hpp"
+#include "console/create_project/settings.hpp"
 #include "fake_mysql/harness.hpp"
-#include "internal/tool/files.hpp"
-#include "internal/tool/report.hpp"
+#include "internal/tool/split.hpp"
 #include "support/checkout.hpp"
 
 namespace fake_mysql {
 namespace {
 
+using create_project::Catalogue;
+
 // A checkout in a temporary directory with the program in console/create_project and the
 // settings file beside it, naming the fake server.
 class LinkOverFakeServer : public testing::Test {
   protected:
-    void SetUp() override {
-        tool::SetProgramName(checkout_.binary());
-        tool::ResetRunFailed();
-    }
-    void TearDown() override {
-        tool::ResetRunFailed();
-        tool::SetProgramName("");
-    }
-
     Catalogue Run(const Server& server, const Script& script, const std::string& table) {
         e2e::writeFile(checkout_.commandDir() + "/config",
                        R"({"UserName":")" + script.user + R"(","Password":")" + script.password +
                            R"(","Host":")" + server.Address() + R"(","Charset":"utf8"})");
-        testing::internal::CaptureStdout();
-        Catalogue catalogue = link(table);
-        printed_ = testing::internal::GetCapturedStdout();
-        return catalogue;
+        const tool::Expected<Config> settings = create_project::loadSettings(checkout_.root());
+        EXPECT_TRUE(settings) << settings.error().text;
+        create_project::MysqlClient client;
+        tool::Expected<Catalogue> catalogue =
+            create_project::readCatalogue(client, *settings, tool::SplitAtCommas(table));
+        failed_ = !catalogue;
+        reported_ = catalogue ? "" : catalogue.error().text;
+        return catalogue ? std::move(*catalogue) : Catalogue();
     }
 
-    std::string printed_;
+    std::string reported_;
+    bool failed_ = false;
 
   private:
     e2e::Checkout checkout_;
@@ -50,15 +48,15 @@ Script DropInFirstTable() {
     return script;
 }
 
-// No later prepare notices a drop in the last table's rows, so link reports it itself:
+// No later prepare notices a drop in the last table's rows, so readCatalogue reports it itself:
 // a model built from the two rows read would silently lack a column.
 TEST_F(LinkOverFakeServer, DropInTheLastTableIsReported) {
     const Script script = DropInFirstTable();
     Server server(script);
     const Catalogue catalogue = Run(server, script, "a");
 
-    EXPECT_EQ(printed_, "连接失败！\n");
-    EXPECT_TRUE(tool::RunFailed());
+    EXPECT_EQ(reported_, "连接失败！\n");
+    EXPECT_TRUE(failed_);
     EXPECT_EQ(catalogue.size(), 0U);
     ASSERT_TRUE(server.WaitEnded());
     EXPECT_TRUE(server.Snapshot().dropped);
@@ -69,8 +67,8 @@ TEST_F(LinkOverFakeServer, DropBeforeAnotherTableFailsItsPrepare) {
     Server server(script);
     const Catalogue catalogue = Run(server, script, "a,b");
 
-    EXPECT_EQ(printed_, "表信息获取失败！\n");
-    EXPECT_TRUE(tool::RunFailed());
+    EXPECT_EQ(reported_, "表信息获取失败！\n");
+    EXPECT_TRUE(failed_);
     EXPECT_TRUE(catalogue.empty());
     ASSERT_TRUE(server.WaitEnded());
     const Record record = server.Snapshot();
@@ -85,10 +83,10 @@ TEST_F(LinkOverFakeServer, ReadsEveryNameOnOneConnection) {
     Server server(script);
     const Catalogue catalogue = Run(server, script, "a,b");
 
-    EXPECT_EQ(printed_, "");
+    EXPECT_EQ(reported_, "");
     ASSERT_EQ(catalogue.size(), 2U);
-    EXPECT_EQ(catalogue[0].size(), 3U);
-    EXPECT_EQ(catalogue[1].size(), 1U);
+    EXPECT_EQ(catalogue[0].columns.size(), 3U);
+    EXPECT_EQ(catalogue[1].columns.size(), 1U);
     ASSERT_TRUE(server.WaitEnded());
     const Record record = server.Snapshot();
     EXPECT_EQ(record.connections, 1U);

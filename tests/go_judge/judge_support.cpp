@@ -49,9 +49,9 @@ std::string expectation(const std::vector<Table>& tables) {
         if (table.columns.empty()) {
             out += hex(table.name) + "\n";
         }
-        for (const col& c : table.columns) {
-            out += hex(table.name) + "\t" + hex(c.colName) + "\t" + hex(c.dataType) + "\t" +
-                   hex(c.colComment) + "\n";
+        for (const create_project::Column& c : table.columns) {
+            out += hex(table.name) + "\t" + hex(c.name) + "\t" + hex(c.dataType) + "\t" +
+                   hex(c.comment) + "\n";
         }
     }
     return out;

@@ -25,7 +25,7 @@ class ScratchDir {
 // One expected table: its name and its columns as the server holds them.
 struct Table {
     std::string name;
-    std::vector<col> columns;
+    std::vector<create_project::Column> columns;
 };
 
 // The judge's expectation: per column a line of table, column name, data type and

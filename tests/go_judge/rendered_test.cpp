@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace create_project;
+
 using namespace std::string_literals;
 
 std::vector<judge::Table> handMadeTables() {

@@ -1,4 +1,4 @@
-// link against the fixture's real MariaDB: what the information schema gives for comments
+// readCatalogue against the fixture's real MariaDB: what the information schema gives for comments
 // and types, which databases a name reaches, the names of the list, every way to fail to
 // connect, the settings file, and the exact commands that reach the server.
 #include <gtest/gtest.h>
@@ -10,25 +10,37 @@
 #include <vector>
 
 #include "console/create_project/catalogue.hpp"
-#include "internal/tool/files.hpp"
-#include "internal/tool/report.hpp"
+#include "console/create_project/mysql_client.hpp"
+#include "console/create_project/settings.hpp"
+#include "internal/tool/split.hpp"
 #include "mariadb/server_support.hpp"
 #include "support/checkout.hpp"
 
-static void PrintTo(const col& c, std::ostream* out) {
-    *out << "{\"" << c.colName << "\", \"" << c.dataType << "\", \"" << c.colComment << "\"}";
+namespace create_project {
+
+static void PrintTo(const Column& c, std::ostream* out) {
+    *out << "{\"" << c.name << "\", \"" << c.dataType << "\", \"" << c.comment << "\"}";
 }
 
-static void PrintTo(const Catalogue& catalogue, std::ostream* out) {
-    for (std::size_t i = 0; i < catalogue.size(); ++i) {
-        *out << (i == 0 ? "" : ", ") << testing::PrintToString(catalogue[i]);
-    }
-}
+}  // namespace create_project
 
 namespace {
 
+using namespace create_project;
+
 using mariadb::server;
 using mariadb::sql;
+
+// The column lists of a catalogue in the order of its tables.
+using Lists = std::vector<std::vector<Column>>;
+
+Lists columnsOf(const Catalogue& catalogue) {
+    Lists lists;
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        lists.push_back(catalogue[i].columns);
+    }
+    return lists;
+}
 
 // A comment of the longest length a column may have, 3 bytes a character: far longer than
 // the first buffer the client gives a value.
@@ -90,10 +102,7 @@ class MariaDbLink : public testing::Test {
     void SetUp() override {
         static const std::string problem = loadSchema();
         ASSERT_EQ(problem, "");
-        tool::SetProgramName(checkout_.binary());
-        tool::ResetRunFailed();
     }
-    void TearDown() override { tool::ResetRunFailed(); }
 
     std::string settingsPath() const { return checkout_.commandDir() + "/config"; }
 
@@ -111,30 +120,36 @@ class MariaDbLink : public testing::Test {
         return runAsIs(table);
     }
 
-    // link with whatever stands at the settings path (or nothing).
+    // Reads the settings as the run does, with whatever stands at the settings path (or
+    // nothing), then the catalogue; keeps the line it reports.
     Catalogue runAsIs(const std::string& table) {
-        testing::internal::CaptureStdout();
-        Catalogue result = link(table);
-        printed_ = testing::internal::GetCapturedStdout();
-        return result;
+        const tool::Expected<Config> settings = loadSettings(checkout_.root());
+        EXPECT_TRUE(settings) << settings.error().text;
+        MysqlClient client;
+        tool::Expected<Catalogue> result =
+            readCatalogue(client, *settings, tool::SplitAtCommas(table));
+        failed_ = !result;
+        reported_ = result ? "" : result.error().text;
+        return result ? std::move(*result) : Catalogue();
     }
 
     e2e::Checkout checkout_;
-    std::string printed_;
+    std::string reported_;
+    bool failed_ = false;
 };
 
 TEST_F(MariaDbLink, CommentsInChineseEnglishAndLineBreaksInColumnOrder) {
     const Catalogue catalogue = run(settings("cp_cat_a"), "cpcat_user_info");
-    EXPECT_EQ(printed_, "");
-    EXPECT_FALSE(tool::RunFailed());
+    EXPECT_EQ(reported_, "");
+    EXPECT_FALSE(failed_);
     ASSERT_EQ(catalogue.size(), 1u);
-    EXPECT_EQ(catalogue[0], (std::vector<col>{
-                                {"id", "int", "主键"},
-                                {"user_name", "varchar", "the user's name"},
-                                {"note", "text", "第一行\n第二行\r\nthird line"},
-                                {"plain", "int", ""},
-                                {"long_note", "text", longComment()},
-                            }));
+    EXPECT_EQ(catalogue[0].columns, (std::vector<Column>{
+                                        {"id", "int", "主键"},
+                                        {"user_name", "varchar", "the user's name"},
+                                        {"note", "text", "第一行\n第二行\r\nthird line"},
+                                        {"plain", "int", ""},
+                                        {"long_note", "text", longComment()},
+                                    }));
 }
 
 // The names the server reports for every type the type map knows; the map's "integer",
@@ -143,7 +158,7 @@ TEST_F(MariaDbLink, DataTypeNamesAsTheServerReportsThem) {
     const Catalogue catalogue = run(settings("cp_cat_a"), "cpcat_types");
     ASSERT_EQ(catalogue.size(), 1u);
     std::vector<std::string> types;
-    for (const col& c : catalogue[0]) {
+    for (const Column& c : catalogue[0].columns) {
         types.push_back(c.dataType);
     }
     EXPECT_EQ(types, (std::vector<std::string>{
@@ -156,44 +171,44 @@ TEST_F(MariaDbLink, DataTypeNamesAsTheServerReportsThem) {
 }
 
 TEST_F(MariaDbLink, NameInTwoDatabases) {
-    const std::vector<col> inA{{"a1", "int", "in a"}, {"a2", "int", ""}};
-    const std::vector<col> inB{{"b1", "varchar", "in b"}};
+    const std::vector<Column> inA{{"a1", "int", "in a"}, {"a2", "int", ""}};
+    const std::vector<Column> inB{{"b1", "varchar", "in b"}};
 
-    std::vector<col> both = inA;
+    std::vector<Column> both = inA;
     both.insert(both.end(), inB.begin(), inB.end());
-    EXPECT_EQ(run(settings(""), "cpcat_shared"), Catalogue{both});
-    EXPECT_EQ(run(settings("cp_cat_a"), "cpcat_shared"), Catalogue{inA});
-    EXPECT_EQ(run(settings("cp_cat_b"), "cpcat_shared"), Catalogue{inB});
-    EXPECT_EQ(printed_, "");
+    EXPECT_EQ(columnsOf(run(settings(""), "cpcat_shared")), Lists{both});
+    EXPECT_EQ(columnsOf(run(settings("cp_cat_a"), "cpcat_shared")), Lists{inA});
+    EXPECT_EQ(columnsOf(run(settings("cp_cat_b"), "cpcat_shared")), Lists{inB});
+    EXPECT_EQ(reported_, "");
 }
 
 // The server's own mysql.user must not mix into the user's table of the same name.
 TEST_F(MariaDbLink, DatabaseInTheSettingsKeepsOutTheServersOwnTables) {
-    const std::vector<col> own{{"own_id", "int", "own"}, {"nick", "varchar", ""}};
-    EXPECT_EQ(run(settings("cp_cat_a"), "user"), Catalogue{own});
+    const std::vector<Column> own{{"own_id", "int", "own"}, {"nick", "varchar", ""}};
+    EXPECT_EQ(columnsOf(run(settings("cp_cat_a"), "user")), Lists{own});
 
     const Catalogue everywhere = run(settings(""), "user");
     ASSERT_EQ(everywhere.size(), 1u);
-    const std::vector<col> all = everywhere[0];
+    const std::vector<Column> all = everywhere[0].columns;
     ASSERT_GT(all.size(), own.size());
-    EXPECT_EQ(std::vector<col>(all.begin(), all.begin() + 2), own);
+    EXPECT_EQ(std::vector<Column>(all.begin(), all.begin() + 2), own);
 }
 
 // The database named in the settings is the connection's own, whatever SET NAMES chose
 // afterwards: a name outside ASCII still reaches its table under latin1.
 TEST_F(MariaDbLink, DatabaseNameOutsideAsciiUnderAnotherCharset) {
-    EXPECT_EQ(run(settings("cp_cat_数据", "latin1"), "cpcat_data"),
-              (Catalogue{{{"d1", "int", "in data"}}}));
-    EXPECT_EQ(printed_, "");
+    EXPECT_EQ(columnsOf(run(settings("cp_cat_数据", "latin1"), "cpcat_data")),
+              (Lists{{{"d1", "int", "in data"}}}));
+    EXPECT_EQ(reported_, "");
 }
 
 TEST_F(MariaDbLink, EmptyRepeatedUnknownAndBlankPrefixedNames) {
     const Catalogue catalogue =
         run(settings("cp_cat_a"), "cpcat_shared,,cpcat_shared,cpcat_nosuch, cpcat_shared,");
-    const std::vector<col> inA{{"a1", "int", "in a"}, {"a2", "int", ""}};
-    EXPECT_EQ(catalogue, (Catalogue{inA, {}, inA, {}, {}, {}}));
-    EXPECT_EQ(printed_, "");
-    EXPECT_FALSE(tool::RunFailed());
+    const std::vector<Column> inA{{"a1", "int", "in a"}, {"a2", "int", ""}};
+    EXPECT_EQ(columnsOf(catalogue), (Lists{inA, {}, inA, {}, {}, {}}));
+    EXPECT_EQ(reported_, "");
+    EXPECT_FALSE(failed_);
 }
 
 // Every way the one connection can fail shows the prepare's line and gives nothing.
@@ -222,10 +237,9 @@ TEST_F(MariaDbLink, ConnectionFailures) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        tool::ResetRunFailed();
         EXPECT_TRUE(run(c.settings, "cpcat_shared").empty());
-        EXPECT_EQ(printed_, "表信息获取失败！\n");
-        EXPECT_TRUE(tool::RunFailed());
+        EXPECT_EQ(reported_, "表信息获取失败！\n");
+        EXPECT_TRUE(failed_);
     }
     EXPECT_EQ(sql("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = "
                   "'cp_cat_b'"),
@@ -233,11 +247,11 @@ TEST_F(MariaDbLink, ConnectionFailures) {
 }
 
 TEST_F(MariaDbLink, CharsetFallsBackPastRefusedEntries) {
-    const std::vector<col> inA{{"a1", "int", "in a"}, {"a2", "int", ""}};
+    const std::vector<Column> inA{{"a1", "int", "in a"}, {"a2", "int", ""}};
     for (const char* charset : {"nosuchcs,utf8mb4", "utf8mb4;SELECT 1,utf8mb4", ",utf8"}) {
         SCOPED_TRACE(charset);
-        EXPECT_EQ(run(settings("cp_cat_a", charset), "cpcat_shared"), Catalogue{inA});
-        EXPECT_EQ(printed_, "");
+        EXPECT_EQ(columnsOf(run(settings("cp_cat_a", charset), "cpcat_shared")), Lists{inA});
+        EXPECT_EQ(reported_, "");
     }
 }
 
@@ -245,7 +259,7 @@ TEST_F(MariaDbLink, LowerCaseMemberNames) {
     const std::string text = R"({"username":")" + server().user + R"(","password":")" +
                              server().password + R"(","host":"127.0.0.1:)" + server().port +
                              R"(","dbname":"cp_cat_b","charset":"utf8mb4"})";
-    EXPECT_EQ(run(text, "cpcat_shared"), (Catalogue{{{"b1", "varchar", "in b"}}}));
+    EXPECT_EQ(columnsOf(run(text, "cpcat_shared")), (Lists{{{"b1", "varchar", "in b"}}}));
 }
 
 // A settings file that is not valid JSON sets nothing: the client then tries
@@ -254,14 +268,14 @@ TEST_F(MariaDbLink, TrailingCommaSetsNothingAndLeavesTheFile) {
     std::string text = settings("cp_cat_a");
     text.insert(text.size() - 1, ",");
     EXPECT_TRUE(run(text, "cpcat_shared").empty());
-    EXPECT_EQ(printed_, "表信息获取失败！\n");
+    EXPECT_EQ(reported_, "表信息获取失败！\n");
     EXPECT_EQ(e2e::readFile(settingsPath()), text);
 }
 
 TEST_F(MariaDbLink, MissingSettingsFileIsCreatedEmpty) {
     std::filesystem::remove(settingsPath());
     EXPECT_TRUE(runAsIs("cpcat_shared").empty());
-    EXPECT_EQ(printed_, "表信息获取失败！\n");
+    EXPECT_EQ(reported_, "表信息获取失败！\n");
     EXPECT_EQ(e2e::readFile(settingsPath()), std::optional<std::string>(""));
 }
 
@@ -311,7 +325,7 @@ SELECT command_type, REPLACE(CONVERT(argument USING utf8mb4), '\t', ' ') FROM my
 WHERE thread_id = (SELECT MAX(thread_id) FROM mysql.general_log
                    WHERE command_type = 'Connect' AND argument LIKE 'cp_cat_gl_user@%');
 )sql");
-    ASSERT_EQ(catalogue, (Catalogue{{{"a", "int", ""}}, {{"a", "int", ""}}}));
+    ASSERT_EQ(columnsOf(catalogue), (Lists{{{"a", "int", ""}}, {{"a", "int", ""}}}));
 
     // The log shows the statement as the server keeps it, without the blank at each end.
     const std::string query =

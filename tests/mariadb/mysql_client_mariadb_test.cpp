@@ -1,4 +1,4 @@
-// The "mysql" driver itself against the fixture's MariaDB, with statements of the tests'
+// The MySQL client itself against the fixture's MariaDB, with statements of the tests'
 // own: values of any length, NULLs, several parameters, the packet limit, and the order in
 // which statements, result sets and the handle may be closed.
 #include <gtest/gtest.h>
@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "console/create_project/db.hpp"
+#include "console/create_project/dsn.hpp"
+#include "console/create_project/mysql_client.hpp"
 #include "mariadb/server_support.hpp"
 
 namespace {
+
+using namespace create_project;
 
 using mariadb::server;
 using sqldb::Row;
@@ -19,6 +23,12 @@ using sqldb::Row;
 std::string dsn(const std::string& charset = "utf8mb4") {
     return server().user + ":" + server().password + "@tcp(127.0.0.1:" + server().port +
            ")/?charset=" + charset;
+}
+
+// A handle of the client for the data source this name reads as.
+std::unique_ptr<sqldb::Handle> openClient(const std::string& dsn) {
+    MysqlClient client;
+    return client.Open(parseDsn(dsn));
 }
 
 std::vector<Row> readAll(sqldb::Rows& rows) {
@@ -30,7 +40,7 @@ std::vector<Row> readAll(sqldb::Rows& rows) {
 }
 
 TEST(MysqlClient, ValuesOfAnyLengthAndNullsPerColumn) {
-    auto db = sqldb::Open("mysql", dsn());
+    auto db = openClient(dsn());
     ASSERT_NE(db, nullptr);
     // Lengths grow from row to row, past the first buffer and past each widened one.
     auto statement = db->Prepare(
@@ -66,7 +76,7 @@ TEST(MysqlClient, ValuesOfAnyLengthAndNullsPerColumn) {
 }
 
 TEST(MysqlClient, EmptyStringIsNotNull) {
-    auto db = sqldb::Open("mysql", dsn());
+    auto db = openClient(dsn());
     auto statement = db->Prepare("SELECT ?, ''");
     ASSERT_NE(statement, nullptr);
     auto rows = statement->Execute({""});
@@ -75,7 +85,7 @@ TEST(MysqlClient, EmptyStringIsNotNull) {
 }
 
 TEST(MysqlClient, ArgumentsMustMatchTheParameters) {
-    auto db = sqldb::Open("mysql", dsn());
+    auto db = openClient(dsn());
     auto statement = db->Prepare("SELECT ?, ?");
     ASSERT_NE(statement, nullptr);
     EXPECT_EQ(statement->Execute({"one"}), nullptr);
@@ -86,7 +96,7 @@ TEST(MysqlClient, ArgumentsMustMatchTheParameters) {
 }
 
 TEST(MysqlClient, ServerRefusesTheStatement) {
-    auto db = sqldb::Open("mysql", dsn());
+    auto db = openClient(dsn());
     EXPECT_EQ(db->Prepare("SELECT FROM nowhere ?"), nullptr);
     // The connection serves on after a refused statement.
     auto statement = db->Prepare("SELECT 1");
@@ -99,7 +109,7 @@ TEST(MysqlClient, ServerRefusesTheStatement) {
 // A row beyond the 4 MiB packet limit is a read error: the rows before it are kept, and the
 // broken connection is not replaced.
 TEST(MysqlClient, RowBeyondTheLargestPacketEndsTheRows) {
-    auto db = sqldb::Open("mysql", dsn());
+    auto db = openClient(dsn());
     auto statement = db->Prepare(
         "SELECT LENGTH(REPEAT('x', n)), REPEAT('x', n) FROM (SELECT 1000 AS n UNION ALL "
         "SELECT 3000000 UNION ALL SELECT 5000000) AS lengths ORDER BY n");
@@ -116,7 +126,7 @@ TEST(MysqlClient, RowBeyondTheLargestPacketEndsTheRows) {
 }
 
 TEST(MysqlClient, ClosingInAnyOrder) {
-    auto db = sqldb::Open("mysql", dsn());
+    auto db = openClient(dsn());
     {
         // Closing the statement while its rows are open waits for them.
         auto statement = db->Prepare("SELECT 1 UNION ALL SELECT 2");
@@ -165,7 +175,7 @@ TEST(MysqlClient, DataSourceNamesThatCannotConnect) {
              account + "@tcp(127.0.0.1:" + port + ")/?charset=utf8mb4%00",
          }) {
         SCOPED_TRACE(bad);
-        auto db = sqldb::Open("mysql", bad);
+        auto db = openClient(bad);
         ASSERT_NE(db, nullptr);  // opening never connects
         EXPECT_EQ(db->Prepare("SELECT 1"), nullptr);
         EXPECT_EQ(db->Prepare("SELECT 1"), nullptr);
@@ -175,8 +185,8 @@ TEST(MysqlClient, DataSourceNamesThatCannotConnect) {
 TEST(MysqlClient, HostLocalhostStillUsesTcp) {
     // Connector/C would take "localhost" to mean its Unix socket; the server names a TCP
     // client by its address and port.
-    auto db = sqldb::Open("mysql", server().user + ":" + server().password +
-                                       "@tcp(localhost:" + server().port + ")/?charset=utf8mb4");
+    auto db = openClient(server().user + ":" + server().password +
+                         "@tcp(localhost:" + server().port + ")/?charset=utf8mb4");
     auto statement = db->Prepare(
         "SELECT HOST LIKE '127.0.0.1:%' FROM information_schema.PROCESSLIST WHERE ID = "
         "CONNECTION_ID()");

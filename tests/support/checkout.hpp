@@ -68,7 +68,7 @@ Result runProgram(const std::string& program, std::vector<std::string> args,
                   const RunOptions& options = {});
 
 // Runs body in a forked child with standard output and error captured; the child exits 0
-// when body returns. For code paths that end the process (tool::fatal).
+// when body returns. For code paths that end the process.
 Result runInChild(const std::function<void()>& body,
                   std::chrono::seconds timeout = std::chrono::seconds(60));
 

@@ -1,0 +1,70 @@
+#pragma once
+// The one way the utilities and the steps hand back what went wrong: an Expected<T> holds
+// either the value or an Error. Nothing below run() prints a failure or ends the process;
+// run() decides whether an error is a failure line (status 1) or ends the run (status 2).
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "internal/tool/report.hpp"
+
+namespace tool {
+
+// What went wrong, as the user reads it, and where: the function and line that found it
+// and the line that called that function, the two frames of a panic's trace.
+struct Error {
+    std::string text;
+    SourceLocation raisedAt;
+    SourceLocation calledFrom;
+};
+
+// An error raised at the caller's line; for errors whose trace is never printed, or that
+// name their caller themselves.
+inline Error MakeError(std::string text, SourceLocation raisedAt = SourceLocation::current(),
+                       SourceLocation calledFrom = SourceLocation::current()) {
+    return Error{std::move(text), raisedAt, calledFrom};
+}
+
+template <class T>
+class [[nodiscard]] Expected {
+  public:
+    Expected(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+    Expected(Error error) : state_(std::in_place_index<1>, std::move(error)) {}
+
+    bool has_value() const { return state_.index() == 0; }
+    explicit operator bool() const { return has_value(); }
+    T& operator*() { return std::get<0>(state_); }
+    const T& operator*() const { return std::get<0>(state_); }
+    T* operator->() { return &std::get<0>(state_); }
+    const T* operator->() const { return &std::get<0>(state_); }
+    const Error& error() const { return std::get<1>(state_); }
+
+  private:
+    std::variant<T, Error> state_;
+};
+
+// Success with nothing to hand back, or the error.
+template <>
+class [[nodiscard]] Expected<void> {
+  public:
+    Expected() = default;
+    Expected(Error error) : error_(std::move(error)) {}
+
+    bool has_value() const { return !error_; }
+    explicit operator bool() const { return has_value(); }
+    const Error& error() const { return *error_; }
+
+  private:
+    std::optional<Error> error_;
+};
+
+// What a step that goes on past some failures hands back: those failures in the order
+// they were met, then the error that ended the step early, if one did.
+struct Outcome {
+    std::vector<Error> failures;
+    std::optional<Error> fatal;
+};
+
+}  // namespace tool
