@@ -242,6 +242,25 @@ TEST_F(CommandTest, LostWorkingDirectoryIsReportedAndTheRunGoesOn) {
     EXPECT_EQ(e2e::readFile(co.scratch() + "/p/main.go"), kMainFile);
 }
 
+// The executable directory is computed once per run, so its failure is printed once even
+// when both steps need it; without a directory there is no checkout to read settings from.
+TEST_F(CommandTest, LostWorkingDirectoryIsReportedOnceForBothSteps) {
+    const std::string gone = co.scratch() + "/gone";
+    fs::create_directories(gone);
+    const std::string project = co.scratch().substr(1) + "/p";
+    const e2e::Result r = e2e::runProgram(
+        "/bin/bash",
+        {"bash", "-c", "cd \"$1\" && rmdir \"$1\" && exec -a create_project \"$2\" \"${@:3}\"",
+         "bash", gone, co.binary(), "-pname", project, "-table", "t"});
+    EXPECT_EQ(r.out, kStart + "getwd: no such file or directory\n");
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
+              "panic: the executable must lie inside a checkout of the code base (below a "
+              "directory named morvane_pluxo, or in a checkout's console/create_project), not "
+              "in \"\"\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(e2e::readFile(co.scratch() + "/p/main.go"), kMainFile);
+}
+
 TEST_F(CommandTest, SomethingElseAtModelsIsLeftAlone) {
     fs::create_directories(at("shop"));
     e2e::writeFile(at("shop/models"), "not a directory");
