@@ -226,39 +226,44 @@ TEST_F(CommandTest, FailedModelsDirectoryIsReportedAndTheRunGoesOn) {
     expectSkeletonFiles("shop");
 }
 
-TEST_F(CommandTest, LostWorkingDirectoryIsReportedAndTheRunGoesOn) {
-    // Started by a bare name from a directory that is gone: the executable directory is
-    // then empty, so the project path is "/" followed by the project name.
-    const std::string gone = co.scratch() + "/gone";
-    fs::create_directories(gone);
+// Started by a bare name from a directory that is gone: the executable directory is then
+// empty, so the project path is "/" followed by the project name. The directory is computed
+// once per run, so its failure is printed once even when both steps need it; without it
+// there is no checkout to read the settings from.
+TEST_F(CommandTest, LostWorkingDirectoryIsReportedOnceAndTheRunGoesOn) {
     const std::string project = co.scratch().substr(1) + "/p";
-    const e2e::Result r = e2e::runProgram(
-        "/bin/bash",
-        {"bash", "-c", "cd \"$1\" && rmdir \"$1\" && exec -a create_project \"$2\" \"${@:3}\"",
-         "bash", gone, co.binary(), "-pname", project});
-    EXPECT_EQ(r.out, kStart + "getwd: no such file or directory\n" + kEnd);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(e2e::readFile(co.scratch() + "/p/main.go"), kMainFile);
-}
-
-// The executable directory is computed once per run, so its failure is printed once even
-// when both steps need it; without a directory there is no checkout to read settings from.
-TEST_F(CommandTest, LostWorkingDirectoryIsReportedOnceForBothSteps) {
-    const std::string gone = co.scratch() + "/gone";
-    fs::create_directories(gone);
-    const std::string project = co.scratch().substr(1) + "/p";
-    const e2e::Result r = e2e::runProgram(
-        "/bin/bash",
-        {"bash", "-c", "cd \"$1\" && rmdir \"$1\" && exec -a create_project \"$2\" \"${@:3}\"",
-         "bash", gone, co.binary(), "-pname", project, "-table", "t"});
-    EXPECT_EQ(r.out, kStart + "getwd: no such file or directory\n");
-    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
-              "panic: the executable must lie inside a checkout of the code base (below a "
-              "directory named morvane_pluxo, or in a checkout's console/create_project), not "
-              "in \"\"\n");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(e2e::readFile(co.scratch() + "/p/main.go"), kMainFile);
+    const std::string noCheckout =
+        "panic: the executable must lie inside a checkout of the code base (below a directory "
+        "named morvane_pluxo, or in a checkout's console/create_project), not in \"\"\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+        std::string errFirstLine;
+        int status;
+    } cases[] = {
+        {{"-pname", project}, kStart + "getwd: no such file or directory\n" + kEnd, "", 1},
+        {{"-pname", project, "-table", "t"},
+         kStart + "getwd: no such file or directory\n",
+         noCheckout,
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        const std::string gone = co.scratch() + "/gone";
+        fs::create_directories(gone);
+        fs::remove_all(co.scratch() + "/p");
+        std::vector<std::string> argv{
+            "bash", "-c", "cd \"$1\" && rmdir \"$1\" && exec -a create_project \"$2\" \"${@:3}\"",
+            "bash", gone, co.binary()};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const e2e::Result r = e2e::runProgram("/bin/bash", argv);
+        EXPECT_EQ(r.out, c.out);
+        // Nothing at all on standard error, or a panic that begins with this line.
+        EXPECT_EQ(c.errFirstLine.empty() ? r.err : r.err.substr(0, r.err.find('\n') + 1),
+                  c.errFirstLine);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(e2e::readFile(co.scratch() + "/p/main.go"), kMainFile);
+    }
 }
 
 TEST_F(CommandTest, SomethingElseAtModelsIsLeftAlone) {
