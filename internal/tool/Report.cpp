@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
-#include <string>
+#include <exception>
+#include <new>
+#include <string_view>
 
 namespace tool {
 namespace {
@@ -22,16 +25,17 @@ std::string_view relativeFile(std::string_view file) {
     return file;
 }
 
-std::string frame(const SourceLocation& at) {
-    std::string line = "\t";
-    line += at.function_name();
-    line += "\n\t\t";
-    line += relativeFile(at.file_name());
-    // Appended piece by piece: g++ 12 at -O3 warns (-Wrestrict) about "x" + std::string.
-    line += ':';
-    line += std::to_string(at.line());
-    line += '\n';
-    return line;
+// One frame of the trace, written piece by piece with nothing allocated.
+void printFrame(const SourceLocation& at) {
+    PrintError("\t");
+    PrintError(at.function_name());
+    PrintError("\n\t\t");
+    PrintError(relativeFile(at.file_name()));
+    char digits[24];
+    digits[0] = ':';
+    const auto end = std::to_chars(digits + 1, digits + sizeof digits, at.line()).ptr;
+    PrintError(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    PrintError("\n");
 }
 
 }  // namespace
@@ -76,17 +80,38 @@ void ResetRunFailed() {
     runFailed = false;
 }
 
-void fatal(std::string_view errorText, SourceLocation raisedAt, SourceLocation calledFrom) {
-    std::string message = "panic: ";
-    message += errorText;
-    message += "\n\n";
-    message += frame(raisedAt);
+void fatal(std::string_view errorText, SourceLocation raisedAt, SourceLocation calledFrom,
+           std::string_view note) {
+    PrintError("panic: ");
+    PrintError(errorText);
+    PrintError("\n\n");
+    if (!note.empty()) {
+        PrintError("note: ");
+        PrintError(note);
+        PrintError("\n");
+    }
+    printFrame(raisedAt);
     if (calledFrom.line() != raisedAt.line() ||
         std::string_view(calledFrom.file_name()) != raisedAt.file_name()) {
-        message += frame(calledFrom);
+        printFrame(calledFrom);
     }
-    PrintError(message);
     std::_Exit(2);
+}
+
+void fatalForException(SourceLocation raisedAt) {
+    const std::exception_ptr current = std::current_exception();
+    if (!current) {
+        fatal("terminate called without an active exception", raisedAt, raisedAt);
+    }
+    try {
+        std::rethrow_exception(current);
+    } catch (const std::bad_alloc&) {
+        fatal("out of memory", raisedAt, raisedAt);
+    } catch (const std::exception& e) {
+        fatal(e.what(), raisedAt, raisedAt);
+    } catch (...) {
+        fatal("an exception of unknown type", raisedAt, raisedAt);
+    }
 }
 
 }  // namespace tool

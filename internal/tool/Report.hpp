@@ -61,8 +61,16 @@ void ResetRunFailed();
 
 // Ends the process at once: "panic: " and the error text on standard error, then a short
 // trace naming where the failure was raised and who called that operation; exit status 2.
+// A note, when given, opens the trace as "note: <note>". Allocates nothing, so it also
+// works when memory has run out.
 [[noreturn]] void fatal(std::string_view errorText,
                         SourceLocation raisedAt = SourceLocation::current(),
-                        SourceLocation calledFrom = SourceLocation::current());
+                        SourceLocation calledFrom = SourceLocation::current(),
+                        std::string_view note = {});
+
+// The same for the exception being handled (or, without one, a bare terminate): out of
+// memory for std::bad_alloc, else the exception's own text. For main and the terminate
+// handler, so that no exception ends the process by an abort.
+[[noreturn]] void fatalForException(SourceLocation raisedAt = SourceLocation::current());
 
 }  // namespace tool
