@@ -1,7 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -384,6 +387,62 @@ TEST_F(GfileDeathTest, TraceNamesWhereTheFailureAroseAndTheCaller) {
     EXPECT_EXIT(tool::WriteFile(path("nodir/f"), "x"), testing::ExitedWithCode(2),
                 "\n\n\t[^\n]*WriteFile[^\n]*\n\t\tinternal/tool/Gfile\\.cpp:[0-9]+\n"
                 "\t[^\n]*\n\t\ttests/gfile_test\\.cpp:[0-9]+\n$");
+}
+
+TEST_F(GfileDeathTest, ReadFileTakesUpToTheLimitAndNoMore) {
+    put("limit", std::string(tool::kReadLimit, ' '));
+    EXPECT_EQ(tool::ReadFile(path("limit")).size(), tool::kReadLimit);
+    put("beyond", std::string(tool::kReadLimit + 1, ' '));
+    EXPECT_EXIT(tool::ReadFile(path("beyond")), testing::ExitedWithCode(2),
+                "^panic: " + quoted("read " + path("beyond") + ": file too large") + "\n");
+}
+
+// A rewrite that fails half way (here at a file-size limit) has already truncated the file:
+// the first line keeps its form, and the trace opens with a note that the file is partial.
+TEST_F(GfileDeathTest, FailedRewriteSaysTheFileMayBePartial) {
+    put("model", "old");
+    const std::string target = path("model");
+    const auto rewriteBeyondTheLimit = [&target] {
+        ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit then fails with EFBIG
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        tool::WriteFile(target, std::string(3 << 20, 'n'));
+    };
+    EXPECT_EXIT(rewriteBeyondTheLimit(), testing::ExitedWithCode(2),
+                "^panic: " + quoted("write " + target + ": file too large") +
+                    "\n\nnote: " + quoted(target) +
+                    " was truncated when it was opened, so it may now hold only part "
+                    "of the new text\n\t[^\n]*WriteFile");
+    EXPECT_EQ(contents("model"), std::string(4096, 'n'));
+}
+
+// The comparison that spares an identical file looks at every byte, not only the size.
+TEST_F(GfileTest, IdenticalFileIsLeftAloneAndAnyOtherRewritten) {
+    const std::string big(3 << 20, 'z');
+    std::string lastByteDiffers = big;
+    lastByteDiffers.back() = 'y';
+    const struct {
+        const char* name;
+        std::string before;
+        std::string data;
+        bool untouched;
+    } cases[] = {
+        {"identical", big, big, true},
+        {"identical and empty", "", "", true},
+        {"the last byte differs", big, lastByteDiffers, false},
+        {"shorter", big, big.substr(1), false},
+        {"longer", big.substr(1), big, false},
+    };
+    for (const auto& c : cases) {
+        put("f", c.before);
+        const timespec longAgo[2] = {{978307200, 0}, {978307200, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path("f").c_str(), longAgo, 0), 0);
+        EXPECT_TRUE(tool::WriteFile(path("f"), c.data));
+        EXPECT_TRUE(contents("f") == c.data) << c.name;
+        struct stat st {};
+        ASSERT_EQ(::stat(path("f").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mtim.tv_sec == longAgo[1].tv_sec, c.untouched) << c.name;
+    }
 }
 
 }  // namespace
