@@ -197,15 +197,19 @@ bool isDirectoryHere(const char* path) {
     return ::lstat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The length of the prefix of the given length without its trailing "/".
+std::size_t withoutTrailingSlashes(std::string_view path, std::size_t length) {
+    while (length > 0 && path[length - 1] == '/') {
+        --length;
+    }
+    return length;
+}
+
 // The length of the prefix of path whose directory must stand before the prefix of the
 // given length can be made: everything before its last element (trailing "/" ignored), or
 // 0 when there is no such parent (a first relative element, or one just below the root).
 std::size_t parentLength(std::string_view path, std::size_t length) {
-    std::size_t end = length;
-    while (end > 0 && path[end - 1] == '/') {
-        --end;
-    }
-    std::size_t start = end;
+    std::size_t start = withoutTrailingSlashes(path, length);
     while (start > 0 && path[start - 1] != '/') {
         --start;
     }
@@ -245,10 +249,7 @@ std::string makeDirAll(const std::string& dir) {
     // Trailing "/" ignored in the status query: with one, a regular file at dir would
     // answer "not a directory" to it and then "file exists" to mkdir, instead of being found.
     const auto standing = [&path](std::size_t length, struct stat* st) {
-        std::size_t end = length;
-        while (end > 0 && path[end - 1] == '/') {
-            --end;
-        }
+        const std::size_t end = withoutTrailingSlashes(path, length);
         return withPrefix(path, end > 0 ? end : length,  // "/" stays "/"
                           [st](const char* p) { return ::stat(p, st) == 0; });
     };
