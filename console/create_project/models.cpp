@@ -211,19 +211,180 @@ void appendQuoted(std::string& out, std::string_view text) {
     out.append(text, kept, text.size() - kept);
 }
 
+// xorm's tag reader splits the tag at blanks outside single quotes and upper-cases each
+// token: one of its keywords switches on a behaviour, one of its SQL type names sets the
+// column type, and any other token becomes the column name, the last such token winning.
+// A token in single quotes is a name with the quotes taken off. These are the keywords
+// and type names of its tag handlers and SQL type table.
+const std::unordered_set<std::string_view> kXormWords = {
+    "<-",      "->",      "PK",      "NULL",    "NOT",     "AUTOINCR", "DEFAULT",
+    "CREATED", "UPDATED", "DELETED", "VERSION", "UTC",     "LOCAL",    "NOTNULL",
+    "INDEX",   "UNIQUE",  "CACHE",   "NOCACHE", "COMMENT", "EXTENDS"};
+const std::unordered_set<std::string_view> kXormTypes = {
+    "BIT",        "TINYINT",    "SMALLINT",   "MEDIUMINT",     "INT",       "INTEGER",
+    "BIGINT",     "NUMBER",     "INT8",       "ENUM",          "SET",       "CHAR",
+    "VARCHAR",    "VARCHAR2",   "NCHAR",      "NVARCHAR",      "TINYTEXT",  "TEXT",
+    "NTEXT",      "CLOB",       "MEDIUMTEXT", "LONGTEXT",      "UUID",      "UNIQUEIDENTIFIER",
+    "SYSNAME",    "DATE",       "DATETIME",   "SMALLDATETIME", "TIME",      "TIMESTAMP",
+    "TIMESTAMPZ", "YEAR",       "DECIMAL",    "NUMERIC",       "MONEY",     "SMALLMONEY",
+    "REAL",       "FLOAT",      "DOUBLE",     "BINARY",        "VARBINARY", "TINYBLOB",
+    "BLOB",       "MEDIUMBLOB", "LONGBLOB",   "BYTEA",         "BOOL",      "BOOLEAN",
+    "SERIAL",     "BIGSERIAL",  "JSON",       "JSONB",         "XML",       "ARRAY"};
+
+bool isXormWordOrType(std::string_view upper) {
+    return kXormWords.contains(upper) || kXormTypes.contains(upper);
+}
+
+// The white space Go's strings.TrimSpace takes off the ends of the whole tag.
+bool isGoSpace(char32_t cp) {
+    switch (cp) {
+        case U'\t':
+        case U'\n':
+        case U'\v':
+        case U'\f':
+        case U'\r':
+        case U' ':
+        case 0x85:
+        case 0xA0:
+        case 0x1680:
+        case 0x2028:
+        case 0x2029:
+        case 0x202F:
+        case 0x205F:
+        case 0x3000:
+            return true;
+        default:
+            return cp >= 0x2000 && cp <= 0x200A;
+    }
+}
+
+bool startsOrEndsWithGoSpace(std::string_view text) {
+    if (text.empty()) {
+        return false;
+    }
+    std::size_t pos = 0;
+    if (isGoSpace(tool::DecodeUtf8(text, pos))) {
+        return true;
+    }
+    // The last code point starts at the last byte that is not a continuation byte.
+    std::size_t last = text.size() - 1;
+    while (last > 0 && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) {
+        --last;
+    }
+    pos = last;
+    return isGoSpace(tool::DecodeUtf8(text, pos)) && pos == text.size();
+}
+
+// How the column name stands in the xorm tag.
+enum class XormName {
+    Plain,           // as it is: xorm reads it as the name
+    Quoted,          // in single quotes: a keyword, a type name, or signs the reader splits at
+    QuotedAtTheEnd,  // quoted, and last: an opening parenthesis after the last closing one
+                     // leaves the reader inside parentheses, where a blank splits nothing
+    Unwritable,      // holds a single quote, which no quoting can carry
+};
+
+XormName xormNameForm(std::string_view colName) {
+    if (colName.find('\'') != std::string_view::npos) {
+        return XormName::Unwritable;
+    }
+    const std::size_t open = colName.rfind('(');
+    if (open != std::string_view::npos) {
+        const std::size_t close = colName.rfind(')');
+        if (close == std::string_view::npos || close < open) {
+            return XormName::QuotedAtTheEnd;
+        }
+    }
+    // "-" as the whole tag (no type after it) would make xorm leave the field out.
+    if (colName == "-" || colName.find_first_of(" ,()") != std::string_view::npos ||
+        startsOrEndsWithGoSpace(colName) || isXormWordOrType(mapCase(colName, Case::Upper))) {
+        return XormName::Quoted;
+    }
+    return XormName::Plain;
+}
+
+// How the upper-cased data type stands in the xorm tag.
+enum class XormType {
+    BeforeTheName,  // every word a type name xorm knows (or no word at all)
+    AfterTheName,   // words xorm would take as names: the name must come after them
+    LeftOut,        // a keyword, a quote, a comma or a parenthesis, which would change how
+                    // xorm reads the rest
+};
+
+XormType xormTypeForm(std::string_view upperType) {
+    XormType form = XormType::BeforeTheName;
+    for (std::size_t begin = 0; begin <= upperType.size();) {
+        const std::size_t blank = std::min(upperType.find(' ', begin), upperType.size());
+        const std::string_view word = upperType.substr(begin, blank - begin);
+        begin = blank + 1;
+        if (word.empty() || kXormTypes.contains(word)) {
+            continue;
+        }
+        const bool harmless =
+            !kXormWords.contains(word) && word.find_first_of("',()") == std::string_view::npos;
+        if (!harmless) {
+            return XormType::LeftOut;
+        }
+        form = XormType::AfterTheName;
+    }
+    return form;
+}
+
+void appendXormName(std::string& out, std::string_view colName, XormName form) {
+    if (form == XormName::Plain) {
+        appendQuoted(out, colName);
+        return;
+    }
+    out += '\'';
+    appendQuoted(out, colName);
+    out += '\'';
+}
+
+// The xorm value: the column name as xorm reads it, the type, and the key's "pk autoincr".
+// An ordinary column gives "name TYPE" as always.
+void appendXormValue(std::string& out, const col& column) {
+    const XormName name = xormNameForm(column.colName);
+    if (name == XormName::Unwritable) {
+        out += '-';  // xorm leaves the field alone rather than read another column's name
+        return;
+    }
+    const std::string upperType = mapCase(column.dataType, Case::Upper);
+    XormType type = xormTypeForm(upperType);
+    if (name == XormName::QuotedAtTheEnd && type == XormType::BeforeTheName) {
+        type = XormType::AfterTheName;
+    }
+    switch (type) {
+        case XormType::BeforeTheName:
+            appendXormName(out, column.colName, name);
+            out += ' ';
+            appendQuoted(out, upperType);
+            break;
+        case XormType::AfterTheName:
+            appendQuoted(out, upperType);
+            out += ' ';
+            appendXormName(out, column.colName, name);
+            break;
+        case XormType::LeftOut:
+            appendXormName(out, column.colName, name);
+            break;
+    }
+    if (isKeyColumn(column.colName)) {
+        out += " pk autoincr";
+    }
+}
+
 // Appends the struct tag as a Go string literal: a raw one as usual, an interpreted one
 // when the tag text holds a backquote, which would end a raw literal.
-void appendTag(std::string& out, std::string& scratch, const col& column) {
+void appendTag(std::string& out, std::string& scratch, const col& column,
+               std::string_view jsonKey) {
     scratch.clear();
     scratch += "json:\"";
-    appendQuoted(scratch, mapCase(column.colName, Case::Lower));
-    scratch += "\" xorm:\"";
-    appendQuoted(scratch, column.colName);
-    scratch += ' ';
-    appendQuoted(scratch, mapCase(column.dataType, Case::Upper));
-    if (isKeyColumn(column.colName)) {
-        scratch += " pk autoincr";
+    appendQuoted(scratch, jsonKey);
+    if (jsonKey == "-") {
+        scratch += ',';  // "-" alone would tell encoding/json to leave the field out
     }
+    scratch += "\" xorm:\"";
+    appendXormValue(scratch, column);
     scratch += '"';
     if (scratch.find('`') == std::string::npos) {
         out += '`';
@@ -236,15 +397,15 @@ void appendTag(std::string& out, std::string& scratch, const col& column) {
     }
 }
 
-// The field names of one struct so far, and per repeated name the next number to try, so
-// that many repeats of one name do not each search again from "_2".
-struct FieldNames {
+// The names (field names, or json keys) of one struct so far, and per repeated name the
+// next number to try, so that many repeats of one name do not each search again from "_2".
+struct UsedNames {
     std::unordered_set<std::string> used;
     std::unordered_map<std::string, int> nextNumber;
 };
 
-// A field name not used before in this struct; a repeated name gets "_2", "_3" ...
-std::string uniqueField(std::string name, FieldNames& names) {
+// A name not used before in this struct; a repeated name gets "_2", "_3" ...
+std::string uniqueName(std::string name, UsedNames& names) {
     if (names.used.insert(name).second) {
         return name;
     }
@@ -258,6 +419,65 @@ std::string uniqueField(std::string name, FieldNames& names) {
     }
 }
 
+// database/sql scans any column value into a string, so a type outside the map gets one:
+// an empty type would make the field an embedded type of that name.
+std::string_view fieldType(std::string_view dataType) {
+    const std::string_view mapped = goTypeFor(dataType);
+    return mapped.empty() ? "string" : mapped;
+}
+
+// encoding/json takes a tag name as the key when it is not empty and every character is a
+// letter, a digit, a blank or one of its allowed signs (quotes, backslash and the comma are
+// not); any other name it drops in favour of the field name.
+bool isJsonKeyChar(char32_t cp) {
+    if (cp < 0x80) {
+        return (cp >= U'a' && cp <= U'z') || (cp >= U'A' && cp <= U'Z') ||
+               (cp >= U'0' && cp <= U'9') ||
+               std::u32string_view(U"!#$%&()*+-./:;<=>?@[]^_{|}~ ").find(cp) !=
+                   std::u32string_view::npos;
+    }
+    return isIdentifierChar(cp);
+}
+
+// The key with every character encoding/json would refuse (and every bad byte) as "_".
+std::string jsonKeyCharsOnly(std::string_view key) {
+    std::string out;
+    out.reserve(key.size());
+    for (std::size_t pos = 0; pos < key.size();) {
+        const std::size_t start = pos;
+        const char32_t cp = tool::DecodeUtf8(key, pos);
+        if (isJsonKeyChar(cp) && !tool::IsInvalidByte(cp, start, pos)) {
+            out.append(key, start, pos - start);
+        } else {
+            out += '_';
+        }
+    }
+    return out.empty() ? "_" : out;
+}
+
+bool isJsonKey(std::string_view key) {
+    return !key.empty() && jsonKeyCharsOnly(key) == key;
+}
+
+// One json key per column, none repeated. The lower-cased column name wherever encoding/
+// json accepts it, the first column keeping a name that several share; the others get
+// that name with refused characters as "_", numbered "_2", "_3" ... when it is taken.
+std::vector<std::string> jsonKeys(const std::vector<col>& columns) {
+    std::vector<std::string> keys(columns.size());
+    std::vector<bool> kept(columns.size(), false);
+    UsedNames taken;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        keys[i] = mapCase(columns[i].colName, Case::Lower);
+        kept[i] = isJsonKey(keys[i]) && taken.used.insert(keys[i]).second;
+    }
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (!kept[i]) {
+            keys[i] = uniqueName(jsonKeyCharsOnly(keys[i]), taken);
+        }
+    }
+    return keys;
+}
+
 std::size_t estimatedSize(std::string_view tableName, const std::vector<col>& columns) {
     std::size_t size = 48 + 2 * tableName.size();
     for (const col& column : columns) {
@@ -265,6 +485,15 @@ std::size_t estimatedSize(std::string_view tableName, const std::vector<col>& co
             64 + 3 * column.colName.size() + 2 * column.dataType.size() + column.colComment.size();
     }
     return size;
+}
+
+// The file name without ".go": the converted table name, with "/" as "_" so that every
+// model file stays in the model directory ("../main" must not replace the project's
+// main.go).
+std::string modelFileStem(std::string_view tableName) {
+    std::string stem = stringToCamel(tableName);
+    std::replace(stem.begin(), stem.end(), '/', '_');
+    return stem;
 }
 
 }  // namespace
@@ -282,15 +511,17 @@ std::string renderModel(std::string_view tableName, const std::vector<col>& colu
     text += "type ";
     text += goIdentifier(stringToCamel(tableName));
     text += " struct {\n";
-    FieldNames fieldNames;
+    const std::vector<std::string> keys = jsonKeys(columns);
+    UsedNames fieldNames;
     std::string scratch;
-    for (const col& column : columns) {
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const col& column = columns[i];
         text += '\t';
-        text += uniqueField(goIdentifier(stringToCamel(column.colName)), fieldNames);
+        text += uniqueName(goIdentifier(stringToCamel(column.colName)), fieldNames);
         text += "    ";
-        text += goTypeFor(column.dataType);
+        text += fieldType(column.dataType);
         text += "    ";
-        appendTag(text, scratch, column);
+        appendTag(text, scratch, column, keys[i]);
         text += "    //";
         appendComment(text, column.colComment);
         text += '\n';
@@ -314,6 +545,6 @@ void generateModels(const std::string& projectName, const std::string& table,
     // Entries past the last name have no name to pair with and get no file.
     for (std::size_t i = 0; i < list.size() && i < tabNames.size(); ++i) {
         const std::string_view name = tabNames[i];
-        tool::WriteFile(currentRoot + stringToCamel(name) + ".go", renderModel(name, list[i]));
+        tool::WriteFile(currentRoot + modelFileStem(name) + ".go", renderModel(name, list[i]));
     }
 }
