@@ -34,7 +34,7 @@ void appendField(std::string& packed, std::string_view text) {
     packed += text;
 }
 
-std::string readField(std::string_view packed, std::size_t& pos) {
+std::string_view readField(std::string_view packed, std::size_t& pos) {
     std::size_t length = 0;
     for (unsigned shift = 0;; shift += 7) {
         const auto byte = static_cast<unsigned char>(packed[pos++]);
@@ -43,7 +43,7 @@ std::string readField(std::string_view packed, std::size_t& pos) {
             break;
         }
     }
-    std::string text(packed.substr(pos, length));
+    const std::string_view text = packed.substr(pos, length);
     pos += length;
     return text;
 }
@@ -86,16 +86,24 @@ void Catalogue::addColumn(std::string_view colName, std::string_view dataType,
 }
 
 std::vector<col> Catalogue::operator[](std::size_t i) const {
-    const std::string_view packed = tables_[i];
     std::vector<col> columns;
-    for (std::size_t pos = 0; pos < packed.size();) {
-        col c;
-        c.colName = readField(packed, pos);
-        c.dataType = readField(packed, pos);
-        c.colComment = readField(packed, pos);
-        columns.push_back(std::move(c));
-    }
+    unpack(i, columns);
     return columns;
+}
+
+void Catalogue::unpack(std::size_t i, std::vector<col>& columns) const {
+    const std::string_view packed = tables_[i];
+    std::size_t n = 0;
+    for (std::size_t pos = 0; pos < packed.size(); ++n) {
+        if (n == columns.size()) {
+            columns.emplace_back();
+        }
+        col& c = columns[n];
+        c.colName.assign(readField(packed, pos));
+        c.dataType.assign(readField(packed, pos));
+        c.colComment.assign(readField(packed, pos));
+    }
+    columns.resize(n);
 }
 
 Catalogue link(const std::string& table) {

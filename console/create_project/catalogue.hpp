@@ -34,6 +34,9 @@ class Catalogue {
     bool empty() const { return tables_.empty(); }
     // The list of table i, unpacked.
     std::vector<col> operator[](std::size_t i) const;
+    // The same into a list kept from table to table, whose strings keep their room: a run
+    // over thousands of tables then allocates almost nothing to unpack them.
+    void unpack(std::size_t i, std::vector<col>& columns) const;
 
     friend bool operator==(const Catalogue&, const Catalogue&) = default;
 

@@ -3,6 +3,8 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -16,6 +18,10 @@ namespace {
 constexpr char32_t kByteOrderMark = 0xFEFF;
 
 enum class Case { Upper, Lower };
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
 
 char32_t simpleCase(char32_t cp, Case which) {
     if (cp < 0x80) {
@@ -31,15 +37,19 @@ char32_t simpleCase(char32_t cp, Case which) {
     return static_cast<char32_t>(which == Case::Upper ? u_toupper(c) : u_tolower(c));
 }
 
-// The text with every code point in its simple upper or lower case; bad bytes give U+FFFD.
-std::string mapCase(std::string_view text, Case which) {
-    std::string out;
-    if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+// Sets out to the text with every code point in its simple upper or lower case; bad bytes
+// give U+FFFD. The string keeps its room, so a list of them reused from table to table
+// allocates nothing once it has grown.
+void assignCase(std::string& out, std::string_view text, Case which) {
+    out.clear();
+    if (isAscii(text)) {
         out.resize(text.size());
-        std::transform(text.begin(), text.end(), out.begin(), [which](char c) {
-            return static_cast<char>(simpleCase(static_cast<unsigned char>(c), which));
+        const char from = which == Case::Upper ? 'a' : 'A';
+        const int shift = which == Case::Upper ? -32 : 32;
+        std::transform(text.begin(), text.end(), out.begin(), [from, shift](char c) {
+            return c >= from && c <= from + 25 ? static_cast<char>(c + shift) : c;
         });
-        return out;
+        return;
     }
     out.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
@@ -51,11 +61,19 @@ std::string mapCase(std::string_view text, Case which) {
         }
         tool::AppendUtf8(out, simpleCase(tool::DecodeUtf8(text, pos), which));
     }
+}
+
+std::string mapCase(std::string_view text, Case which) {
+    std::string out;
+    assignCase(out, text, which);
     return out;
 }
 
 // Key columns are those whose name upper-cases to exactly "ID" ("ı" followed by "d" too).
 bool isKeyColumn(std::string_view colName) {
+    if (isAscii(colName)) {
+        return colName.size() == 2 && (colName[0] | 0x20) == 'i' && (colName[1] | 0x20) == 'd';
+    }
     std::size_t pos = 0;
     const auto next = [&]() -> char32_t {
         return pos < colName.size() ? simpleCase(tool::DecodeUtf8(colName, pos), Case::Upper)
@@ -121,12 +139,33 @@ std::string goIdentifier(std::string camel) {
     return out;
 }
 
+// The length of the leading run of bytes that need no change: most texts are all of it,
+// and are then copied whole.
+template <typename Plain>
+std::size_t plainPrefix(std::string_view text, Plain plain) {
+    std::size_t pos = 0;
+    while (pos < text.size() && plain(static_cast<unsigned char>(text[pos]))) {
+        ++pos;
+    }
+    return pos;
+}
+
+// ASCII that a line comment holds as it is: all but the line breaks and NUL.
+bool keptInComment(unsigned char b) {
+    return b < 0x80 && b != '\r' && b != '\n' && b != '\0';
+}
+
 // Appends a comment's text so that it stays one line comment of valid Go source: line
 // breaks become blanks, and NUL, a byte-order mark or a bad byte becomes U+FFFD. Runs of
 // bytes that stay are copied at once.
 void appendComment(std::string& out, std::string_view text) {
+    std::size_t pos = plainPrefix(text, keptInComment);
+    if (pos == text.size()) {
+        out += text;
+        return;
+    }
     std::size_t kept = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
+    while (pos < text.size()) {
         const std::size_t start = pos;
         const auto b = static_cast<unsigned char>(text[pos]);
         std::string_view replacement;
@@ -153,13 +192,31 @@ void appendComment(std::string& out, std::string_view text) {
     out.append(text, kept, text.size() - kept);
 }
 
+// ASCII that stands for itself inside a Go string literal: printable, no quote or backslash.
+constexpr std::array<bool, 256> kPlainInLiteral = [] {
+    std::array<bool, 256> plain{};
+    for (int b = 0x20; b < 0x7F; ++b) {
+        plain[b] = b != '"' && b != '\\';
+    }
+    return plain;
+}();
+
+bool plainInLiteral(unsigned char b) {
+    return kPlainInLiteral[b];
+}
+
 // Appends text as the inside of a Go interpreted string literal that unquotes to exactly
 // these bytes: quotes, backslashes and control characters are escaped, and so are the
 // byte-order mark and bytes that are not valid UTF-8, which Go source cannot hold.
 void appendQuoted(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
+    std::size_t pos = plainPrefix(text, plainInLiteral);
+    if (pos == text.size()) {
+        out += text;
+        return;
+    }
     std::size_t kept = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
+    while (pos < text.size()) {
         const std::size_t start = pos;
         const auto b = static_cast<unsigned char>(text[pos]);
         std::string_view escape;
@@ -235,6 +292,13 @@ bool isXormWordOrType(std::string_view upper) {
     return kXormWords.contains(upper) || kXormTypes.contains(upper);
 }
 
+// No keyword or type name holds "_", and case mapping neither makes nor takes one, so the
+// many names with one need no upper-casing and no look-up.
+bool mayBeXormWordOrType(std::string_view colName) {
+    return colName.find('_') == std::string_view::npos &&
+           isXormWordOrType(mapCase(colName, Case::Upper));
+}
+
 // The white space Go's strings.TrimSpace takes off the ends of the whole tag.
 bool isGoSpace(char32_t cp) {
     switch (cp) {
@@ -261,6 +325,11 @@ bool isGoSpace(char32_t cp) {
 bool startsOrEndsWithGoSpace(std::string_view text) {
     if (text.empty()) {
         return false;
+    }
+    const auto front = static_cast<unsigned char>(text.front());
+    const auto back = static_cast<unsigned char>(text.back());
+    if (front < 0x80 && back < 0x80) {
+        return isGoSpace(front) || isGoSpace(back);
     }
     std::size_t pos = 0;
     if (isGoSpace(tool::DecodeUtf8(text, pos))) {
@@ -297,7 +366,7 @@ XormName xormNameForm(std::string_view colName) {
     }
     // "-" as the whole tag (no type after it) would make xorm leave the field out.
     if (colName == "-" || colName.find_first_of(" ,()") != std::string_view::npos ||
-        startsOrEndsWithGoSpace(colName) || isXormWordOrType(mapCase(colName, Case::Upper))) {
+        startsOrEndsWithGoSpace(colName) || mayBeXormWordOrType(colName)) {
         return XormName::Quoted;
     }
     return XormName::Plain;
@@ -340,16 +409,29 @@ void appendXormName(std::string& out, std::string_view colName, XormName form) {
     out += '\'';
 }
 
+}  // namespace
+
+// What a run needs to know of a data type, found once per type and run: its field type,
+// whether it needs the time import, and how it stands in the xorm tag.
+struct TypeFacts {
+    std::string_view fieldType;
+    bool isTime = false;
+    std::string upper;
+    XormType xormForm = XormType::BeforeTheName;
+};
+
+namespace {
+
 // The xorm value: the column name as xorm reads it, the type, and the key's "pk autoincr".
 // An ordinary column gives "name TYPE" as always.
-void appendXormValue(std::string& out, const col& column) {
+void appendXormValue(std::string& out, const col& column, const TypeFacts& facts) {
     const XormName name = xormNameForm(column.colName);
     if (name == XormName::Unwritable) {
         out += '-';  // xorm leaves the field alone rather than read another column's name
         return;
     }
-    const std::string upperType = mapCase(column.dataType, Case::Upper);
-    XormType type = xormTypeForm(upperType);
+    const std::string& upperType = facts.upper;
+    XormType type = facts.xormForm;
     if (name == XormName::QuotedAtTheEnd && type == XormType::BeforeTheName) {
         type = XormType::AfterTheName;
     }
@@ -375,7 +457,7 @@ void appendXormValue(std::string& out, const col& column) {
 
 // Appends the struct tag as a Go string literal: a raw one as usual, an interpreted one
 // when the tag text holds a backquote, which would end a raw literal.
-void appendTag(std::string& out, std::string& scratch, const col& column,
+void appendTag(std::string& out, std::string& scratch, const col& column, const TypeFacts& facts,
                std::string_view jsonKey) {
     scratch.clear();
     scratch += "json:\"";
@@ -384,7 +466,7 @@ void appendTag(std::string& out, std::string& scratch, const col& column,
         scratch += ',';  // "-" alone would tell encoding/json to leave the field out
     }
     scratch += "\" xorm:\"";
-    appendXormValue(scratch, column);
+    appendXormValue(scratch, column, facts);
     scratch += '"';
     if (scratch.find('`') == std::string::npos) {
         out += '`';
@@ -429,14 +511,25 @@ std::string_view fieldType(std::string_view dataType) {
 // encoding/json takes a tag name as the key when it is not empty and every character is a
 // letter, a digit, a blank or one of its allowed signs (quotes, backslash and the comma are
 // not); any other name it drops in favour of the field name.
-bool isJsonKeyChar(char32_t cp) {
-    if (cp < 0x80) {
-        return (cp >= U'a' && cp <= U'z') || (cp >= U'A' && cp <= U'Z') ||
-               (cp >= U'0' && cp <= U'9') ||
-               std::u32string_view(U"!#$%&()*+-./:;<=>?@[]^_{|}~ ").find(cp) !=
-                   std::u32string_view::npos;
+constexpr std::array<bool, 128> kJsonKeyAscii = [] {
+    std::array<bool, 128> accepted{};
+    for (char c = 'a'; c <= 'z'; ++c) {
+        accepted[static_cast<unsigned char>(c)] = true;
     }
-    return isIdentifierChar(cp);
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        accepted[static_cast<unsigned char>(c)] = true;
+    }
+    for (char c = '0'; c <= '9'; ++c) {
+        accepted[static_cast<unsigned char>(c)] = true;
+    }
+    for (char c : std::string_view("!#$%&()*+-./:;<=>?@[]^_{|}~ ")) {
+        accepted[static_cast<unsigned char>(c)] = true;
+    }
+    return accepted;
+}();
+
+bool isJsonKeyChar(char32_t cp) {
+    return cp < 0x80 ? kJsonKeyAscii[cp] : isIdentifierChar(cp);
 }
 
 // The key with every character encoding/json would refuse (and every bad byte) as "_".
@@ -456,18 +549,52 @@ std::string jsonKeyCharsOnly(std::string_view key) {
 }
 
 bool isJsonKey(std::string_view key) {
+    if (isAscii(key)) {
+        return !key.empty() && std::all_of(key.begin(), key.end(), [](char c) {
+            return isJsonKeyChar(static_cast<unsigned char>(c));
+        });
+    }
     return !key.empty() && jsonKeyCharsOnly(key) == key;
+}
+
+// FNV-1a: names that differ nearly always hash apart, so most structs are found free of
+// repeats by sorting numbers instead of texts.
+std::uint64_t nameHash(std::string_view name) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    }
+    return hash;
+}
+
+bool allDistinct(const std::vector<std::string>& names) {
+    std::vector<std::uint64_t> hashes(names.size());
+    std::transform(names.begin(), names.end(), hashes.begin(), nameHash);
+    std::sort(hashes.begin(), hashes.end());
+    if (std::adjacent_find(hashes.begin(), hashes.end()) == hashes.end()) {
+        return true;
+    }
+    std::vector<std::string_view> sorted(names.begin(), names.end());
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
 }
 
 // One json key per column, none repeated. The lower-cased column name wherever encoding/
 // json accepts it, the first column keeping a name that several share; the others get
 // that name with refused characters as "_", numbered "_2", "_3" ... when it is taken.
-std::vector<std::string> jsonKeys(const std::vector<col>& columns) {
-    std::vector<std::string> keys(columns.size());
+void assignJsonKeys(const std::vector<col>& columns, std::vector<std::string>& keys) {
+    keys.resize(columns.size());
+    bool allKept = true;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        assignCase(keys[i], columns[i].colName, Case::Lower);
+        allKept = allKept && isJsonKey(keys[i]);
+    }
+    if (allKept && allDistinct(keys)) {
+        return;  // the usual case: every lower-cased name is a key, and no two are alike
+    }
     std::vector<bool> kept(columns.size(), false);
     UsedNames taken;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        keys[i] = mapCase(columns[i].colName, Case::Lower);
         kept[i] = isJsonKey(keys[i]) && taken.used.insert(keys[i]).second;
     }
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -475,7 +602,22 @@ std::vector<std::string> jsonKeys(const std::vector<col>& columns) {
             keys[i] = uniqueName(jsonKeyCharsOnly(keys[i]), taken);
         }
     }
-    return keys;
+}
+
+// The field names of one struct: the Go identifiers of the converted column names, a name
+// that comes again numbered "_2", "_3" ...
+void assignFieldNames(const std::vector<col>& columns, std::vector<std::string>& names) {
+    names.resize(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        names[i] = goIdentifier(stringToCamel(columns[i].colName));
+    }
+    if (allDistinct(names)) {
+        return;
+    }
+    UsedNames used;
+    for (std::string& name : names) {
+        name = uniqueName(std::move(name), used);
+    }
 }
 
 std::size_t estimatedSize(std::string_view tableName, const std::vector<col>& columns) {
@@ -498,36 +640,60 @@ std::string modelFileStem(std::string_view tableName) {
 
 }  // namespace
 
-std::string renderModel(std::string_view tableName, const std::vector<col>& columns) {
+// Out of line, where TypeFacts is complete.
+ModelRenderer::ModelRenderer() = default;
+ModelRenderer::~ModelRenderer() = default;
+
+const TypeFacts& ModelRenderer::typeFacts(std::string_view dataType) {
+    auto found = types_.find(dataType);
+    if (found == types_.end()) {
+        TypeFacts facts;
+        facts.fieldType = fieldType(dataType);
+        facts.isTime = goTypeFor(dataType) == "time.Time";
+        facts.upper = mapCase(dataType, Case::Upper);
+        facts.xormForm = xormTypeForm(facts.upper);
+        found = types_.emplace(std::string(dataType), std::move(facts)).first;
+    }
+    return found->second;
+}
+
+std::string ModelRenderer::render(std::string_view tableName, const std::vector<col>& columns) {
     std::string text;
     text.reserve(estimatedSize(tableName, columns));
     text += "package models\n";
-    for (const col& column : columns) {
-        if (goTypeFor(column.dataType) == "time.Time") {
-            text += "import \"time\"\n";
-            break;
-        }
+    facts_.resize(columns.size());
+    bool importsTime = false;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        facts_[i] = &typeFacts(columns[i].dataType);
+        importsTime = importsTime || facts_[i]->isTime;
+    }
+    if (importsTime) {
+        text += "import \"time\"\n";
     }
     text += "type ";
     text += goIdentifier(stringToCamel(tableName));
     text += " struct {\n";
-    const std::vector<std::string> keys = jsonKeys(columns);
-    UsedNames fieldNames;
-    std::string scratch;
+    assignJsonKeys(columns, jsonKeys_);
+    assignFieldNames(columns, fieldNames_);
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const col& column = columns[i];
+        const TypeFacts& facts = *facts_[i];
         text += '\t';
-        text += uniqueName(goIdentifier(stringToCamel(column.colName)), fieldNames);
+        text += fieldNames_[i];
         text += "    ";
-        text += fieldType(column.dataType);
+        text += facts.fieldType;
         text += "    ";
-        appendTag(text, scratch, column, keys[i]);
+        appendTag(text, scratch_, column, facts, jsonKeys_[i]);
         text += "    //";
         appendComment(text, column.colComment);
         text += '\n';
     }
     text += '}';
     return text;
+}
+
+std::string renderModel(std::string_view tableName, const std::vector<col>& columns) {
+    return ModelRenderer().render(tableName, columns);
 }
 
 void generateModels(const std::string& projectName, const std::string& table,
@@ -542,9 +708,12 @@ void generateModels(const std::string& projectName, const std::string& table,
         }
     }
     const std::vector<std::string_view> tabNames = tool::SplitAtCommas(table);
+    ModelRenderer renderer;
+    std::vector<col> columns;
     // Entries past the last name have no name to pair with and get no file.
     for (std::size_t i = 0; i < list.size() && i < tabNames.size(); ++i) {
         const std::string_view name = tabNames[i];
-        tool::WriteFile(currentRoot + modelFileStem(name) + ".go", renderModel(name, list[i]));
+        list.unpack(i, columns);
+        tool::WriteFile(currentRoot + modelFileStem(name) + ".go", renderer.render(name, columns));
     }
 }
