@@ -2,18 +2,30 @@
 // for "-table t1,t2,...", done with Connector/C alone and writing nothing. Whatever
 // create_project spends beyond this program's time is its own.
 //
-//   cp_floor HOST PORT USER PASSWORD DBNAME CHARSET TABLES
+//   cp_floor HOST PORT USER PASSWORD DBNAME CHARSET TABLES [WRITES]
 //
 // TABLES is the comma-separated list as create_project gets it; an empty DBNAME means no
 // default database (and the column query without the database condition). Exit status 0
 // when every table was read, 1 otherwise (the reason on standard error).
+//
+// WRITES, when given, names a file of lines "table<TAB>path<TAB>size": after a listed
+// table's rows are read, the floor writes size bytes to path with a plain open (create,
+// truncate), write and close, as a model file would be written, without rendering. It is
+// the floor of a run that writes those files: all of them into an empty directory for a
+// first run, a few existing ones for a rerun after a schema change.
 #include <mysql.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // The column queries and the list splitting, byte for byte those of the command.
@@ -115,11 +127,62 @@ int readTable(MYSQL* mysql, std::string_view query, std::string_view name) {
     return 0;
 }
 
+// Where and how much to write after each listed table.
+struct Write {
+    std::string path;
+    std::size_t size = 0;
+};
+using Writes = std::unordered_map<std::string, Write>;
+
+bool readWrites(const char* file, Writes& writes) {
+    std::ifstream in(file);
+    if (!in) {
+        std::fprintf(stderr, "cp_floor: cannot read %s\n", file);
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t tab1 = line.find('\t');
+        const std::size_t tab2 = line.find('\t', tab1 + 1);
+        if (tab1 == std::string::npos || tab2 == std::string::npos) {
+            std::fprintf(stderr, "cp_floor: bad line in %s: %s\n", file, line.c_str());
+            return false;
+        }
+        writes[line.substr(0, tab1)] = {line.substr(tab1 + 1, tab2 - tab1 - 1),
+                                        std::stoul(line.substr(tab2 + 1))};
+    }
+    return true;
+}
+
+bool writeFile(const Write& w) {
+    static const std::string bytes(1 << 16, 'x');
+    const int fd = ::open(w.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        std::perror(w.path.c_str());
+        return false;
+    }
+    for (std::size_t left = w.size; left > 0;) {
+        const ssize_t n = ::write(fd, bytes.data(), std::min(left, bytes.size()));
+        if (n <= 0) {
+            std::perror(w.path.c_str());
+            ::close(fd);
+            return false;
+        }
+        left -= static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 8) {
-        std::fprintf(stderr, "usage: cp_floor HOST PORT USER PASSWORD DBNAME CHARSET TABLES\n");
+    if (argc != 8 && argc != 9) {
+        std::fprintf(stderr,
+                     "usage: cp_floor HOST PORT USER PASSWORD DBNAME CHARSET TABLES [WRITES]\n");
+        return 2;
+    }
+    Writes writes;
+    if (argc == 9 && !readWrites(argv[8], writes)) {
         return 2;
     }
     const char* host = argv[1];
@@ -159,6 +222,11 @@ int main(int argc, char** argv) {
                                                   : create_project::kColumnQueryOneDatabase;
     for (const std::string_view name : tool::SplitAtCommas(argv[7])) {
         if (readTable(mysql, query, name) != 0) {
+            mysql_close(mysql);
+            return 1;
+        }
+        const auto write = writes.find(std::string(name));
+        if (write != writes.end() && !writeFile(write->second)) {
             mysql_close(mysql);
             return 1;
         }

@@ -1,12 +1,15 @@
 // Runs commands interleaved (A B A B ...) and reports, per command, the medians of wall
 // time and CPU time and the largest peak resident set, all from wait4() of the child.
 //
-//   cp_measure RUNS WARMUP ARGFILE...
+//   cp_measure RUNS WARMUP [--before PREPFILE] ARGFILE...
 //
 // Each ARGFILE holds one argument vector, its elements ended by NUL bytes (printf '%s\0');
-// the first element is the program's path. The child's standard input and output are
-// /dev/null; its standard error is this program's. A child that does not exit with status 0
-// stops the measurement with status 1, so that a failed run is never timed. WARMUP rounds
+// the first element is the program's path. "--before PREPFILE" belongs to the ARGFILE after
+// it: that command (an argument vector in the same form) runs untimed right before every
+// run of it, to put its files into the state the run is to find (an empty model
+// directory, or a few models that differ from what will be written). The child's standard input and
+// output are /dev/null; its standard error is this program's. A child that does not exit with
+// status 0 stops the measurement with status 1, so that a failed run is never timed. WARMUP rounds
 // run first and are not counted. One line per ARGFILE on standard output, tab-separated:
 //   argfile  median_wall_s  median_cpu_s  median_user_s  median_sys_s  max_rss_kib
 //   min_wall_s  max_wall_s
@@ -39,6 +42,7 @@ struct Sample {
 struct Command {
     std::string file;
     std::vector<std::string> argv;
+    std::vector<std::string> before;  // untimed preparation; empty for none
     std::vector<Sample> samples;
 };
 
@@ -62,9 +66,9 @@ std::vector<std::string> readArgv(const std::string& path) {
     std::exit(1);
 }
 
-Sample runOnce(const Command& command) {
+Sample runOnce(const std::string& file, const std::vector<std::string>& args) {
     std::vector<char*> argv;
-    for (const std::string& a : command.argv) {
+    for (const std::string& a : args) {
         argv.push_back(const_cast<char*>(a.c_str()));
     }
     argv.push_back(nullptr);
@@ -89,7 +93,7 @@ Sample runOnce(const Command& command) {
     }
     const auto end = std::chrono::steady_clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        die(command.file + ": " + command.argv[0] + " ended with status " +
+        die(file + ": " + args[0] + " ended with status " +
             std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)));
     }
     return {std::chrono::duration<double>(end - start).count(), seconds(usage.ru_utime),
@@ -119,8 +123,17 @@ int main(int argc, char** argv) {
         die("RUNS must be at least 1 and WARMUP at least 0");
     }
     std::vector<Command> commands;
+    std::vector<std::string> before;
     for (int i = 3; i < argc; ++i) {
-        Command c{argv[i], readArgv(argv[i]), {}};
+        if (std::strcmp(argv[i], "--before") == 0 && i + 1 < argc) {
+            before = readArgv(argv[++i]);
+            if (before.empty()) {
+                die(std::string(argv[i]) + ": no argument vector");
+            }
+            continue;
+        }
+        Command c{argv[i], readArgv(argv[i]), std::move(before), {}};
+        before.clear();
         if (c.argv.empty()) {
             die(std::string(argv[i]) + ": no argument vector");
         }
@@ -128,7 +141,10 @@ int main(int argc, char** argv) {
     }
     for (int round = 0; round < warmup + runs; ++round) {
         for (Command& c : commands) {
-            const Sample s = runOnce(c);
+            if (!c.before.empty()) {
+                runOnce(c.file + " (before)", c.before);
+            }
+            const Sample s = runOnce(c.file, c.argv);
             if (round >= warmup) {
                 c.samples.push_back(s);
             }

@@ -2,13 +2,15 @@
 // decoded from the input: pieces split at NUL, the first the table name, then three per
 // column. Beyond not crashing, the file must be one Go source a compiler takes: valid UTF-8,
 // the header, the time import exactly when a column needs it, an exported type name, exactly
-// one field line per column, each with an exported field name, the mapped type, a struct tag
-// that is a closed literal in the conventional format carrying the exact column name, and the
-// comment on one line.
+// one field line per column, each with an exported field name, the mapped type (string
+// outside the map), a struct tag that is a closed literal in the conventional format whose
+// xorm value carries the exact column name as one token and whose json key is one that
+// encoding/json takes and no other field of the struct has, and the comment on one line.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "console/create_project/models.hpp"
@@ -56,14 +58,59 @@ std::string expectedComment(std::string_view comment) {
     return out;
 }
 
-void checkFieldLine(std::string_view line, const Column& column) {
+bool endsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+// The column name stands whole in the xorm value: plain or in single quotes, at the start
+// (before the type) or at the end (after it, before the key's "pk autoincr"); a name with
+// a single quote, which xorm's syntax cannot carry, makes the value "-".
+void checkXormValue(std::string_view xorm, const Column& column) {
+    if (column.name.find('\'') != std::string::npos) {
+        require(xorm == "-", "a name with a single quote must give xorm:\"-\"", xorm);
+        return;
+    }
+    std::string_view value = xorm;
+    if (endsWith(value, " pk autoincr")) {
+        value.remove_suffix(12);
+    }
+    const std::string quoted = "'" + column.name + "'";
+    bool found = false;
+    for (const std::string& token : {column.name, quoted}) {
+        found = found || value == token || startsWith(value, token + " ") ||
+                endsWith(value, " " + token);
+    }
+    require(found, "xorm value does not carry the exact column name", xorm);
+}
+
+// encoding/json takes the key as it stands (none empty, no quote, backslash, comma or
+// control character; "-" only as "-,"), and no two fields share one.
+void checkJsonKey(std::string_view key, std::unordered_set<std::string>& keys) {
+    if (key == "-,") {
+        key = "-";
+    } else {
+        require(!key.empty() && key != "-", "json key empty or \"-\"", key);
+        for (const char c : key) {
+            const auto b = static_cast<unsigned char>(c);
+            require(b >= 0x20 && b != 0x7F && c != '"' && c != '\\' && c != ',' && c != '`' &&
+                        c != '\'',
+                    "json key holds a character encoding/json refuses", key);
+        }
+    }
+    require(keys.insert(std::string(key)).second, "json key repeated", key);
+}
+
+void checkFieldLine(std::string_view line, const Column& column,
+                    std::unordered_set<std::string>& keys) {
     require(take(line, "\t"), "field line does not start with a tab", line);
     const std::size_t nameEnd = line.find("    ");
     require(nameEnd != std::string_view::npos, "no blanks after the field name", line);
     require(fuzz::go::isExportedIdentifier(line.substr(0, nameEnd)),
             "field name is no exported Go identifier", line);
     line.remove_prefix(nameEnd + 4);
-    require(take(line, goTypeFor(column.dataType)), "field type is not the mapped one", line);
+    const std::string_view mapped = goTypeFor(column.dataType);
+    require(take(line, mapped.empty() ? "string" : mapped), "field type is not the mapped one",
+            line);
     require(take(line, "    "), "no blanks before the tag", line);
     require(!line.empty() && (line.front() == '`' || line.front() == '"'), "no tag literal", line);
     std::size_t tagLength = 0;
@@ -81,9 +128,8 @@ void checkFieldLine(std::string_view line, const Column& column) {
     const auto pairs = fuzz::go::tagPairs(*tag);
     require(pairs.has_value() && pairs->size() == 2, "tag is not two key:\"value\" pairs", *tag);
     require((*pairs)[0].first == "json" && (*pairs)[1].first == "xorm", "tag keys wrong", *tag);
-    const std::string& xorm = (*pairs)[1].second;
-    require(startsWith(xorm, column.name + " "), "xorm value does not carry the exact column name",
-            xorm);
+    checkJsonKey((*pairs)[0].second, keys);
+    checkXormValue((*pairs)[1].second, column);
     line.remove_prefix(tagLength);
     require(take(line, "    //"), "no comment after the tag", line);
     require(line == expectedComment(column.comment), "comment not kept as one line", line);
@@ -118,10 +164,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rest.remove_prefix(typeEnd + 10);
     require(!rest.empty() && rest.back() == '}', "file does not end with }", out);
     rest.remove_suffix(1);
+    std::unordered_set<std::string> keys;
     for (const Column& column : columns) {
         const std::size_t end = rest.find('\n');
         require(end != std::string_view::npos, "fewer field lines than columns", out);
-        checkFieldLine(rest.substr(0, end), column);
+        checkFieldLine(rest.substr(0, end), column, keys);
         rest.remove_prefix(end + 1);
     }
     require(rest.empty(), "more field lines than columns, or text before }", out);

@@ -1,7 +1,7 @@
 -- Example schema for scripts/demo: a small shop. Between them the tables use every MySQL
 -- type that the type map knows and that the server reports as a column's data type, plus
 -- two that it does not know (year and time); comments are in Chinese and English, and one
--- holds a line break.
+-- holds a line break. The column "version" is a keyword to xorm's tag reader.
 CREATE DATABASE IF NOT EXISTS demo_shop CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;
 USE demo_shop;
 
@@ -49,5 +49,6 @@ CREATE TABLE order_item (
   original    LONGBLOB        NULL     COMMENT 'original picture',
   made_in     YEAR            NULL     COMMENT '生产年份',
   ship_window TIME            NULL     COMMENT 'delivery time of day',
+  version     INT             NOT NULL DEFAULT 1 COMMENT 'row version',
   PRIMARY KEY (id)
 ) COMMENT '订单明细';

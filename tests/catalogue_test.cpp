@@ -126,8 +126,11 @@ class FakeHandle final : public sqldb::Handle {
 };
 
 constexpr const char* anyDatabaseQuery =
-    "prepare SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS "
-    "WHERE TABLE_NAME = ? ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
+    "prepare SELECT column_name, data_type, column_comment FROM (SELECT column_name, "
+    "data_type, column_comment, ORDINAL_POSITION AS position, DENSE_RANK() OVER (ORDER BY "
+    "CAST(TABLE_SCHEMA AS BINARY) IN ('information_schema', 'mysql', 'performance_schema', "
+    "'sys'), CAST(TABLE_SCHEMA AS BINARY)) AS pick FROM information_schema.COLUMNS WHERE "
+    "TABLE_NAME = ?) AS found WHERE pick = 1 ORDER BY position ";
 constexpr const char* oneDatabaseQuery =
     "prepare SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS "
     "WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE() ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";

@@ -1,7 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -395,6 +398,66 @@ TEST_F(FilesTest, TraceNamesWhereTheFailureAroseAndTheCaller) {
                         "\n\n\t[^\n]*WriteFile[^\n]*\n\t\tinternal/tool/files\\.cpp:[0-9]+\n"
                         "\t[^\n]*\n\t\ttests/files_test\\.cpp:[0-9]+\n$"))
         << printed;
+}
+
+TEST_F(FilesTest, ReadFileTakesUpToTheLimitAndNoMore) {
+    put("limit", std::string(tool::kReadLimit, ' '));
+    EXPECT_EQ(valueOf(tool::ReadFile(path("limit"))).size(), tool::kReadLimit);
+    put("beyond", std::string(tool::kReadLimit + 1, ' '));
+    EXPECT_EQ(errorText(tool::ReadFile(path("beyond"))),
+              "read " + path("beyond") + ": file too large");
+}
+
+// A rewrite that fails half way (here at a file-size limit) has already truncated the file:
+// the error keeps its form, and the trace opens with a note that the file is partial.
+TEST_F(FilesTest, FailedRewriteSaysTheFileMayBePartial) {
+    put("model", "old");
+    const std::string target = path("model");
+    const auto rewriteBeyondTheLimit = [&target] {
+        ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit then fails with EFBIG
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const tool::Expected<void> written = tool::WriteFile(target, std::string(3 << 20, 'n'));
+        if (!written) {
+            tool::PrintPanic(written.error());
+        }
+        std::exit(written ? 0 : 2);
+    };
+    EXPECT_EXIT(rewriteBeyondTheLimit(), testing::ExitedWithCode(2),
+                "^panic: " + quoted("write " + target + ": file too large") +
+                    "\n\nnote: " + quoted(target) +
+                    " was truncated when it was opened, so it may now hold only part "
+                    "of the new text\n\t[^\n]*WriteFile");
+    EXPECT_EQ(contents("model"), std::string(4096, 'n'));
+}
+
+// The comparison that spares an identical file looks at every byte, not only the size.
+TEST_F(FilesTest, IdenticalFileIsLeftAloneAndAnyOtherRewritten) {
+    const std::string big(3 << 20, 'z');
+    std::string lastByteDiffers = big;
+    lastByteDiffers.back() = 'y';
+    const struct {
+        const char* name;
+        std::string before;
+        std::string data;
+        bool untouched;
+    } cases[] = {
+        {"identical", big, big, true},
+        {"identical and empty", "", "", true},
+        {"the last byte differs", big, lastByteDiffers, false},
+        {"shorter", big, big.substr(1), false},
+        {"longer", big.substr(1), big, false},
+    };
+    for (const auto& c : cases) {
+        put("f", c.before);
+        const timespec longAgo[2] = {{978307200, 0}, {978307200, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path("f").c_str(), longAgo, 0), 0);
+        EXPECT_EQ(errorText(tool::WriteFile(path("f"), c.data)), "") << c.name;
+        EXPECT_TRUE(contents("f") == c.data) << c.name;
+        struct stat st {};
+        ASSERT_EQ(::stat(path("f").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mtim.tv_sec == longAgo[1].tv_sec, c.untouched) << c.name;
+    }
 }
 
 }  // namespace

@@ -44,11 +44,19 @@ TEST(RenderModel, WorkedExampleByteForByte) {
     EXPECT_EQ(text.size(), 277u);
 }
 
-TEST(RenderModel, TypeOutsideTheMapLeavesTheTypeEmpty) {
+// A type outside the map gives a string field (never an embedded one) and no import.
+TEST(RenderModel, TypeOutsideTheMapGivesAStringField) {
     const std::string line = fieldLine({"opened", "year", ""});
-    EXPECT_EQ(line, "\tOpened        `json:\"opened\" xorm:\"opened YEAR\"`    //\n");
-    EXPECT_EQ(line.size(), 56u);
+    EXPECT_EQ(line, "\tOpened    string    `json:\"opened\" xorm:\"opened YEAR\"`    //\n");
+    EXPECT_EQ(line.size(), 62u);
     EXPECT_EQ(renderModel("t", {{"opened", "year", ""}}).find("import"), std::string::npos);
+    // A column named like its own table or like another model stays a plain field too.
+    EXPECT_EQ(renderModel("year", {{"year", "year", ""}, {"user_info", "time", ""}}),
+              kHeader +
+                  "type Year struct {\n"
+                  "\tYear    string    `json:\"year\" xorm:\"'year' YEAR\"`    //\n"
+                  "\tUserInfo    string    `json:\"user_info\" xorm:\"user_info TIME\"`    //\n"
+                  "}");
 }
 
 TEST(RenderModel, TableWithoutColumns) {
@@ -88,14 +96,102 @@ TEST(RenderModel, KeyColumnsByUnicodeUpperCase) {
 }
 
 TEST(RenderModel, JsonNameLowerCaseAndColumnTypeUpperCase) {
-    EXPECT_EQ(
-        fieldLine({"Caf\xC3\x89_X", "Varchar", "c"}),
-        "\tCaf\xC3\x89X        `json:\"caf\xC3\xA9_x\" xorm:\"Caf\xC3\x89_X VARCHAR\"`    //c\n");
+    EXPECT_EQ(fieldLine({"Caf\xC3\x89_X", "Varchar", "c"}),
+              "\tCaf\xC3\x89X    string    `json:\"caf\xC3\xA9_x\" xorm:\"Caf\xC3\x89_X VARCHAR\"` "
+              "   //c\n");
     // One code point for one: "İ" lowers to a plain "i" (no combining dot), "ß" stays "ß"
     // (no "SS"), and "ı" uppers to "I".
     EXPECT_EQ(fieldLine({"\xC4\xB0n_\xC3\x9F", "\xC3\x9F\xC4\xB1t", ""}),
-              "\t\xC4\xB0n\xC3\x9F        `json:\"in_\xC3\x9F\" xorm:\"\xC4\xB0n_\xC3\x9F "
-              "\xC3\x9FIT\"`    //\n");
+              "\t\xC4\xB0n\xC3\x9F    string    `json:\"in_\xC3\x9F\" xorm:\"\xC3\x9FIT "
+              "\xC4\xB0n_\xC3\x9F\"`    //\n");
+}
+
+// The value of one tag key in a field line written as a raw literal.
+std::string tagValue(const std::string& line, const std::string& key) {
+    const std::size_t begin = line.find(key + ":\"") + key.size() + 2;
+    return line.substr(begin, line.find('"', begin) - begin);
+}
+
+// xorm takes a keyword or type name in any letter case as such, splits at blanks, commas
+// and parentheses, trims the tag's ends, and takes every other token as the name, the
+// last one winning: the name is quoted, or put after a type xorm does not know.
+TEST(RenderModel, XormTagNamesTheExactColumn) {
+    struct Case {
+        Column column;
+        std::string xorm;
+    };
+    const Case cases[] = {
+        {{"user_name", "varchar", ""}, "user_name VARCHAR"},
+        {{"versions", "int", ""}, "versions INT"},
+        {{"version", "int", ""}, "'version' INT"},
+        {{"Created", "datetime", ""}, "'Created' DATETIME"},
+        {{"default", "int", ""}, "'default' INT"},
+        {{"uuid", "uuid", ""}, "'uuid' UUID"},
+        {{"<-", "int", ""}, "'<-' INT"},
+        // Simple upper case: "ſ" is "S" and "ı" is "I" to xorm too.
+        {{"\xC5\xBF"
+          "et",
+          "int", ""},
+         "'\xC5\xBF"
+         "et' INT"},
+        {{"\xC4\xB1"
+          "ndex",
+          "int", ""},
+         "'\xC4\xB1"
+         "ndex' INT"},
+        {{"a b", "int", ""}, "'a b' INT"},
+        {{"a,b", "int", ""}, "'a,b' INT"},
+        {{"f(x)", "int", ""}, "'f(x)' INT"},
+        {{"\xC2\xA0lead", "int", ""}, "'\xC2\xA0lead' INT"},
+        {{"-", "", ""}, "'-' "},
+        // Inside an open parenthesis a blank splits nothing: such a name goes last.
+        {{"f(x", "int", ""}, "INT 'f(x'"},
+        // A type xorm does not know would be read as the name: the name comes after it.
+        {{"loc", "point", ""}, "POINT loc"},
+        {{"version", "inet6", ""}, "INET6 'version'"},
+        {{"id", "geometry", ""}, "GEOMETRY id pk autoincr"},
+        {{"c", "bigint unsigned", ""}, "BIGINT UNSIGNED c"},
+        // A type that would change how xorm reads the rest is left out.
+        {{"c", "not null", ""}, "c"},
+        {{"c", "enum('a')", ""}, "c"},
+        // No quoting can carry a single quote: xorm is told to leave the field alone.
+        {{"it's", "int", ""}, "-"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tagValue(fieldLine(c.column), "xorm"), c.xorm) << c.column.name;
+    }
+}
+
+// One key per column that encoding/json takes as it stands and vet finds no fault with.
+TEST(RenderModel, JsonKeysOnePerColumn) {
+    struct Case {
+        std::vector<std::string> names;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {{"User_Name", "a b"}, {"user_name", "a b"}},
+        {{"a, b"}, {"a_ b"}},
+        {{"x,y", "x,z"}, {"x_y", "x_z"}},
+        {{"q\"q", "back\\slash", "it's"}, {"q_q", "back_slash", "it_s"}},
+        {{"-"}, {"-,"}},
+        {{"\xCF\xB4", "\xCE\xB8"}, {"\xCE\xB8", "\xCE\xB8_2"}},      // ϴ beside θ
+        {{"\xE1\xBA\x9E", "\xC3\x9F"}, {"\xC3\x9F", "\xC3\x9F_2"}},  // ẞ beside ß
+        // A name encoding/json accepts keeps its key against one that was made to fit.
+        {{"x,y", "x_y", "X_Y"}, {"x_y_2", "x_y", "x_y_3"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Column> columns;
+        for (const std::string& name : c.names) {
+            columns.push_back({name, "int", ""});
+        }
+        std::vector<std::string> keys;
+        const std::string text = renderModel("t", columns);
+        for (std::size_t at = text.find("\n\t"); at != std::string::npos;
+             at = text.find("\n\t", at + 1)) {
+            keys.push_back(tagValue(text.substr(at + 1, text.find('\n', at + 1) - at), "json"));
+        }
+        EXPECT_EQ(keys, c.keys) << c.names[0];
+    }
 }
 
 struct HostileCase {
@@ -113,26 +209,26 @@ TEST(RenderModel, HostileColumnsStayOneValidField) {
          "\tA    int    `json:\"a\" xorm:\"a INT\"`    //one  two three \n"},
         {"backquote in the name",
          {"a`b", "varchar", "x"},
-         "\tA_b    string    \"json:\\\"a`b\\\" xorm:\\\"a`b VARCHAR\\\"\"    //x\n"},
+         "\tA_b    string    \"json:\\\"a_b\\\" xorm:\\\"a`b VARCHAR\\\"\"    //x\n"},
         {"quote and backslash in the name",
          {"say \"hi\"\\", "text", ""},
-         "\tSay__hi__    string    `json:\"say \\\"hi\\\"\\\\\" xorm:\"say \\\"hi\\\"\\\\ TEXT\"`"
+         "\tSay__hi__    string    `json:\"say _hi__\" xorm:\"'say \\\"hi\\\"\\\\' TEXT\"`"
          "    //\n"},
         {"control characters in the name",
          {"a\tb\nc", "int", ""},
-         "\tA_b_c    int    `json:\"a\\tb\\nc\" xorm:\"a\\tb\\nc INT\"`    //\n"},
+         "\tA_b_c    int    `json:\"a_b_c\" xorm:\"a\\tb\\nc INT\"`    //\n"},
         {"letter without case",
          {"\xE6\x96\xB0_\xE5\x90\x8D", "int", "\xE6\x96\xB0"},
          "\tX\xE6\x96\xB0\xE5\x90\x8D    int    `json:\"\xE6\x96\xB0_\xE5\x90\x8D\" "
          "xorm:\"\xE6\x96\xB0_\xE5\x90\x8D INT\"`    //\xE6\x96\xB0\n"},
         {"letter newer than the Go toolchain",
          {"a\xF0\x9D\xBC\x80", "int", ""},
-         "\tA_    int    `json:\"a\xF0\x9D\xBC\x80\" xorm:\"a\xF0\x9D\xBC\x80 INT\"`    //\n"},
+         "\tA_    int    `json:\"a_\" xorm:\"a\xF0\x9D\xBC\x80 INT\"`    //\n"},
         {"leading digit",
          {"1st", "int", ""},
          "\tX1st    int    `json:\"1st\" xorm:\"1st INT\"`    //\n"},
         {"underscore alone", {"_", "int", ""}, "\tX    int    `json:\"_\" xorm:\"_ INT\"`    //\n"},
-        {"empty name", {"", "int", ""}, "\tX    int    `json:\"\" xorm:\" INT\"`    //\n"},
+        {"empty name", {"", "int", ""}, "\tX    int    `json:\"_\" xorm:\" INT\"`    //\n"},
         {"NUL, byte-order mark, bad byte in a comment",
          {"a", "int", "x\0y\xEF\xBB\xBFz\xFF"s},
          "\tA    int    `json:\"a\" xorm:\"a INT\"`    //x" + fffd + "y" + fffd + "z" + fffd +
@@ -140,9 +236,7 @@ TEST(RenderModel, HostileColumnsStayOneValidField) {
         // The tag keeps the exact bytes through escapes, the identifier cannot.
         {"NUL, byte-order mark, bad byte in the name",
          {"a\0b\xEF\xBB\xBF\xFF"s, "int", ""},
-         "\tA_b__    int    `json:\"a\\x00b\\ufeff" + fffd +
-             "\" xorm:\"a\\x00b\\ufeff\\xff INT\"`"
-             "    //\n"},
+         "\tA_b__    int    `json:\"a_b__\" xorm:\"a\\x00b\\ufeff\\xff INT\"`    //\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fieldLine(c.column), c.expected) << c.what;
@@ -243,6 +337,20 @@ TEST_F(WriteModels, NamesEachFileAfterItsTable) {
     // The later name of the two that convert to UserInfo wins, and the old text is gone.
     EXPECT_EQ(e2e::readFile(dir("models/UserInfo.go")),
               renderModel("userInfo", {{"c", "date", "last"}}));
+}
+
+// A "/" in a table name stays inside the model directory as "_": "../main" must not
+// replace the project's main.go, and "a/b" must not name a directory that is not there.
+TEST_F(WriteModels, SlashInATableNameStaysInTheModelDirectory) {
+    std::filesystem::create_directories(dir("shop/models"));
+    e2e::writeFile(dir("shop/main.go"), "package main");
+    const tool::Outcome outcome =
+        write("shop", {{"../main", {{"id", "int", ""}}}, {"a/b", {{"id", "int", ""}}}});
+    EXPECT_FALSE(outcome.fatal);
+    EXPECT_EQ(e2e::readFile(dir("shop/main.go")), std::optional<std::string>("package main"));
+    EXPECT_EQ(tree("shop"), (std::vector<std::string>{"main.go", "models/", "models/.._main.go",
+                                                      "models/A_b.go"}));
+    EXPECT_EQ(e2e::readFile(dir("shop/models/A_b.go")), renderModel("a/b", {{"id", "int", ""}}));
 }
 
 TEST_F(WriteModels, WritesIntoTheProjectWithoutCreatingAnything) {

@@ -31,7 +31,7 @@ void appendField(std::string& packed, std::string_view text) {
     packed += text;
 }
 
-std::string readField(std::string_view packed, std::size_t& pos) {
+std::string_view readField(std::string_view packed, std::size_t& pos) {
     std::size_t length = 0;
     for (unsigned shift = 0;; shift += 7) {
         const auto byte = static_cast<unsigned char>(packed[pos++]);
@@ -40,7 +40,7 @@ std::string readField(std::string_view packed, std::size_t& pos) {
             break;
         }
     }
-    std::string text(packed.substr(pos, length));
+    const std::string_view text = packed.substr(pos, length);
     pos += length;
     return text;
 }
@@ -82,18 +82,26 @@ void Catalogue::addColumn(std::string_view name, std::string_view dataType,
 }
 
 Table Catalogue::operator[](std::size_t i) const {
-    const std::string_view packed = tables_[i];
     Table table;
-    std::size_t pos = 0;
-    table.name = readField(packed, pos);
-    while (pos < packed.size()) {
-        Column c;
-        c.name = readField(packed, pos);
-        c.dataType = readField(packed, pos);
-        c.comment = readField(packed, pos);
-        table.columns.push_back(std::move(c));
-    }
+    unpack(i, table);
     return table;
+}
+
+void Catalogue::unpack(std::size_t i, Table& table) const {
+    const std::string_view packed = tables_[i];
+    std::size_t pos = 0;
+    table.name.assign(readField(packed, pos));
+    std::size_t n = 0;
+    for (; pos < packed.size(); ++n) {
+        if (n == table.columns.size()) {
+            table.columns.emplace_back();
+        }
+        Column& c = table.columns[n];
+        c.name.assign(readField(packed, pos));
+        c.dataType.assign(readField(packed, pos));
+        c.comment.assign(readField(packed, pos));
+    }
+    table.columns.resize(n);
 }
 
 tool::Expected<Catalogue> readCatalogue(sqldb::Client& client, const Config& settings,

@@ -48,6 +48,9 @@ class Catalogue {
     bool empty() const { return tables_.empty(); }
     // Table i, unpacked.
     Table operator[](std::size_t i) const;
+    // The same into a table kept from one to the next, whose strings keep their room: a
+    // run over thousands of tables then allocates almost nothing to unpack them.
+    void unpack(std::size_t i, Table& table) const;
 
     friend bool operator==(const Catalogue&, const Catalogue&) = default;
 
@@ -57,12 +60,20 @@ class Catalogue {
     std::vector<std::string> tables_;
 };
 
-// The column query for each table name. Without a database in the settings, every
-// database the account sees is read; the order is asked for because the information
+// The column query for each table name. Without a database in the settings, the columns
+// of one database that holds the table: the first by name, the server's own schemas only
+// when no other database has it, so that shop.user and shop_test.user never mix (nor
+// mysql.user with either). The ranking works on the rows of the one name, which the
+// server finds as cheaply as before; the order is asked for because the information
 // schema promises none.
 inline constexpr std::string_view kColumnQueryAnyDatabase =
-    " SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS"
-    " WHERE TABLE_NAME = ? ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
+    " SELECT column_name, data_type, column_comment FROM ("
+    "SELECT column_name, data_type, column_comment, ORDINAL_POSITION AS position,"
+    " DENSE_RANK() OVER (ORDER BY CAST(TABLE_SCHEMA AS BINARY) IN"
+    " ('information_schema', 'mysql', 'performance_schema', 'sys'),"
+    " CAST(TABLE_SCHEMA AS BINARY)) AS pick"
+    " FROM information_schema.COLUMNS WHERE TABLE_NAME = ?) AS found"
+    " WHERE pick = 1 ORDER BY position ";
 // With a database in the settings, only its table: a name also present elsewhere (the
 // server's own mysql.user, say) must not add its columns. The server names the database
 // the connection uses itself; a name sent as a parameter would be read in the character

@@ -1,5 +1,29 @@
+#include <cstdlib>
+#include <exception>
+
 #include "console/create_project/run.hpp"
+#include "internal/tool/report.hpp"
+
+namespace {
+
+constexpr int kPanicStatus = 2;
+
+// An exception that cannot reach main (one thrown out of a function that may not throw)
+// ends the run in the same form as one that does.
+[[noreturn]] void panicOnTerminate() {
+    tool::PrintPanicForException();
+    std::_Exit(kPanicStatus);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    return create_project::run(argc, argv);
+    std::set_terminate(panicOnTerminate);
+    try {
+        return create_project::run(argc, argv);
+    } catch (...) {
+        // Out of memory or any other exception: the unrecoverable-error form, status 2.
+        tool::PrintPanicForException();
+        return kPanicStatus;
+    }
 }

@@ -241,7 +241,13 @@ class MysqlRows final : public sqldb::Rows {
             if (nulls_[i]) {
                 row_[i].reset();
             } else if (lengths_[i] <= buffers_[i].size()) {
-                row_[i].emplace(buffers_[i].data(), lengths_[i]);
+                // Assigned into the value of the row before, whose room is reused: a row
+                // then costs no allocation once the values have reached their size.
+                if (row_[i]) {
+                    row_[i]->assign(buffers_[i].data(), lengths_[i]);
+                } else {
+                    row_[i].emplace(buffers_[i].data(), lengths_[i]);
+                }
             } else if (!fetchLong(i)) {
                 failed_ = true;
                 finish();

@@ -2,6 +2,8 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
+
 #include "internal/tool/utf8.hpp"
 
 namespace create_project {
@@ -86,6 +88,23 @@ void appendSegment(std::string& out, std::string_view segment) {
 std::string stringToCamel(std::string_view str) {
     std::string out;
     out.reserve(str.size() + 3);
+    // Plain ASCII names, nearly all of them, in one pass: every "_" is dropped, and a
+    // letter a to z right after one (or at the start) becomes its capital.
+    if (std::all_of(str.begin(), str.end(), [](char c) { return (c & 0x80) == 0; })) {
+        out.resize(str.size());
+        std::size_t length = 0;
+        bool segmentStart = true;
+        for (char c : str) {
+            if (c == '_') {
+                segmentStart = true;
+                continue;
+            }
+            out[length++] = segmentStart && c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+            segmentStart = false;
+        }
+        out.resize(length);
+        return out;
+    }
     std::size_t begin = 0;
     while (begin <= str.size()) {
         std::size_t end = str.find('_', begin);

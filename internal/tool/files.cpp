@@ -7,11 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
-#include "internal/tool/expected.hpp"
 
 namespace tool {
 namespace {
@@ -19,6 +20,8 @@ namespace {
 constexpr std::string_view kRootMarker = "morvane_pluxo";
 // Where the executable lies in a checkout cloned under another name.
 constexpr std::string_view kCommandDir = "/console/create_project";
+// What is read at first from a file of unknown size (a device); more as it comes.
+constexpr std::size_t kFirstReadSize = 4096;
 
 // The operating system's message for errno, first letter in lower case.
 std::string errnoMessage(int error) {
@@ -29,14 +32,19 @@ std::string errnoMessage(int error) {
     return message;
 }
 
-// "<call> <path>: <message>", the one form every failed file-system call is reported in.
-std::string errorText(std::string_view call, std::string_view path, int error) {
+// "<call> <path>: <message>", the one form every failed file-system call is reported in;
+// the message is the system's for an error number, or the tool's own for a refused kind.
+std::string describedText(std::string_view call, std::string_view path, std::string_view message) {
     std::string text(call);
     text += ' ';
     text += path;
     text += ": ";
-    text += errnoMessage(error);
+    text += message;
     return text;
+}
+
+std::string errorText(std::string_view call, std::string_view path, int error) {
+    return describedText(call, path, errnoMessage(error));
 }
 
 // Writes every byte; an empty text on success, else the error text.
@@ -56,48 +64,229 @@ int openRetrying(const std::string& path, int flags, mode_t bits = 0) {
     return fd;
 }
 
-// A directory at the path itself, a final symbolic link not followed.
-bool isDirectoryHere(const std::string& path) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// The error text of the first failure on the way to dir, or empty on success.
-std::string makeDirAll(const std::string& dir) {
-    // Trailing "/" ignored: with one, a regular file at dir would answer "not a directory"
-    // to the status query and then "file exists" to mkdir, instead of being found.
-    std::size_t end = dir.size();
-    while (end > 0 && dir[end - 1] == '/') {
-        --end;
+// Kinds of file that would make an open or a transfer wait for another process; empty for
+// every other kind.
+std::string_view waitingKind(mode_t mode) {
+    if (S_ISFIFO(mode)) {
+        return "is a named pipe";
     }
-    const std::string bare = end > 0 ? dir.substr(0, end) : dir;  // "/" stays "/"
-    struct stat st {};
-    if (::stat(bare.c_str(), &st) == 0) {
-        return S_ISDIR(st.st_mode) ? std::string() : errorText("mkdir", dir, ENOTDIR);
-    }
-    // The parent is everything before the last element.
-    std::size_t start = end;
-    while (start > 0 && dir[start - 1] != '/') {
-        --start;
-    }
-    if (start > 1) {
-        std::string failure = makeDirAll(dir.substr(0, start - 1));
-        if (!failure.empty()) {
-            return failure;
-        }
-    }
-    if (::mkdir(dir.c_str(), 0777) != 0) {
-        const int error = errno;
-        // "a/." and a directory made meanwhile by someone else both end up as a directory.
-        if (isDirectoryHere(dir)) {
-            return {};
-        }
-        return errorText("mkdir", dir, error);
+    if (S_ISSOCK(mode)) {
+        return "is a socket";
     }
     return {};
 }
 
-// The working directory: PWD when it is absolute and names ".", else the system's answer.
+struct OpenFile {
+    int fd;
+    struct stat status;
+};
+
+// Opens without ever waiting: O_NONBLOCK makes the open of a FIFO return at once, and the
+// status of the opened descriptor, not of the path (which may change meanwhile), decides.
+// A FIFO or a socket is refused; a regular file gets blocking transfers back; a device
+// keeps them non-blocking, so a terminal without input fails instead of waiting.
+// raisedAt is the public operation's own place, so that the trace names it.
+Expected<OpenFile> openWithoutWaiting(const std::string& path, int flags,
+                                      SourceLocation raisedAt, SourceLocation caller) {
+    const int fd = openRetrying(path, flags | O_NONBLOCK | O_NOCTTY, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat st {};
+        // A FIFO without a reader, or a socket, refuses a non-blocking open with ENXIO.
+        if (error == ENXIO && ::stat(path.c_str(), &st) == 0 && !waitingKind(st.st_mode).empty()) {
+            return MakeError(describedText("open", path, waitingKind(st.st_mode)), raisedAt,
+                             caller);
+        }
+        return MakeError(errorText("open", path, error), raisedAt, caller);
+    }
+    OpenFile file{fd, {}};
+    if (::fstat(fd, &file.status) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return MakeError(errorText("stat", path, error), raisedAt, caller);
+    }
+    if (!waitingKind(file.status.st_mode).empty()) {
+        ::close(fd);
+        return MakeError(describedText("open", path, waitingKind(file.status.st_mode)), raisedAt,
+                         caller);
+    }
+    if (S_ISREG(file.status.st_mode)) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    }
+    return file;
+}
+
+// Reads at most limit bytes from fd to its end; nullopt with errno set when a read fails,
+// and with EFBIG when there is more. Memory grows with what was read, never beyond limit.
+std::optional<std::string> readAtMost(int fd, std::size_t sizeHint, std::size_t limit) {
+    std::string data(std::min(sizeHint, limit) + 1, '\0');
+    std::size_t length = 0;
+    for (;;) {
+        if (length == data.size()) {
+            if (length > limit) {
+                errno = EFBIG;
+                return std::nullopt;
+            }
+            data.resize(std::min(data.size() * 2, limit + 1));
+        }
+        const ssize_t n = ::read(fd, data.data() + length, data.size() - length);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return std::nullopt;
+        }
+        if (n == 0) {
+            data.resize(length);
+            return data;
+        }
+        length += static_cast<std::size_t>(n);
+    }
+}
+
+// True when the regular file at path holds exactly data. Anything else (another kind of
+// file, another size, a failure on the way) is false, and then the file is written as
+// usual; so a FIFO is never opened here, and at most the expected size is read.
+bool holdsExactly(const std::string& path, std::string_view data) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::uintmax_t>(st.st_size) != data.size()) {
+        return false;
+    }
+    const int fd = openRetrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        return false;
+    }
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                static_cast<std::uintmax_t>(st.st_size) == data.size();
+    char buffer[1 << 16];
+    std::size_t offset = 0;
+    while (same) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            same = n == 0 && offset == data.size();
+            break;
+        }
+        const auto count = static_cast<std::size_t>(n);
+        same =
+            count <= data.size() - offset && std::memcmp(buffer, data.data() + offset, count) == 0;
+        offset += count;
+    }
+    ::close(fd);  // a failed close is ignored: nothing was written
+    return same;
+}
+
+// The hint for a write or close that failed after the open had truncated a regular file.
+std::string partialFileNote(const OpenFile& file, const std::string& path) {
+    if (!S_ISREG(file.status.st_mode)) {
+        return {};
+    }
+    return path + " was truncated when it was opened, so it may now hold only part of the new text";
+}
+
+// A directory at the path itself, a final symbolic link not followed.
+bool isDirectoryHere(const char* path) {
+    struct stat st {};
+    return ::lstat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The length of the prefix of the given length without its trailing "/".
+std::size_t withoutTrailingSlashes(std::string_view path, std::size_t length) {
+    while (length > 0 && path[length - 1] == '/') {
+        --length;
+    }
+    return length;
+}
+
+// The length of the prefix of path whose directory must stand before the prefix of the
+// given length can be made: everything before its last element (trailing "/" ignored), or
+// 0 when there is no such parent (a first relative element, or one just below the root).
+std::size_t parentLength(std::string_view path, std::size_t length) {
+    std::size_t start = withoutTrailingSlashes(path, length);
+    while (start > 0 && path[start - 1] != '/') {
+        --start;
+    }
+    return start > 1 ? start - 1 : 0;
+}
+
+// The opposite step: the prefix made right after the one of the given parent length, that
+// is its next element with the "/" that follow it up to the element after, or the whole
+// path at its end.
+std::size_t childLength(std::string_view path, std::size_t parent) {
+    std::size_t end = path.find('/', parent + 1);
+    if (end == std::string_view::npos) {
+        return path.size();
+    }
+    while (end < path.size() && path[end] == '/') {
+        ++end;
+    }
+    return end == path.size() ? end : end - 1;
+}
+
+// Calls use with the first length bytes of path as a C string, cut in place (one byte is
+// replaced by a NUL and put back), so that no prefix is ever copied.
+template <typename Use>
+auto withPrefix(std::string& path, std::size_t length, Use use) {
+    const char kept = path[length];
+    path[length] = '\0';
+    auto result = use(path.c_str());
+    path[length] = kept;
+    return result;
+}
+
+// The error text of the first failure on the way to dir, or empty on success. Goes up
+// from dir to the first prefix that stands, then makes the missing ones downwards, the
+// uppermost first: memory and stack stay the same whatever the number of elements.
+std::string makeDirAll(const std::string& dir) {
+    std::string path = dir;
+    // Trailing "/" ignored in the status query: with one, a regular file at dir would
+    // answer "not a directory" to it and then "file exists" to mkdir, instead of being found.
+    const auto standing = [&path](std::size_t length, struct stat* st) {
+        const std::size_t end = withoutTrailingSlashes(path, length);
+        return withPrefix(path, end > 0 ? end : length,  // "/" stays "/"
+                          [st](const char* p) { return ::stat(p, st) == 0; });
+    };
+    std::size_t missing = path.size();  // the uppermost prefix found missing so far
+    for (std::size_t length = path.size();;) {
+        struct stat st {};
+        if (standing(length, &st)) {
+            if (!S_ISDIR(st.st_mode)) {
+                return errorText("mkdir", path.substr(0, length), ENOTDIR);
+            }
+            if (length == path.size()) {
+                return {};
+            }
+            break;
+        }
+        missing = length;
+        length = parentLength(path, length);
+        if (length == 0) {
+            break;
+        }
+    }
+    for (std::size_t length = missing;; length = childLength(path, length)) {
+        const int error = withPrefix(path, length, [](const char* p) {
+            if (::mkdir(p, 0777) == 0) {
+                return 0;
+            }
+            const int failed = errno;
+            // "a/." and a directory made meanwhile by someone else both end up as one.
+            return isDirectoryHere(p) ? 0 : failed;
+        });
+        if (error != 0) {
+            return errorText("mkdir", path.substr(0, length), error);
+        }
+        if (length == path.size()) {
+            return {};
+        }
+    }
+}
+
+// The working directory: PWD when it is absolute and names ".", else the system's
+// answer. The error is the line "getwd: ..." when neither can be had.
 Expected<std::string> workingDirectory() {
     struct stat dot {};
     const bool dotKnown = ::stat(".", &dot) == 0;
@@ -118,8 +307,7 @@ Expected<std::string> workingDirectory() {
         }
         buffer.resize(buffer.size() * 2);
     }
-    return Error{"getwd: " + errnoMessage(errno) + "\n", SourceLocation::current(),
-                 SourceLocation::current()};
+    return MakeError("getwd: " + errnoMessage(errno) + "\n");
 }
 
 }  // namespace
@@ -186,16 +374,16 @@ Expected<std::string> CheckoutRoot(const std::string& dir, SourceLocation caller
     if (dir.ends_with(kCommandDir)) {
         return dir.substr(0, dir.size() - kCommandDir.size());
     }
-    return Error{
+    return MakeError(
         "the executable must lie inside a checkout of the code base (below a directory "
         "named morvane_pluxo, or in a checkout's console/create_project), not in \"" +
             dir + "\"",
-        SourceLocation::current(), caller};
+        SourceLocation::current(), caller);
 }
 
-bool Exists(const std::string& filename) {
+bool Exists(const std::string& path) {
     struct stat st {};
-    if (::stat(filename.c_str(), &st) == 0) {
+    if (::stat(path.c_str(), &st) == 0) {
         return true;
     }
     return errno == EEXIST || errno == ENOTEMPTY;
@@ -204,7 +392,7 @@ bool Exists(const std::string& filename) {
 Expected<void> CreateDir(const std::string& dir, SourceLocation caller) {
     std::string failure = makeDirAll(dir);
     if (!failure.empty()) {
-        return Error{std::move(failure), SourceLocation::current(), caller};
+        return MakeError(std::move(failure), SourceLocation::current(), caller);
     }
     return {};
 }
@@ -212,54 +400,66 @@ Expected<void> CreateDir(const std::string& dir, SourceLocation caller) {
 Expected<void> WriteFile(const std::string& filename, std::string_view data,
                          SourceLocation caller) {
     // An existing path is rewritten write-only, a missing one created read-write; only the
-    // close of a rewrite is checked.
+    // close of a rewrite is checked. A file that already holds the very bytes is left as it
+    // is, neither opened for writing nor touched, so its time stays when nothing changed.
     const bool rewrite = Exists(filename);
-    const int fd = openRetrying(filename, (rewrite ? O_WRONLY : O_RDWR) | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) {
-        return Error{errorText("open", filename, errno), SourceLocation::current(), caller};
+    if (rewrite && holdsExactly(filename, data)) {
+        return {};
     }
-    const std::string failure = writeAll(fd, filename, data);
+    const Expected<OpenFile> file =
+        openWithoutWaiting(filename, (rewrite ? O_WRONLY : O_RDWR) | O_CREAT | O_TRUNC,
+                           SourceLocation::current(), caller);
+    if (!file) {
+        return file.error();
+    }
+    std::string failure = writeAll(file->fd, filename, data);
     if (!failure.empty()) {
-        ::close(fd);  // the write's error is the one reported
-        return Error{failure, SourceLocation::current(), caller};
+        ::close(file->fd);  // the write's error is the one reported
+        Error error = MakeError(std::move(failure), SourceLocation::current(), caller);
+        error.note = partialFileNote(*file, filename);
+        return error;
     }
-    if (::close(fd) != 0 && rewrite) {
-        return Error{errorText("close", filename, errno), SourceLocation::current(), caller};
+    if (::close(file->fd) != 0 && rewrite) {
+        Error error = MakeError(errorText("close", filename, errno), SourceLocation::current(), caller);
+        error.note = partialFileNote(*file, filename);
+        return error;
     }
     return {};
 }
 
 Expected<std::string> ReadFile(const std::string& fileName, SourceLocation caller) {
     if (!Exists(fileName)) {
-        const int fd = openRetrying(fileName, O_RDWR | O_CREAT | O_TRUNC, 0666);
-        if (fd < 0) {
-            return Error{errorText("open", fileName, errno), SourceLocation::current(), caller};
+        const Expected<OpenFile> file = openWithoutWaiting(fileName, O_RDWR | O_CREAT | O_TRUNC,
+                                                           SourceLocation::current(), caller);
+        if (!file) {
+            return file.error();
         }
-        ::close(fd);  // a failed close is ignored
+        ::close(file->fd);  // a failed close is ignored
         return std::string();
     }
-    const int fd = openRetrying(fileName, O_RDONLY);
-    if (fd < 0) {
-        return Error{errorText("open", fileName, errno), SourceLocation::current(), caller};
+    const Expected<OpenFile> file =
+        openWithoutWaiting(fileName, O_RDONLY, SourceLocation::current(), caller);
+    if (!file) {
+        return file.error();
     }
-    std::string data;
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            Error error{errorText("read", fileName, errno), SourceLocation::current(), caller};
-            ::close(fd);
-            return error;
-        }
-        if (n == 0) {
-            ::close(fd);  // a failed close is ignored
-            return data;
-        }
-        data.append(buffer, static_cast<std::size_t>(n));
+    // A larger regular file is refused before anything is read; any other kind is read up to
+    // one byte beyond the limit, so an endless device ends as soon as it has passed it.
+    const bool regular = S_ISREG(file->status.st_mode);
+    const auto size = static_cast<std::uintmax_t>(file->status.st_size);
+    std::optional<std::string> data;
+    if (regular && size > kReadLimit) {
+        errno = EFBIG;
+    } else {
+        data = readAtMost(file->fd, regular ? static_cast<std::size_t>(size) : kFirstReadSize,
+                          kReadLimit);
     }
+    if (!data) {
+        const int error = errno;
+        ::close(file->fd);
+        return MakeError(errorText("read", fileName, error), SourceLocation::current(), caller);
+    }
+    ::close(file->fd);  // a failed close is ignored
+    return std::move(*data);
 }
 
 }  // namespace tool

@@ -2,6 +2,7 @@
 // File and path utilities: the executable directory, the checkout's root directory, the
 // existence test, directory creation and whole-file writing and reading. Each hands back
 // what went wrong; none prints or ends the process.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -29,11 +30,21 @@ bool Exists(const std::string& path);
 // directory that could not be made and has no line feed: the next output continues the line.
 Expected<void> CreateDir(const std::string& dir, SourceLocation caller = SourceLocation::current());
 
-// Replaces or creates the file with exactly data.
+// WriteFile and ReadFile never wait for another process: a FIFO or a socket at the path is
+// an error ("open <path>: is a named pipe", "... is a socket"); devices are used without
+// blocking. Symbolic links are followed.
+
+// Replaces or creates the file with exactly data. After a failure that follows the
+// truncating open, the error's note says that the file may now be partial. A regular file
+// that already holds exactly data is left untouched (not opened for writing).
 Expected<void> WriteFile(const std::string& filename, std::string_view data,
                          SourceLocation caller = SourceLocation::current());
 
-// The whole file; a missing file is created empty.
+// The most ReadFile reads: far above any real settings file, small enough to hold.
+inline constexpr std::size_t kReadLimit = std::size_t{16} << 20;
+
+// The whole file; a missing file is created empty. More than kReadLimit bytes, also from a
+// file without end, is the error "read <path>: file too large".
 Expected<std::string> ReadFile(const std::string& fileName,
                                SourceLocation caller = SourceLocation::current());
 

@@ -3,7 +3,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <string>
+#include <charconv>
+#include <exception>
+#include <new>
+#include <string_view>
 
 #include "internal/tool/expected.hpp"
 
@@ -21,16 +24,17 @@ std::string_view relativeFile(std::string_view file) {
     return file;
 }
 
-std::string frame(const SourceLocation& at) {
-    std::string line = "\t";
-    line += at.function_name();
-    line += "\n\t\t";
-    line += relativeFile(at.file_name());
-    // Appended piece by piece: g++ 12 at -O3 warns (-Wrestrict) about "x" + std::string.
-    line += ':';
-    line += std::to_string(at.line());
-    line += '\n';
-    return line;
+// One frame of the trace, written piece by piece with nothing allocated.
+void printFrame(const SourceLocation& at) {
+    PrintError("\t");
+    PrintError(at.function_name());
+    PrintError("\n\t\t");
+    PrintError(relativeFile(at.file_name()));
+    char digits[24];
+    digits[0] = ':';
+    const auto end = std::to_chars(digits + 1, digits + sizeof digits, at.line()).ptr;
+    PrintError(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    PrintError("\n");
 }
 
 }  // namespace
@@ -62,16 +66,46 @@ void PrintError(std::string_view text) {
     WriteAll(STDERR_FILENO, text);
 }
 
-void PrintPanic(const Error& error) {
-    std::string message = "panic: ";
-    message += error.text;
-    message += "\n\n";
-    message += frame(error.raisedAt);
-    if (error.calledFrom.line() != error.raisedAt.line() ||
-        std::string_view(error.calledFrom.file_name()) != error.raisedAt.file_name()) {
-        message += frame(error.calledFrom);
+namespace {
+
+void printPanic(std::string_view text, const SourceLocation& raisedAt,
+                const SourceLocation& calledFrom, std::string_view note) {
+    PrintError("panic: ");
+    PrintError(text);
+    PrintError("\n\n");
+    if (!note.empty()) {
+        PrintError("note: ");
+        PrintError(note);
+        PrintError("\n");
     }
-    PrintError(message);
+    printFrame(raisedAt);
+    if (calledFrom.line() != raisedAt.line() ||
+        std::string_view(calledFrom.file_name()) != raisedAt.file_name()) {
+        printFrame(calledFrom);
+    }
+}
+
+}  // namespace
+
+void PrintPanic(const Error& error) {
+    printPanic(error.text, error.raisedAt, error.calledFrom, error.note);
+}
+
+void PrintPanicForException(SourceLocation raisedAt) {
+    const std::exception_ptr current = std::current_exception();
+    if (!current) {
+        printPanic("terminate called without an active exception", raisedAt, raisedAt, {});
+        return;
+    }
+    try {
+        std::rethrow_exception(current);
+    } catch (const std::bad_alloc&) {
+        printPanic("out of memory", raisedAt, raisedAt, {});
+    } catch (const std::exception& e) {
+        printPanic(e.what(), raisedAt, raisedAt, {});
+    } catch (...) {
+        printPanic("an exception of unknown type", raisedAt, raisedAt, {});
+    }
 }
 
 }  // namespace tool

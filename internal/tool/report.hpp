@@ -54,6 +54,13 @@ struct Error;
 
 // "panic: " and the error text on standard error, then a short trace naming where the
 // failure was raised and who called that operation (once when both are the same line).
+// A note, when the error has one, opens the trace as "note: <note>". Allocates nothing, so
+// it also works when memory has run out.
 void PrintPanic(const Error& error);
+
+// The same for the exception being handled (or, without one, a bare terminate): out of
+// memory for std::bad_alloc, else the exception's own text. For main and the terminate
+// handler, so that no exception ends the process by an abort.
+void PrintPanicForException(SourceLocation raisedAt = SourceLocation::current());
 
 }  // namespace tool

@@ -1,9 +1,12 @@
 #include "faults/faults_support.hpp"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -83,6 +86,66 @@ int connectLoopback(int port) {
 }
 
 }  // namespace
+
+std::optional<std::vector<std::string>> unprivilegedPrefix() {
+    if (::geteuid() != 0) {
+        return std::vector<std::string>{};
+    }
+    if (::access("/usr/bin/setpriv", X_OK) == 0) {
+        return std::vector<std::string>{"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup",
+                                        "--clear-groups"};
+    }
+    if (::access("/usr/sbin/runuser", X_OK) == 0) {
+        return std::vector<std::string>{"/usr/sbin/runuser", "-u", "nobody", "--"};
+    }
+    return std::nullopt;
+}
+
+void openToOthers(const e2e::Checkout& checkout) {
+    fs::permissions(checkout.scratch(), fs::perms::owner_all | fs::perms::group_exec |
+                                            fs::perms::others_exec | fs::perms::group_read |
+                                            fs::perms::others_read);
+}
+
+HeldFifo::HeldFifo(const std::string& path, std::string_view waiting) {
+    // Read-write never waits for the other end, and keeps the FIFO open at both.
+    if (::mkfifo(path.c_str(), 0666) != 0 ||
+        (fd_ = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC)) < 0 ||
+        ::write(fd_, waiting.data(), waiting.size()) != static_cast<ssize_t>(waiting.size())) {
+        throw std::runtime_error("cannot make a FIFO at " + path);
+    }
+}
+
+HeldFifo::~HeldFifo() {
+    ::close(fd_);
+}
+
+std::string HeldFifo::takeWaiting() const {
+    std::string taken;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+        taken.append(buffer, static_cast<std::size_t>(n));
+    }
+    return taken;
+}
+
+BoundSocket::BoundSocket(const std::string& path) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path) {
+        throw std::runtime_error("socket path too long: " + path);
+    }
+    path.copy(addr.sun_path, path.size());
+    fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(fd_, 1) != 0) {
+        throw std::runtime_error("cannot listen on a socket at " + path);
+    }
+}
+
+BoundSocket::~BoundSocket() {
+    ::close(fd_);
+}
 
 Server readServerEnv(const std::string& envFile) {
     const std::optional<std::string> text = e2e::readFile(envFile);

@@ -5,13 +5,35 @@
 #include <atomic>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "support/checkout.hpp"
 
 namespace faults {
+
+// True in a build with AddressSanitizer: slower, and no address-space limit can be set.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitized = true;
+#else
+inline constexpr bool kSanitized = false;
+#endif
+#else
+inline constexpr bool kSanitized = false;
+#endif
+
+// The words that run a program as an unprivileged user: none when this process is not
+// root, setpriv or runuser as "nobody" when it is; nullopt when root cannot drop privileges.
+std::optional<std::vector<std::string>> unprivilegedPrefix();
+
+// Lets "nobody" reach the checkout's command and settings (search and read, no writes).
+void openToOthers(const e2e::Checkout& checkout);
 
 // Where a MariaDB server listens, as tests/mariadb/fixture describes it in its env file.
 struct Server {
@@ -20,6 +42,32 @@ struct Server {
     std::string user;
     std::string password;
     std::string client;  // the root client command line, over the Unix socket
+};
+
+// A FIFO made at path and held open at both ends by this process, with bytes waiting in it;
+// what is still waiting can be taken back, to see that no one read or wrote it.
+class HeldFifo {
+  public:
+    HeldFifo(const std::string& path, std::string_view waiting);
+    ~HeldFifo();
+    HeldFifo(const HeldFifo&) = delete;
+    HeldFifo& operator=(const HeldFifo&) = delete;
+    std::string takeWaiting() const;
+
+  private:
+    int fd_ = -1;
+};
+
+// A listening Unix-domain socket bound at path.
+class BoundSocket {
+  public:
+    explicit BoundSocket(const std::string& path);
+    ~BoundSocket();
+    BoundSocket(const BoundSocket&) = delete;
+    BoundSocket& operator=(const BoundSocket&) = delete;
+
+  private:
+    int fd_ = -1;
 };
 
 // The fixture's server named by CP_MARIADB_ENV; nullopt when the variable is not set.

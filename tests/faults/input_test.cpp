@@ -19,18 +19,6 @@ const std::string kStart = "Generatting...\n";
 const std::string kEnd = "Finshed!\n";
 const std::string kPrepareFailed = "表信息获取失败！\n";
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 const std::string kSchema =
     "CREATE DATABASE IF NOT EXISTS cp_fault_input;\nUSE cp_fault_input;\n"
     "CREATE TABLE IF NOT EXISTS input_a (id bigint PRIMARY KEY COMMENT '编号', name varchar(20) "
@@ -59,10 +47,10 @@ class HostileInput : public faults::SharedServerSuite<kSchema> {
         const e2e::Result r = co.run({"-table", "input_a"}, options);
         const auto took = std::chrono::steady_clock::now() - started;
         EXPECT_FALSE(r.timedOut);
-        EXPECT_LT(took, std::chrono::seconds(kSanitized ? 40 : 10));
+        EXPECT_LT(took, std::chrono::seconds(faults::kSanitized ? 40 : 10));
         // The whole text is held once; nothing may grow with it beyond a small factor.
-        const long limitKib =
-            (kSanitized ? 512 * 1024 : 64 * 1024) + static_cast<long>(3 * settings.size() / 1024);
+        const long limitKib = (faults::kSanitized ? 512 * 1024 : 64 * 1024) +
+                              static_cast<long>(3 * settings.size() / 1024);
         EXPECT_LT(childrenPeakKib(), limitKib) << "settings of " << settings.size() << " bytes";
         *files = e2e::listTree(co.commandDir() + "/models").size();
         return r;
@@ -158,7 +146,7 @@ TEST_F(HostileInput, TenThousandNamesManyEmptyOrRepeated) {
     const e2e::Result reference = small.run({"-table", once});
     ASSERT_EQ(reference.status, 0) << reference.out << reference.err;
     e2e::RunOptions options;
-    options.timeout = std::chrono::seconds(kSanitized ? 150 : 60);
+    options.timeout = std::chrono::seconds(faults::kSanitized ? 150 : 60);
     const e2e::Result r = large.run({"-table", list}, options);
     EXPECT_FALSE(r.timedOut);
     EXPECT_EQ(r.out, kStart + kEnd);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,30 +98,67 @@ TEST_F(Target, FullDeviceEndsTheRunAtTheWrite) {
     EXPECT_EQ(e2e::readFile(modelDir_ + "/TargetA.go"), reference("target_a", "TargetA.go"));
 }
 
+// A FIFO or a socket at a model path would make the open wait for another process: the run
+// ends there with its error text at once, and a FIFO is neither read nor written, with or
+// without a process at its other end. A device is written as a file is.
+TEST_F(Target, FifoOrSocketAtAModelPathEndsTheRunWithoutWaiting) {
+    fs::create_directory(modelDir_);
+    const std::string path = modelDir_ + "/TargetB.go";
+    enum class Kind { Fifo, Socket, NullDevice };
+    const struct {
+        Kind kind;
+        std::string errorText;  // empty: the run succeeds
+    } cases[] = {
+        {Kind::Fifo, "open " + path + ": is a named pipe"},
+        {Kind::Socket, "open " + path + ": is a socket"},
+        {Kind::NullDevice, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        std::optional<faults::BoundSocket> socket;
+        switch (c.kind) {
+            case Kind::Fifo:
+                ASSERT_EQ(::mkfifo(path.c_str(), 0666), 0);
+                break;
+            case Kind::Socket:
+                socket.emplace(path);
+                break;
+            case Kind::NullDevice:
+                fs::create_symlink("/dev/null", path);
+                break;
+        }
+        const e2e::Result r = run("target_a,target_b");
+        if (c.errorText.empty()) {
+            EXPECT_EQ(r.out, kStart + kEnd);
+            EXPECT_EQ(r.status, 0) << r.err;
+        } else {
+            expectPanic(r, c.errorText);
+        }
+        EXPECT_EQ(e2e::readFile(modelDir_ + "/TargetA.go"), reference("target_a", "TargetA.go"));
+        fs::remove(path);
+    }
+    // A FIFO held open by another process, with bytes waiting: nothing taken, nothing added.
+    faults::HeldFifo fifo(path, "waiting");
+    expectPanic(run("target_b"), "open " + path + ": is a named pipe");
+    EXPECT_EQ(fifo.takeWaiting(), "waiting");
+}
+
 // A read-only model directory, the command run by an unprivileged user (as root the bits
 // would not stop it): no file is created or changed, the old ones stay as they were.
 TEST_F(Target, ReadOnlyModelDirectory) {
-    std::vector<std::string> asUser;
-    if (::geteuid() == 0) {
-        if (::access("/usr/bin/setpriv", X_OK) == 0) {
-            asUser = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
-        } else if (::access("/usr/sbin/runuser", X_OK) == 0) {
-            asUser = {"/usr/sbin/runuser", "-u", "nobody", "--"};
-        } else {
-            GTEST_SKIP() << "running as root without setpriv or runuser: cannot drop privileges";
-        }
+    const auto asUser = faults::unprivilegedPrefix();
+    if (!asUser) {
+        GTEST_SKIP() << "running as root without setpriv or runuser: cannot drop privileges";
     }
     fs::create_directory(modelDir_);
     e2e::writeFile(modelDir_ + "/TargetA.go", "old content");
     e2e::writeFile(modelDir_ + "/Other.go", "other");
     // The unprivileged user must reach the command and its settings, but not write models.
-    fs::permissions(co_.scratch(), fs::perms::owner_all | fs::perms::group_exec |
-                                       fs::perms::others_exec | fs::perms::group_read |
-                                       fs::perms::others_read);
+    faults::openToOthers(co_);
     fs::permissions(modelDir_, fs::perms::owner_read | fs::perms::owner_exec |
                                    fs::perms::group_read | fs::perms::group_exec |
                                    fs::perms::others_read | fs::perms::others_exec);
-    std::vector<std::string> argv = asUser;
+    std::vector<std::string> argv = *asUser;
     argv.insert(argv.end(), {co_.binary(), "-table", "target_b,target_a"});
     e2e::RunOptions options;
     options.cwd = co_.commandDir();

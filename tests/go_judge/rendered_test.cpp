@@ -56,11 +56,42 @@ std::vector<judge::Table> handMadeTables() {
             // A letter of Unicode 14 (U+1DF00), which Go 1.19 does not know as a letter.
             {"new\xF0\x9D\xBC\x80letter", "int", "\xF0\x9D\xBC\x80"},
         }};
+    // Names xorm would read as keywords or types, or split, and keys encoding/json would
+    // drop, merge or refuse.
+    judge::Table readers{"gj_readers",
+                         {
+                             {"version", "int", "optimistic locking, unless quoted"},
+                             {"Created", "datetime", ""},
+                             {"deleted", "timestamp", ""},
+                             {"default", "int", "would swallow the type"},
+                             {"uuid", "uuid", "outside the map, a type to xorm"},
+                             {"loc", "point", "a type xorm does not know"},
+                             {"comment", "inet6", "keyword and unknown type"},
+                             {"\xC5\xBF"
+                              "et",
+                              "int", "long s: SET to xorm"},
+                             {"a, b", "int", ""},
+                             {"x,y", "int", ""},
+                             {"x,z", "int", ""},
+                             {"x_y", "int", "keeps its key against x,y"},
+                             {"q\"q", "int", ""},
+                             {"-", "int", ""},
+                             {"\xCF\xB4", "int", "capital theta symbol"},
+                             {"\xCE\xB8", "int", "theta"},
+                             {"\xE1\xBA\x9E", "int", "capital sharp s"},
+                             {"\xC3\x9F", "int", "sharp s"},
+                             {"f(x", "int", "an open parenthesis"},
+                             {"f(x)", "int", ""},
+                             {"\xC2\xA0nbsp", "int", "white space xorm trims"},
+                             {"it's", "int", "no xorm syntax carries it"},
+                             {"gj_embedded", "year", "named like a model"},
+                         }};
+    judge::Table embedded{"gj_embedded", {{"gj_embedded", "year", "named like its own table"}}};
     judge::Table chinese{"\xE8\xAE\xA2\xE5\x8D\x95_\xE6\x98\x8E\xE7\xBB\x86",
                          {{"id", "int", "\xE4\xB8\xBB\xE9\x94\xAE"}}};
     judge::Table blank{"gj order items", {{"qty", "smallint", ""}}};
     judge::Table empty{"gj_no_columns", {}};
-    return {types, hostile, chinese, blank, empty};
+    return {types, hostile, readers, embedded, chinese, blank, empty};
 }
 
 TEST(GoJudge, RenderedModelsCompileAndCarryTheColumns) {

@@ -57,3 +57,22 @@ CREATE TABLE `订单_gj_明细` (
 CREATE TABLE `gj order items` (qty SMALLINT COMMENT 'table name with blanks');
 
 CREATE TABLE `gj``tick` (v VARCHAR(3) COMMENT 'table name with a backquote');
+
+CREATE TABLE gj_readers (
+  id INT NOT NULL PRIMARY KEY COMMENT 'key',
+  `version` INT COMMENT 'optimistic locking to xorm, unless quoted',
+  `Created` DATETIME, `deleted` TIMESTAMP NULL, `default` INT, `uuid` UUID, `time` TIME,
+  `year` YEAR, `loc` POINT COMMENT 'a type xorm does not know', `addr` INET6,
+  `comment` INET4 COMMENT 'keyword and unknown type', `ſet` INT COMMENT 'SET to xorm',
+  `a, b` INT, `x,y` INT, `x,z` INT, `x_y` INT COMMENT 'keeps its key against x,y',
+  `q"q` INT, `-` INT, `ϴ` INT, `θ` INT COMMENT 'lower case of the one before',
+  `ẞ` INT, `ß` INT COMMENT 'lower case of the one before', `f(x` INT, `f(x)` INT,
+  ` nbsp` INT COMMENT 'leading no-break space', `it's` INT COMMENT 'no xorm syntax carries it',
+  `gj_year` YEAR COMMENT 'named like another model', `shape` GEOMETRY, `blob100` BLOB(100)
+);
+
+-- A column named like its own table, of a type outside the map.
+CREATE TABLE gj_year (`gj_year` YEAR);
+
+-- "/" in a table name: the model file stays in the model directory.
+CREATE TABLE `gj/slash` (id INT NOT NULL PRIMARY KEY);

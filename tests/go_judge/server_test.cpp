@@ -1,12 +1,14 @@
 // The Go compiler judges the model files that the real command writes from the real
-// server: a schema with every type the server reports and hostile names and comments is
-// loaded, the command runs in a throwaway checkout, and the judge compares every struct
-// tag with the columns the server lists.
+// server: schemas are loaded, the command runs in a throwaway checkout, and the judge
+// compares every struct tag with the columns the server lists. One schema is made to
+// hold every type the server reports and hostile names and comments; three are real-world
+// schemas from Debian packages (go_judge/schemas).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "go_judge/judge_support.hpp"
 #include "support/checkout.hpp"
@@ -21,7 +23,7 @@ std::string withServer(const std::string& commandLine) {
 
 std::string query(const std::string& sql) {
     const judge::Outcome outcome =
-        judge::shell(withServer("$MARIADB_CLIENT -N -B -r go_judge -e " + judge::shellQuoted(sql)));
+        judge::shell(withServer("$MARIADB_CLIENT -N -B -r -e " + judge::shellQuoted(sql)));
     EXPECT_EQ(outcome.status, 0) << outcome.output;
     return outcome.output;
 }
@@ -33,38 +35,91 @@ std::string chomp(std::string text) {
     return text;
 }
 
-TEST(GoJudgeServer, ModelsOfTheRealCommandCompileAndCarryTheColumns) {
-    ASSERT_NE(std::getenv("CP_MARIADB_ENV"), nullptr) << "needs the mariadb fixture";
-    const judge::Outcome load = judge::shell(
-        withServer("$MARIADB_CLIENT < " +
-                   judge::shellQuoted(CP_TEST_SOURCE_DIR "/go_judge/server-schema.sql")));
-    ASSERT_EQ(load.status, 0) << load.output;
+std::string fixtureValue(const std::string& variable) {
+    return chomp(judge::shell(withServer("printf %s \"$" + variable + "\"")).output);
+}
 
-    e2e::Checkout checkout;
-    const std::string port = chomp(judge::shell(withServer("printf %s \"$MARIADB_PORT\"")).output);
-    const std::string user = chomp(judge::shell(withServer("printf %s \"$MARIADB_USER\"")).output);
-    const std::string password =
-        chomp(judge::shell(withServer("printf %s \"$MARIADB_PASSWORD\"")).output);
+// Runs the client on a file of statements, with a database selected when one is given.
+void load(const std::string& file, const std::string& database = "") {
+    const judge::Outcome outcome = judge::shell(withServer(
+        "$MARIADB_CLIENT " + (database.empty() ? "" : judge::shellQuoted(database)) + " < " +
+        judge::shellQuoted(std::string(CP_TEST_SOURCE_DIR "/go_judge/") + file)));
+    ASSERT_EQ(outcome.status, 0) << file << ": " << outcome.output;
+}
+
+// The settings of the test account, with the database whose tables are read.
+void writeSettings(const e2e::Checkout& checkout, const std::string& database) {
     e2e::writeFile(checkout.commandDir() + "/config",
-                   "{\"UserName\": \"" + user + "\", \"Password\": \"" + password +
-                       "\", \"Host\": \"127.0.0.1:" + port +
-                       "\", \"DbName\": \"go_judge\", \"Charset\": \"utf8mb4\"}");
+                   "{\"UserName\": \"" + fixtureValue("MARIADB_USER") + "\", \"Password\": \"" +
+                       fixtureValue("MARIADB_PASSWORD") +
+                       "\", \"Host\": \"127.0.0.1:" + fixtureValue("MARIADB_PORT") +
+                       "\", \"DbName\": \"" + database + "\", \"Charset\": \"utf8mb4\"}");
+}
 
+std::string schemaList(const std::vector<std::string>& databases) {
+    std::string list;
+    for (const std::string& database : databases) {
+        list += (list.empty() ? "'" : ", '") + database + "'";
+    }
+    return list;
+}
+
+// One run of the command over all tables of the database; it must succeed quietly.
+void generateAll(const e2e::Checkout& checkout, const std::string& database) {
+    writeSettings(checkout, database);
     const std::string tables =
         chomp(query("SELECT GROUP_CONCAT(table_name ORDER BY table_name SEPARATOR ',') "
-                    "FROM information_schema.TABLES WHERE table_schema = 'go_judge'"));
-    ASSERT_NE(tables.find("gj_hostile"), std::string::npos) << tables;
+                    "FROM information_schema.TABLES WHERE table_schema = '" +
+                    database + "'"));
+    ASSERT_FALSE(tables.empty()) << database;
     const e2e::Result run = checkout.run({"-table", tables});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.out, "Generatting...\nFinshed!\n");
     EXPECT_EQ(run.err, "");
+}
 
-    // What the server holds, column by column, in hexadecimal: the judge's expectation.
-    const std::string expected = query(
+// What the server holds, column by column, in hexadecimal: the judge's expectation.
+std::string expectation(const std::vector<std::string>& databases) {
+    return query(
         "SELECT HEX(table_name), HEX(column_name), HEX(data_type), HEX(column_comment) "
-        "FROM information_schema.COLUMNS WHERE table_schema = 'go_judge' "
-        "ORDER BY table_name, ordinal_position");
-    ASSERT_GT(std::count(expected.begin(), expected.end(), '\n'), 50) << expected;
+        "FROM information_schema.COLUMNS WHERE table_schema IN (" +
+        schemaList(databases) + ") ORDER BY table_name, ordinal_position");
+}
+
+std::size_t lines(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(GoJudgeServer, ModelsOfTheRealCommandCompileAndCarryTheColumns) {
+    ASSERT_NE(std::getenv("CP_MARIADB_ENV"), nullptr) << "needs the mariadb fixture";
+    ASSERT_NO_FATAL_FAILURE(load("server-schema.sql"));
+    e2e::Checkout checkout;
+    ASSERT_NO_FATAL_FAILURE(generateAll(checkout, "go_judge"));
+    const std::string expected = expectation({"go_judge"});
+    ASSERT_GT(lines(expected), 80u) << expected;
+    const judge::Outcome verdict =
+        judge::runJudge(checkout.commandDir() + "/models", expected, checkout.scratch());
+    EXPECT_EQ(verdict.status, 0) << verdict.output;
+}
+
+// Schemas as real applications ship them, each read in one run, all judged together.
+TEST(GoJudgeServer, RealWorldSchemas) {
+    ASSERT_NE(std::getenv("CP_MARIADB_ENV"), nullptr) << "needs the mariadb fixture";
+    query(
+        "DROP DATABASE IF EXISTS phpmyadmin; DROP DATABASE IF EXISTS rw_roundcube; "
+        "DROP DATABASE IF EXISTS rw_icinga; CREATE DATABASE rw_roundcube; "
+        "CREATE DATABASE rw_icinga");
+    ASSERT_NO_FATAL_FAILURE(load("schemas/roundcube.sql", "rw_roundcube"));
+    ASSERT_NO_FATAL_FAILURE(load("schemas/icinga2-ido.sql", "rw_icinga"));
+    ASSERT_NO_FATAL_FAILURE(load("schemas/phpmyadmin.sql"));  // creates its database
+
+    const std::vector<std::string> databases = {"rw_roundcube", "phpmyadmin", "rw_icinga"};
+    e2e::Checkout checkout;
+    for (const std::string& database : databases) {
+        ASSERT_NO_FATAL_FAILURE(generateAll(checkout, database));
+    }
+    const std::string expected = expectation(databases);
+    EXPECT_EQ(lines(expected), 971u);
     const judge::Outcome verdict =
         judge::runJudge(checkout.commandDir() + "/models", expected, checkout.scratch());
     EXPECT_EQ(verdict.status, 0) << verdict.output;

@@ -174,24 +174,25 @@ TEST_F(MariaDbLink, NameInTwoDatabases) {
     const std::vector<Column> inA{{"a1", "int", "in a"}, {"a2", "int", ""}};
     const std::vector<Column> inB{{"b1", "varchar", "in b"}};
 
-    std::vector<Column> both = inA;
-    both.insert(both.end(), inB.begin(), inB.end());
-    EXPECT_EQ(columnsOf(run(settings(""), "cpcat_shared")), Lists{both});
+    // Without a database in the settings, the first by name that holds the table.
+    EXPECT_EQ(columnsOf(run(settings(""), "cpcat_shared")), Lists{inA});
     EXPECT_EQ(columnsOf(run(settings("cp_cat_a"), "cpcat_shared")), Lists{inA});
     EXPECT_EQ(columnsOf(run(settings("cp_cat_b"), "cpcat_shared")), Lists{inB});
     EXPECT_EQ(reported_, "");
 }
 
-// The server's own mysql.user must not mix into the user's table of the same name.
-TEST_F(MariaDbLink, DatabaseInTheSettingsKeepsOutTheServersOwnTables) {
+// The server's own mysql.user must not mix into the user's table of the same name, with a
+// database in the settings or without; a name only the server's schemas hold still reads.
+TEST_F(MariaDbLink, ServersOwnTablesStayOutOfTheUsersTable) {
     const std::vector<Column> own{{"own_id", "int", "own"}, {"nick", "varchar", ""}};
     EXPECT_EQ(columnsOf(run(settings("cp_cat_a"), "user")), Lists{own});
+    EXPECT_EQ(columnsOf(run(settings(""), "user")), Lists{own});
 
-    const Catalogue everywhere = run(settings(""), "user");
-    ASSERT_EQ(everywhere.size(), 1u);
-    const std::vector<Column> all = everywhere[0].columns;
-    ASSERT_GT(all.size(), own.size());
-    EXPECT_EQ(std::vector<Column>(all.begin(), all.begin() + 2), own);
+    const Catalogue servers = run(settings(""), "proxies_priv");
+    ASSERT_EQ(servers.size(), 1u);
+    ASSERT_FALSE(servers[0].columns.empty());
+    EXPECT_EQ(servers[0].columns[0].name, "Host");
+    EXPECT_EQ(reported_, "");
 }
 
 // The database named in the settings is the connection's own, whatever SET NAMES chose
@@ -302,44 +303,66 @@ TEST_F(MariaDbLink, CommandReadsTheServerAndReportsItsFailure) {
 }
 
 // The server's general log shows every command of the conversation, and nothing else:
-// a refused and an accepted SET NAMES, then prepare, execute and close per name, and quit.
+// a refused and an accepted SET NAMES, then prepare, execute and close per name, and quit;
+// without a database in the settings too, where one statement picks the database.
 TEST_F(MariaDbLink, GeneralLogShowsTheWholeConversation) {
     sql(R"sql(
 DROP DATABASE IF EXISTS cp_cat_gl;
+DROP DATABASE IF EXISTS cp_cat_gk;
 CREATE DATABASE cp_cat_gl;
-CREATE TABLE IF NOT EXISTS cp_cat_gl.cpcat_gl (a INT);
+CREATE DATABASE cp_cat_gk;
+CREATE TABLE cp_cat_gl.cpcat_gl (a INT);
+CREATE TABLE cp_cat_gk.cpcat_gl (b INT);
 DROP USER IF EXISTS 'cp_cat_gl_user'@'%';
 CREATE USER 'cp_cat_gl_user'@'%' IDENTIFIED BY 'gl_pw';
 GRANT SELECT ON cp_cat_gl.* TO 'cp_cat_gl_user'@'%';
+GRANT SELECT ON cp_cat_gk.* TO 'cp_cat_gl_user'@'%';
 SET GLOBAL log_output = 'TABLE';
-SET GLOBAL general_log = 1;
 )sql");
-    const std::string text = R"({"UserName":"cp_cat_gl_user","Password":"gl_pw",)"
-                             R"("Host":"127.0.0.1:)" +
-                             server().port +
-                             R"(","DbName":"cp_cat_gl","Charset":"nosuchcs,utf8mb4"})";
-    const Catalogue catalogue = run(text, "cpcat_gl,cpcat_gl");
-    const std::string log = sql(R"sql(
+    struct Case {
+        std::string dbName;
+        std::string_view query;
+        std::string connect;
+        std::vector<Column> columns;
+    };
+    const Case cases[] = {
+        {"cp_cat_gl",
+         kColumnQueryOneDatabase,
+         "Connect\tcp_cat_gl_user@127.0.0.1 on cp_cat_gl using TCP/IP\n",
+         {{"a", "int", ""}}},
+        // cp_cat_gk comes first by name.
+        {"",
+         kColumnQueryAnyDatabase,
+         "Connect\tcp_cat_gl_user@127.0.0.1 on  using TCP/IP\n",
+         {{"b", "int", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dbName);
+        sql("TRUNCATE mysql.general_log; SET GLOBAL general_log = 1;");
+        const std::string text = R"({"UserName":"cp_cat_gl_user","Password":"gl_pw",)"
+                                 R"("Host":"127.0.0.1:)" +
+                                 server().port + R"(","DbName":")" + c.dbName +
+                                 R"(","Charset":"nosuchcs,utf8mb4"})";
+        const Catalogue catalogue = run(text, "cpcat_gl,cpcat_gl");
+        const std::string log = sql(R"sql(
 SET GLOBAL general_log = 0;
 SELECT command_type, REPLACE(CONVERT(argument USING utf8mb4), '\t', ' ') FROM mysql.general_log
 WHERE thread_id = (SELECT MAX(thread_id) FROM mysql.general_log
                    WHERE command_type = 'Connect' AND argument LIKE 'cp_cat_gl_user@%');
 )sql");
-    ASSERT_EQ(columnsOf(catalogue), (Lists{{{"a", "int", ""}}, {{"a", "int", ""}}}));
+        ASSERT_EQ(columnsOf(catalogue), (Lists{c.columns, c.columns}));
 
-    // The log shows the statement as the server keeps it, without the blank at each end.
-    const std::string query =
-        "SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS"
-        " WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE() ORDER BY TABLE_SCHEMA,"
-        " ORDINAL_POSITION";
-    std::string executed = query;
-    executed.replace(executed.find('?'), 1, "'cpcat_gl'");
-    const std::string round = "Prepare\t" + query + "\nExecute\t" + executed + "\nClose stmt\t\n";
-    EXPECT_EQ(log,
-              "Connect\tcp_cat_gl_user@127.0.0.1 on cp_cat_gl using TCP/IP\n"
-              "Query\tSET NAMES nosuchcs\n"
-              "Query\tSET NAMES utf8mb4\n" +
-                  round + round + "Quit\t\n");
+        // The log shows the statement as the server keeps it, without the blank at each end.
+        const std::string query(c.query.substr(1, c.query.size() - 2));
+        std::string executed = query;
+        executed.replace(executed.find('?'), 1, "'cpcat_gl'");
+        const std::string round =
+            "Prepare\t" + query + "\nExecute\t" + executed + "\nClose stmt\t\n";
+        EXPECT_EQ(log, c.connect +
+                           "Query\tSET NAMES nosuchcs\n"
+                           "Query\tSET NAMES utf8mb4\n" +
+                           round + round + "Quit\t\n");
+    }
 }
 
 }  // namespace

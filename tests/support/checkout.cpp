@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -213,6 +214,14 @@ Result runProgram(const std::string& program, std::vector<std::string> args,
             const char message[] = "e2e harness: chdir failed\n";
             [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, message, sizeof message - 1);
             ::_exit(127);
+        }
+        if (options.addressSpace) {
+            const rlimit limit{*options.addressSpace, *options.addressSpace};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0) {
+                const char message[] = "e2e harness: setrlimit failed\n";
+                [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, message, sizeof message - 1);
+                ::_exit(127);
+            }
         }
         ::execve(program.c_str(), argvPointers.data(), envPointers.data());
         const char message[] = "e2e harness: execve failed\n";

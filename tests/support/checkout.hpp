@@ -13,6 +13,7 @@
 // Everything is removed with the Checkout. checkout.cpp needs CP_BINARY (the path of the
 // built command) defined when compiled, as cp_tests has it.
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -39,6 +40,8 @@ struct RunOptions {
     // PWD is set to the child's working directory unless named here.
     std::map<std::string, std::optional<std::string>> env;
     std::chrono::seconds timeout{60};
+    // The child's address-space limit (RLIMIT_AS) in bytes; none when empty.
+    std::optional<std::size_t> addressSpace;
 };
 
 // A temporary checkout <tmp>/cp-e2e-XXXXXX/morvane_pluxo/console/create_project/ holding a

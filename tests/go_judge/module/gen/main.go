@@ -1,8 +1,6 @@
 // Command gen reads the generated model files of the models package and writes what the
-// judge needs to look at them with reflect: a registry from file name to struct type, and
-// a declaration for every type that a field names but no model declares (a column whose
-// data type is outside the type map has an empty type, so Go reads its field name as an
-// embedded type).
+// judge needs to look at them with reflect: a registry from file name to struct type. It
+// declares nothing else: the model files must compile and vet as they stand.
 package main
 
 import (
@@ -28,8 +26,6 @@ func main() {
 		fail(err)
 	}
 	registry := map[string]string{}
-	declared := map[string]bool{}
-	embedded := map[string]bool{}
 	fset := token.NewFileSet()
 	for _, entry := range entries {
 		name := entry.Name()
@@ -48,14 +44,6 @@ func main() {
 				return true
 			}
 			types = append(types, typeSpec.Name.Name)
-			declared[typeSpec.Name.Name] = true
-			if st, ok := typeSpec.Type.(*ast.StructType); ok {
-				for _, field := range st.Fields.List {
-					if ident, ok := field.Type.(*ast.Ident); ok && len(field.Names) == 0 {
-						embedded[ident.Name] = true
-					}
-				}
-			}
 			return false
 		})
 		if len(types) != 1 {
@@ -71,15 +59,6 @@ func main() {
 	}
 	out.WriteString("}\n")
 	write(filepath.Join(dir, "zz_judge_registry_test.go"), out.String())
-
-	var stubs strings.Builder
-	stubs.WriteString("package models\n\n")
-	for _, name := range sortedKeys(embedded) {
-		if !declared[name] {
-			fmt.Fprintf(&stubs, "type %s int\n", name)
-		}
-	}
-	write(filepath.Join(dir, "zz_judge_unmapped.go"), stubs.String())
 }
 
 func sortedKeys[V any](m map[string]V) []string {

@@ -1,10 +1,11 @@
 package models
 
-// The judge: every generated model must have compiled (this test would not build
-// otherwise), and for every table it must declare one exported field per column, in
-// order, whose xorm tag read back through reflect carries the exact column name, whose
-// json tag carries it in lower case, whose Go type is the one the type map gives, and
-// whose line comment is the column comment on one line.
+// The judge: every generated model must have compiled and passed go vet with nothing
+// declared beside it (this test would not build otherwise), and for every table it must
+// declare one exported, named (never embedded) field per column, in order, whose xorm tag
+// read the way xorm's tag reader reads it names exactly that column, whose json key is its
+// own (json.Marshal gives one key per column), whose Go type is the one the type map gives
+// (string outside the map), and whose line comment is the column comment on one line.
 //
 // The expected tables come from $JUDGE_EXPECTED, one line per column (or per table
 // without columns): the table name, and then column name, data type and comment, each in
@@ -13,10 +14,14 @@ package models
 import (
 	"bufio"
 	"encoding/hex"
+	"encoding/json"
+	"fmt"
 	"go/ast"
 	"go/parser"
 	"go/token"
 	"os"
+	"reflect"
+	"strconv"
 	"strings"
 	"testing"
 	"unicode"
@@ -97,7 +102,12 @@ func valid(s string) string {
 	return b.String()
 }
 
-// camel is the file name stem: segments between "_", empty ones dropped, each with its
+// fileStem is the file name without ".go": the CamelCase name with "/" as "_".
+func fileStem(s string) string {
+	return strings.ReplaceAll(camel(s), "/", "_")
+}
+
+// camel is the CamelCase name: segments between "_", empty ones dropped, each with its
 // first code point in upper case.
 func camel(s string) string {
 	var b strings.Builder
@@ -153,7 +163,7 @@ func TestModelsCarryTheColumns(t *testing.T) {
 	tables := readExpected(t)
 	seen := map[string]bool{}
 	for _, tab := range tables {
-		file := camel(tab.name) + ".go"
+		file := fileStem(tab.name) + ".go"
 		seen[file] = true
 		typ, ok := judgeRegistry[file]
 		if !ok {
@@ -169,28 +179,27 @@ func TestModelsCarryTheColumns(t *testing.T) {
 			t.Errorf("table %q: %d field comments for %d columns", tab.name, len(comments), len(tab.columns))
 			continue
 		}
+		keys := expectedKeys(tab.columns)
+		checkMarshal(t, tab.name, typ, keys)
 		for i, c := range tab.columns {
 			f := typ.Field(i)
 			where := tab.name + "." + c.name
 			if !f.IsExported() {
 				t.Errorf("%q: field %q is not exported", where, f.Name)
 			}
-			wantXorm := c.name + " " + strings.ToUpper(c.dataType)
-			if strings.ToUpper(c.name) == "ID" {
-				wantXorm += " pk autoincr"
+			checkXorm(t, where, f.Tag.Get("xorm"), c)
+			if got, want := f.Tag.Get("json"), keys[i]; got != want && got != want+"," {
+				t.Errorf("%q: json tag %q, want the key %q", where, got, want)
 			}
-			if got := f.Tag.Get("xorm"); got != wantXorm {
-				t.Errorf("%q: xorm tag %q, want %q", where, got, wantXorm)
+			if f.Anonymous {
+				t.Errorf("%q: field %q is embedded", where, f.Name)
 			}
-			if got, want := f.Tag.Get("json"), strings.ToLower(c.name); got != want {
-				t.Errorf("%q: json tag %q, want %q", where, got, want)
+			goType, mapped := goTypes[c.dataType]
+			if !mapped {
+				goType = "string"
 			}
-			if goType, mapped := goTypes[c.dataType]; mapped {
-				if f.Anonymous || f.Type.String() != goType {
-					t.Errorf("%q: field type %v (embedded %v), want %s", where, f.Type, f.Anonymous, goType)
-				}
-			} else if !f.Anonymous {
-				t.Errorf("%q: type %q is outside the map, yet the field has the type %v", where, c.dataType, f.Type)
+			if f.Type.String() != goType {
+				t.Errorf("%q: field type %v, want %s", where, f.Type, goType)
 			}
 			if want := expectedComment(c.comment); comments[i] != want {
 				t.Errorf("%q: comment %q, want %q", where, comments[i], want)
@@ -200,6 +209,214 @@ func TestModelsCarryTheColumns(t *testing.T) {
 	for file := range judgeRegistry {
 		if !seen[file] {
 			t.Errorf("model file %q belongs to no expected table", file)
+		}
+	}
+}
+
+// xormKeywords and xormTypes are the words xorm's tag reader treats as anything but a
+// name: the keywords of its tag handlers and the names of its SQL type table.
+var xormKeywords = words("<- -> PK NULL NOT AUTOINCR DEFAULT CREATED UPDATED DELETED VERSION " +
+	"UTC LOCAL NOTNULL INDEX UNIQUE CACHE NOCACHE COMMENT EXTENDS")
+var xormTypes = words("BIT TINYINT SMALLINT MEDIUMINT INT INTEGER BIGINT NUMBER INT8 ENUM SET " +
+	"CHAR VARCHAR VARCHAR2 NCHAR NVARCHAR TINYTEXT TEXT NTEXT CLOB MEDIUMTEXT LONGTEXT UUID " +
+	"UNIQUEIDENTIFIER SYSNAME DATE DATETIME SMALLDATETIME TIME TIMESTAMP TIMESTAMPZ YEAR " +
+	"DECIMAL NUMERIC MONEY SMALLMONEY REAL FLOAT DOUBLE BINARY VARBINARY TINYBLOB BLOB " +
+	"MEDIUMBLOB LONGBLOB BYTEA BOOL BOOLEAN SERIAL BIGSERIAL JSON JSONB XML ARRAY")
+
+func words(list string) map[string]bool {
+	set := map[string]bool{}
+	for _, w := range strings.Fields(list) {
+		set[w] = true
+	}
+	return set
+}
+
+// xormToken is one token of an xorm tag: its word, and whether parameters in
+// parentheses followed it.
+type xormToken struct {
+	word      string
+	hasParams bool
+}
+
+// xormTokens splits an xorm tag value as xorm's tag reader does: the value is trimmed at
+// both ends, single quotes switch quoting on and off, "(" and ")" open and close a
+// parameter list (also inside quotes, though only outside do they cut the word), and a
+// blank ends a token only outside both. A comma outside both is an error.
+func xormTokens(value string) ([]xormToken, error) {
+	value = strings.TrimSpace(value)
+	var tokens []xormToken
+	quoted, inParams := false, false
+	start := 0
+	cur := xormToken{}
+	for i, r := range value {
+		switch r {
+		case '\'':
+			quoted = !quoted
+		case ' ':
+			if quoted || inParams {
+				continue
+			}
+			if start < i {
+				if cur.word == "" {
+					cur.word = value[start:i]
+				}
+				tokens = append(tokens, cur)
+				cur = xormToken{}
+			}
+			start = i + 1
+		case ',':
+			if !quoted && !inParams {
+				return nil, fmt.Errorf("comma outside quotes and parentheses at %d", i)
+			}
+		case '(':
+			inParams = true
+			if !quoted {
+				cur.word = value[start:i]
+				cur.hasParams = true
+			}
+		case ')':
+			inParams = false
+		}
+	}
+	if start < len(value) {
+		if cur.word == "" {
+			cur.word = value[start:]
+		}
+		tokens = append(tokens, cur)
+	}
+	return tokens, nil
+}
+
+// xormRead gives the column name xorm takes from a tag value ("" when it would fall back
+// to its name mapper), whether it leaves the field out, and the words it took as keywords
+// or types. Every token that is neither names the column, the last one winning; a token
+// in single quotes loses them; DEFAULT without parameters takes the next token as its
+// value.
+func xormRead(value string) (name string, ignored bool, special []string, err error) {
+	if strings.TrimSpace(value) == "-" {
+		return "", true, nil, nil
+	}
+	tokens, err := xormTokens(value)
+	if err != nil {
+		return "", false, nil, err
+	}
+	for i := 0; i < len(tokens); i++ {
+		upper := strings.ToUpper(tokens[i].word)
+		if xormKeywords[upper] || xormTypes[upper] {
+			special = append(special, upper)
+			if upper == "DEFAULT" && !tokens[i].hasParams {
+				i++
+			}
+			continue
+		}
+		word := tokens[i].word
+		if len(word) >= 2 && strings.HasPrefix(word, "'") && strings.HasSuffix(word, "'") {
+			word = word[1 : len(word)-1]
+		}
+		name = word
+	}
+	return name, false, special, nil
+}
+
+// checkXorm: the tag names the column exactly, marks a key column and only that as
+// "pk autoincr", and carries a data type of plain words; a name that holds a single
+// quote, which xorm's syntax cannot carry, must make xorm leave the field out.
+func checkXorm(t *testing.T, where, value string, c column) {
+	t.Helper()
+	name, ignored, special, err := xormRead(value)
+	if err != nil {
+		t.Errorf("%q: xorm cannot read the tag %q: %v", where, value, err)
+		return
+	}
+	if strings.Contains(c.name, "'") {
+		if !ignored {
+			t.Errorf("%q: xorm tag %q, want \"-\" for a name with a single quote", where, value)
+		}
+		return
+	}
+	if ignored || name != c.name {
+		t.Errorf("%q: xorm reads the name %q (ignored %v) from %q", where, name, ignored, value)
+	}
+	isKey := strings.ToUpper(c.name) == "ID"
+	hasKey := strings.HasSuffix(value, " pk autoincr") && strings.Contains(strings.Join(special, " "), "PK AUTOINCR")
+	if isKey != hasKey {
+		t.Errorf("%q: xorm tag %q: key column %v, key tag %v", where, value, isKey, hasKey)
+	}
+	upperType := strings.ToUpper(c.dataType)
+	if strings.Trim(upperType, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ") == "" &&
+		!strings.Contains(value, upperType) {
+		t.Errorf("%q: xorm tag %q lacks the type %q", where, value, upperType)
+	}
+}
+
+// isJSONKey: encoding/json takes a tag name as the key when it is not empty and every
+// character is a letter, a digit, a blank or one of its allowed signs.
+func isJSONKey(key string) bool {
+	return key != "" && jsonKeyChars(key) == key
+}
+
+func jsonKeyChars(key string) string {
+	var b strings.Builder
+	for _, r := range key {
+		if strings.ContainsRune("!#$%&()*+-./:;<=>?@[]^_{|}~ ", r) || unicode.IsLetter(r) || unicode.IsDigit(r) {
+			b.WriteRune(r)
+		} else {
+			b.WriteByte('_')
+		}
+	}
+	if b.Len() == 0 {
+		return "_"
+	}
+	return b.String()
+}
+
+// expectedKeys follows the rule of the README: the lower-cased column name where
+// encoding/json accepts it, the first column keeping a name that several share; the
+// others that name with refused characters as "_", numbered "_2", "_3" ... when taken.
+func expectedKeys(columns []column) []string {
+	keys := make([]string, len(columns))
+	kept := make([]bool, len(columns))
+	taken := map[string]bool{}
+	for i, c := range columns {
+		keys[i] = strings.ToLower(c.name)
+		if isJSONKey(keys[i]) && !taken[keys[i]] {
+			kept[i], taken[keys[i]] = true, true
+		}
+	}
+	for i := range columns {
+		if kept[i] {
+			continue
+		}
+		base := jsonKeyChars(keys[i])
+		key := base
+		for n := 2; taken[key]; n++ {
+			key = base + "_" + strconv.Itoa(n)
+		}
+		keys[i], taken[key] = key, true
+	}
+	return keys
+}
+
+// checkMarshal: encoding/json marshals a zero struct under one key per column, the keys
+// expected.
+func checkMarshal(t *testing.T, table string, typ reflect.Type, keys []string) {
+	t.Helper()
+	text, err := json.Marshal(reflect.New(typ).Elem().Interface())
+	if err != nil {
+		t.Errorf("table %q: json.Marshal: %v", table, err)
+		return
+	}
+	var object map[string]json.RawMessage
+	if err := json.Unmarshal(text, &object); err != nil {
+		t.Errorf("table %q: %v", table, err)
+		return
+	}
+	if len(object) != len(keys) {
+		t.Errorf("table %q: json.Marshal gives %d keys for %d columns: %s", table, len(object), len(keys), text)
+	}
+	for _, key := range keys {
+		if _, ok := object[key]; !ok {
+			t.Errorf("table %q: json.Marshal gives no key %q: %s", table, key, text)
 		}
 	}
 }
