@@ -11,22 +11,13 @@ namespace {
 
 bool runFailed = false;
 
-// Source paths relative to the repository, so a trace reads the same on every machine.
-std::string_view relativeFile(std::string_view file) {
-#ifdef CP_SOURCE_DIR
-    std::string_view root = CP_SOURCE_DIR;
-    if (file.starts_with(root)) {
-        file.remove_prefix(root.size());
-    }
-#endif
-    return file;
-}
-
 std::string frame(const SourceLocation& at) {
     std::string line = "\t";
     line += at.function_name();
     line += "\n\t\t";
-    line += relativeFile(at.file_name());
+    // Relative to the repository: the build maps the source directory away
+    // (-fmacro-prefix-map), so a trace reads the same on every machine.
+    line += at.file_name();
     // Appended piece by piece: g++ 12 at -O3 warns (-Wrestrict) about "x" + std::string.
     line += ':';
     line += std::to_string(at.line());
