@@ -192,22 +192,52 @@ TEST_F(CommandTest, ArgumentZeroChoosesTheDirectory) {
     EXPECT_EQ(made(), skeletonPaths("rel"));
 }
 
+// The four skeleton files below the project: as a new project gets them, and as a user
+// may have changed them.
+struct SkeletonFile {
+    std::string rel;
+    std::string fresh;
+    std::string edited;
+};
+const std::vector<SkeletonFile> kSkeletonFiles = {
+    {"main.go", kMainFile, "package main\n// mine\n"},
+    {".gitignore", "", "/bin\n"},
+    {"etc/dev.toml", kEnvFile, "[mysql]\naddr = \"db:3306\"\n"},
+    {"etc/prod.toml", kEnvFile, "[mysql]\naddr = \"prod:3306\"\n"},
+};
+
 TEST_F(CommandTest, SecondRunKeepsWhatTheUserChanged) {
     ASSERT_EQ(co.run({"-pname", "shop"}).status, 0);
-    e2e::writeFile(at("shop/main.go"), "package main\n// mine\n");
-    e2e::writeFile(at("shop/.gitignore"), "/bin\n");
-    e2e::writeFile(at("shop/etc/dev.toml"), "[mysql]\naddr = \"db:3306\"\n");
+    for (const SkeletonFile& file : kSkeletonFiles) {
+        e2e::writeFile(at("shop/" + file.rel), file.edited);
+    }
     e2e::writeFile(at("shop/models/UserInfo.go"), "package models\n");
-    fs::remove(at("shop/etc/prod.toml"));
 
     const e2e::Result r = co.run({"-pname", "shop"});
     EXPECT_EQ(r.out, kStart + kEnd);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(e2e::readFile(at("shop/main.go")), "package main\n// mine\n");
-    EXPECT_EQ(e2e::readFile(at("shop/.gitignore")), "/bin\n");
-    EXPECT_EQ(e2e::readFile(at("shop/etc/dev.toml")), "[mysql]\naddr = \"db:3306\"\n");
+    for (const SkeletonFile& file : kSkeletonFiles) {
+        EXPECT_EQ(e2e::readFile(at("shop/" + file.rel)), file.edited) << file.rel;
+    }
     EXPECT_EQ(e2e::readFile(at("shop/models/UserInfo.go")), "package models\n");
-    EXPECT_EQ(e2e::readFile(at("shop/etc/prod.toml")), kEnvFile);  // a missing one comes back
+}
+
+// One skeleton file gone at a time: the next run makes it again as a new project has it
+// and leaves the files the user changed as they are.
+TEST_F(CommandTest, SecondRunMakesAMissingPieceAgain) {
+    ASSERT_EQ(co.run({"-pname", "shop"}).status, 0);
+    for (const SkeletonFile& missing : kSkeletonFiles) {
+        for (const SkeletonFile& file : kSkeletonFiles) {
+            e2e::writeFile(at("shop/" + file.rel), file.edited);
+        }
+        fs::remove(at("shop/" + missing.rel));
+        EXPECT_EQ(co.run({"-pname", "shop"}).out, kStart + kEnd) << missing.rel;
+        for (const SkeletonFile& file : kSkeletonFiles) {
+            EXPECT_EQ(e2e::readFile(at("shop/" + file.rel)),
+                      file.rel == missing.rel ? file.fresh : file.edited)
+                << file.rel << " after removing " << missing.rel;
+        }
+    }
 
     // Missing directories are made again too.
     fs::remove_all(at("shop/models"));

@@ -4,14 +4,16 @@
 find_package(OpenSSL REQUIRED)
 find_package(Threads REQUIRED)
 
-add_library(fake_mysql STATIC
-  ${CMAKE_CURRENT_SOURCE_DIR}/fake_mysql/server.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/fake_mysql/wire.cpp)
+add_library(fake_mysql STATIC fake_mysql/server.cpp fake_mysql/wire.cpp)
 target_include_directories(fake_mysql PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(fake_mysql PUBLIC OpenSSL::Crypto Threads::Threads)
+target_link_libraries(fake_mysql PRIVATE cp_settings cp_warnings)
 
-file(GLOB FAKE_MYSQL_TEST_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/fake_mysql/*_test.cpp)
-cp_add_test_binary(fake_mysql_tests ${FAKE_MYSQL_TEST_SOURCES})
+cp_add_test_binary(fake_mysql_tests
+  fake_mysql/auth_test.cpp
+  fake_mysql/charset_test.cpp
+  fake_mysql/handshake_test.cpp
+  fake_mysql/link_test.cpp
+  fake_mysql/rows_test.cpp)
 target_link_libraries(fake_mysql_tests PRIVATE fake_mysql)
 gtest_discover_tests(fake_mysql_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)

@@ -7,23 +7,20 @@ if(NOT CP_GO_EXECUTABLE)
 endif()
 get_filename_component(CP_GO_BIN_DIR ${CP_GO_EXECUTABLE} DIRECTORY)
 
-file(GLOB CP_GO_JUDGE_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/go_judge/*.cpp)
-cp_add_test_binary(cp_go_judge_tests ${CP_GO_JUDGE_SOURCES})
+cp_add_test_binary(cp_go_judge_tests
+  go_judge/judge_support.cpp
+  go_judge/rendered_test.cpp
+  go_judge/server_test.cpp)
 target_compile_definitions(cp_go_judge_tests PRIVATE
   CP_GO_BIN_DIR="${CP_GO_BIN_DIR}"
   CP_GO_JUDGE_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/go_judge/judge.sh"
   CP_MARIADB_FIXTURE_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/mariadb/fixture")
 
-# The tests against the real server need the "mariadb" fixture, whose env file path the
-# mariadb test module sets; it is included after this file, so the discovery is deferred
-# to the end of this directory.
-function(cp_go_judge_discover)
-  gtest_discover_tests(cp_go_judge_tests DISCOVERY_TIMEOUT 60
-    TEST_FILTER "GoJudge.*"
-    PROPERTIES TIMEOUT 600)
-  gtest_discover_tests(cp_go_judge_tests DISCOVERY_TIMEOUT 60
-    TEST_FILTER "GoJudgeServer.*"
-    PROPERTIES TIMEOUT 600 FIXTURES_REQUIRED mariadb
-    ENVIRONMENT CP_MARIADB_ENV=${CP_MARIADB_ENV})
-endfunction()
-cmake_language(DEFER CALL cp_go_judge_discover)
+# The tests against the real server need the "mariadb" fixture and its env file.
+gtest_discover_tests(cp_go_judge_tests DISCOVERY_TIMEOUT 60
+  TEST_FILTER "GoJudge.*"
+  PROPERTIES TIMEOUT 600)
+gtest_discover_tests(cp_go_judge_tests DISCOVERY_TIMEOUT 60
+  TEST_FILTER "GoJudgeServer.*"
+  PROPERTIES TIMEOUT 600 FIXTURES_REQUIRED mariadb
+  ENVIRONMENT CP_MARIADB_ENV=${CP_MARIADB_ENV})

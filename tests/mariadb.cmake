@@ -10,13 +10,11 @@ set_tests_properties(mariadb_start PROPERTIES FIXTURES_SETUP mariadb TIMEOUT 300
 add_test(NAME mariadb_stop COMMAND ${CP_MARIADB_FIXTURE} stop ${CP_MARIADB_DIR})
 set_tests_properties(mariadb_stop PROPERTIES FIXTURES_CLEANUP mariadb TIMEOUT 120)
 
-# The tests that talk to that server: every tests/mariadb/*_test.cpp in one binary.
-file(GLOB CP_MARIADB_TEST_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/mariadb/*_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/mariadb/*_support.cpp)
-if(CP_MARIADB_TEST_SOURCES)
-  cp_add_test_binary(cp_mariadb_tests ${CP_MARIADB_TEST_SOURCES})
-  gtest_discover_tests(cp_mariadb_tests DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 180 FIXTURES_REQUIRED mariadb
-    ENVIRONMENT CP_MARIADB_ENV=${CP_MARIADB_ENV})
-endif()
+# The tests that talk to that server, in one binary.
+cp_add_test_binary(cp_mariadb_tests
+  mariadb/catalogue_mariadb_test.cpp
+  mariadb/mysql_client_mariadb_test.cpp
+  mariadb/server_support.cpp)
+gtest_discover_tests(cp_mariadb_tests DISCOVERY_TIMEOUT 60
+  PROPERTIES TIMEOUT 180 FIXTURES_REQUIRED mariadb
+  ENVIRONMENT CP_MARIADB_ENV=${CP_MARIADB_ENV})

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,36 @@ TEST(RenderModel, HostileNamesGiveUniqueExportedIdentifiers) {
     EXPECT_NE(text.find("\n\tUser_id_2    int"), std::string::npos);
     EXPECT_NE(renderModel("\xE6\x96\xB0", {}).find("type X\xE6\x96\xB0 struct"), std::string::npos);
     EXPECT_NE(renderModel("", {}).find("type X struct {\n"), std::string::npos);
+}
+
+// The field names of a rendered struct, in order.
+std::vector<std::string> fieldNames(const std::string& text) {
+    std::vector<std::string> names;
+    for (std::size_t at = text.find("\n\t"); at != std::string::npos; at = text.find("\n\t", at)) {
+        at += 2;
+        names.push_back(text.substr(at, text.find(' ', at) - at));
+    }
+    return names;
+}
+
+// A repeat's "_N" must not take the name another column has or will have.
+TEST(RenderModel, RepeatSuffixNeverMeetsAnotherFieldName) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"id", "id", "id_2"},
+        {"id", "id", "id 2"},
+        {"id 2", "id", "id"},
+        {"id", "id 2", "id", "id"},
+    };
+    for (const auto& names : cases) {
+        std::vector<Column> columns;
+        for (const std::string& name : names) {
+            columns.push_back({name, "int", ""});
+        }
+        const std::vector<std::string> fields = fieldNames(renderModel("t", columns));
+        ASSERT_EQ(fields.size(), names.size()) << names.back();
+        const std::set<std::string> distinct(fields.begin(), fields.end());
+        EXPECT_EQ(distinct.size(), fields.size()) << testing::PrintToString(fields);
+    }
 }
 
 // A server may send one column name any number of times: numbering the repeats must not

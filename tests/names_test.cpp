@@ -20,6 +20,7 @@ TEST(StringToCamel, ConvertsSegmentByFirstCodePoint) {
         {"user", "User"},
         {"user_name", "UserName"},
         {"a_b_c", "ABC"},
+        {"zip_zone", "ZipZone"},
         {"order2_item", "Order2Item"},
         {"userName", "UserName"},
         {"user_nAME", "UserNAME"},

@@ -56,6 +56,9 @@ TEST(DecodeSettings, InvalidTextSetsNothing) {
         {"raw line feed in string", "{\"Host\":\"a\nb\"}"},
         {"raw tab in string", "{\"Host\":\"a\tb\"}"},
         {"raw NUL in string", "{\"Host\":\"a\0b\"}"s},
+        {"raw 0x1F in string",
+         "{\"Host\":\"a\x1F"
+         "b\"}"},
         {"raw control in name", "{\"Ho\x01st\":\"a\"}"},
         {"garbage after value", "{\"Host\":\"a\"} x"},
         {"second value", "{\"Host\":\"a\"}{}"},
@@ -151,6 +154,7 @@ TEST(DecodeSettings, MembersOfTheTopLevelObjectSetFields) {
         {"escapes decoded", "{\"Host\":\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\u00C9\"}",
          withHost("\"\\/\b\f\n\r\t\xC3\xA9\xC3\x89")},
         {"escaped NUL", "{\"Host\":\"a\\u0000b\"}", withHost(std::string("a\0b", 3))},
+        {"raw 0x20 kept", "{\"Host\":\"a b\"}", withHost("a b")},
         {"raw UTF-8 and DEL kept", "{\"Host\":\"\xE6\x95\xB0\xE6\x8D\xAE\x7F\xF0\x9F\x98\x80\"}",
          withHost("\xE6\x95\xB0\xE6\x8D\xAE\x7F\xF0\x9F\x98\x80")},
         {"surrogate pair combines", "{\"Host\":\"\\uD83D\\uDE00\"}", withHost("\xF0\x9F\x98\x80")},

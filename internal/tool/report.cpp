@@ -13,23 +13,14 @@
 namespace tool {
 namespace {
 
-// Source paths relative to the repository, so a trace reads the same on every machine.
-std::string_view relativeFile(std::string_view file) {
-#ifdef CP_SOURCE_DIR
-    std::string_view root = CP_SOURCE_DIR;
-    if (file.starts_with(root)) {
-        file.remove_prefix(root.size());
-    }
-#endif
-    return file;
-}
-
 // One frame of the trace, written piece by piece with nothing allocated.
 void printFrame(const SourceLocation& at) {
     PrintError("\t");
     PrintError(at.function_name());
     PrintError("\n\t\t");
-    PrintError(relativeFile(at.file_name()));
+    // Relative to the repository: the build maps the source directory away
+    // (-fmacro-prefix-map), so a trace reads the same on every machine.
+    PrintError(at.file_name());
     char digits[24];
     digits[0] = ':';
     const auto end = std::to_chars(digits + 1, digits + sizeof digits, at.line()).ptr;

@@ -240,7 +240,7 @@ bool Connection::Authenticate(const HandshakeResponse& response, std::string scr
     std::string answer = response.authResponse;
     if (script_.switchPlugin || response.plugin != plugin) {
         scramble = MakeScramble();
-        if (!Send("\xfe" + wire::NulString(plugin) + wire::NulString(scramble))) {
+        if (!Send(wire::AuthSwitchRequest(plugin, scramble))) {
             return false;
         }
         const std::optional<std::string> next = Receive();

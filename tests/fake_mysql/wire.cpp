@@ -29,18 +29,32 @@ std::string Int4(std::uint32_t value) {
            Int2(static_cast<std::uint16_t>(value >> 16));
 }
 
+namespace {
+
+// A marker byte, then the low `bytes` bytes of value, least significant first. Built by
+// appending only: g++ 12 at -O3 takes "marker" + std::string for an overlapping copy
+// (-Wrestrict).
+std::string MarkedInt(char marker, std::uint64_t value, int bytes) {
+    std::string out(1, marker);
+    for (int i = 0; i < bytes; ++i) {
+        out += static_cast<char>((value >> (8 * i)) & 0xff);
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string LenencInt(std::uint64_t value) {
     if (value < 251) {
         return Int1(static_cast<std::uint8_t>(value));
     }
     if (value < (1U << 16)) {
-        return "\xfc" + Int2(static_cast<std::uint16_t>(value));
+        return MarkedInt('\xfc', value, 2);
     }
     if (value < (1U << 24)) {
-        return "\xfd" + Int3(static_cast<std::uint32_t>(value));
+        return MarkedInt('\xfd', value, 3);
     }
-    return "\xfe" + Int4(static_cast<std::uint32_t>(value & 0xffffffffU)) +
-           Int4(static_cast<std::uint32_t>(value >> 32));
+    return MarkedInt('\xfe', value, 8);
 }
 
 std::string LenencString(std::string_view text) {
@@ -149,6 +163,13 @@ std::string ErrPacket(std::uint16_t code, std::string_view sqlState, std::string
 
 std::string EofPacket() {
     return Int1(0xfe) + Int2(0) + Int2(kStatusAutocommit);
+}
+
+std::string AuthSwitchRequest(std::string_view plugin, std::string_view scramble) {
+    std::string out = Int1(0xfe);
+    out += NulString(plugin);
+    out += NulString(scramble);
+    return out;
 }
 
 std::string ColumnDefinition(std::string_view name, std::uint8_t type, std::uint32_t length) {

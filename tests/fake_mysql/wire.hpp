@@ -71,6 +71,8 @@ inline constexpr std::uint16_t kStatusAutocommit = 0x0002;
 std::string OkPacket();
 std::string ErrPacket(std::uint16_t code, std::string_view sqlState, std::string_view message);
 std::string EofPacket();
+// The request to go on with another authentication method, with a fresh scramble.
+std::string AuthSwitchRequest(std::string_view plugin, std::string_view scramble);
 // A column definition (protocol 4.1) of a text column in utf8_general_ci.
 std::string ColumnDefinition(std::string_view name, std::uint8_t type, std::uint32_t length);
 

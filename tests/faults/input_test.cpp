@@ -33,6 +33,23 @@ long childrenPeakKib() {
     return usage.ru_maxrss;
 }
 
+// The processor time (user and system) of every child waited for so far.
+std::chrono::microseconds childrenCpuTime() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto time = [](const timeval& t) {
+        return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
+    };
+    return time(usage.ru_utime) + time(usage.ru_stime);
+}
+
+// A counter of the server's global status: every session adds to it, other tests' too.
+long serverCounter(const faults::Server& server, const std::string& name) {
+    const e2e::Result r = faults::runSql(server, "SHOW GLOBAL STATUS LIKE '" + name + "';\n");
+    const std::size_t tab = r.out.find('\t');
+    return tab == std::string::npos ? -1 : std::stol(r.out.substr(tab + 1));
+}
+
 class HostileInput : public faults::SharedServerSuite<kSchema> {
   protected:
     std::string goodSettings() const { return faults::settingsFor(*server_, "cp_fault_input"); }
@@ -110,11 +127,22 @@ TEST_F(HostileInput, HugeOrMalformedSettingsStayBoundedAndNeverCrash) {
 }
 
 // Ten thousand names, mostly repeats and empty names, give the same files, byte for byte,
-// as the few distinct names given once.
+// as the few distinct names given once, with work that stays in proportion to the names.
+//
+// The run is ten thousand conversations with the server (prepare, execute, close, one per
+// name as the list has them) and as many rewrites of a few model files. Most of its time is
+// the server's and the disk's, and on a busy machine it is mostly waiting for them: quiet,
+// the command's own processor time is about 0.15 ms per name (0.3 ms under the sanitizers)
+// within a wall time of 4 to 9 s, which CI load can triple. So the bounds are ones that
+// waiting does not move: the command's processor time, ten times above what it needs, and
+// one connection for the whole list (other tests share the server, hence the margin). The
+// wall-clock limit only catches a hang.
 TEST_F(HostileInput, TenThousandNamesManyEmptyOrRepeated) {
+    constexpr int kNames = 10000;
+    constexpr auto kCpuPerName = std::chrono::microseconds(faults::kSanitized ? 3000 : 1500);
     std::vector<std::string> distinct;
     std::string list;
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < kNames; ++i) {
         std::string name;
         switch (i % 5) {
             case 0:
@@ -146,9 +174,16 @@ TEST_F(HostileInput, TenThousandNamesManyEmptyOrRepeated) {
     const e2e::Result reference = small.run({"-table", once});
     ASSERT_EQ(reference.status, 0) << reference.out << reference.err;
     e2e::RunOptions options;
-    options.timeout = std::chrono::seconds(faults::kSanitized ? 150 : 60);
+    options.timeout = std::chrono::seconds(240);  // below the test's own CTest limit
+    const long connectionsBefore = serverCounter(*server_, "Connections");
+    const auto cpuBefore = childrenCpuTime();
     const e2e::Result r = large.run({"-table", list}, options);
+    const auto cpu = childrenCpuTime() - cpuBefore;
+    const long connections = serverCounter(*server_, "Connections") - connectionsBefore;
     EXPECT_FALSE(r.timedOut);
+    EXPECT_LT(cpu, kCpuPerName * kNames) << "processor time of the run: " << cpu.count() << " us";
+    ASSERT_GE(connectionsBefore, 0);
+    EXPECT_LT(connections, kNames / 10) << "connections to the server during the run";
     EXPECT_EQ(r.out, kStart + kEnd);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);

@@ -266,8 +266,8 @@ TEST_F(MariaDbLink, LowerCaseMemberNames) {
 // A settings file that is not valid JSON sets nothing: the client then tries
 // 127.0.0.1:3306 with no user and no character set, which cannot succeed.
 TEST_F(MariaDbLink, TrailingCommaSetsNothingAndLeavesTheFile) {
-    std::string text = settings("cp_cat_a");
-    text.insert(text.size() - 1, ",");
+    const std::string valid = settings("cp_cat_a");  // a comma goes before its closing brace
+    const std::string text = valid.substr(0, valid.size() - 1) + ",}";
     EXPECT_TRUE(run(text, "cpcat_shared").empty());
     EXPECT_EQ(reported_, "表信息获取失败！\n");
     EXPECT_EQ(e2e::readFile(settingsPath()), text);
