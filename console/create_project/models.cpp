@@ -73,12 +73,13 @@ std::string mapCase(std::string_view text, Case which) {
 // Key columns are those whose name upper-cases to exactly "ID" ("ı" followed by "d" too).
 bool isKeyColumn(std::string_view columnName) {
     if (isAscii(columnName)) {
-        return columnName.size() == 2 && (columnName[0] | 0x20) == 'i' && (columnName[1] | 0x20) == 'd';
+        return columnName.size() == 2 && (columnName[0] | 0x20) == 'i' &&
+               (columnName[1] | 0x20) == 'd';
     }
     std::size_t pos = 0;
     const auto next = [&]() -> char32_t {
         return pos < columnName.size() ? simpleCase(tool::DecodeUtf8(columnName, pos), Case::Upper)
-                                    : char32_t{0};
+                                       : char32_t{0};
     };
     return next() == U'I' && next() == U'D' && pos == columnName.size();
 }
@@ -624,8 +625,7 @@ void assignFieldNames(const std::vector<Column>& columns, std::vector<std::strin
 std::size_t estimatedSize(std::string_view tableName, const std::vector<Column>& columns) {
     std::size_t size = 48 + 2 * tableName.size();
     for (const Column& column : columns) {
-        size +=
-            64 + 3 * column.name.size() + 2 * column.dataType.size() + column.comment.size();
+        size += 64 + 3 * column.name.size() + 2 * column.dataType.size() + column.comment.size();
     }
     return size;
 }

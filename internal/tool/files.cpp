@@ -13,7 +13,6 @@
 #include <optional>
 #include <vector>
 
-
 namespace tool {
 namespace {
 
@@ -86,8 +85,8 @@ struct OpenFile {
 // A FIFO or a socket is refused; a regular file gets blocking transfers back; a device
 // keeps them non-blocking, so a terminal without input fails instead of waiting.
 // raisedAt is the public operation's own place, so that the trace names it.
-Expected<OpenFile> openWithoutWaiting(const std::string& path, int flags,
-                                      SourceLocation raisedAt, SourceLocation caller) {
+Expected<OpenFile> openWithoutWaiting(const std::string& path, int flags, SourceLocation raisedAt,
+                                      SourceLocation caller) {
     const int fd = openRetrying(path, flags | O_NONBLOCK | O_NOCTTY, 0666);
     if (fd < 0) {
         const int error = errno;
@@ -420,7 +419,8 @@ Expected<void> WriteFile(const std::string& filename, std::string_view data,
         return error;
     }
     if (::close(file->fd) != 0 && rewrite) {
-        Error error = MakeError(errorText("close", filename, errno), SourceLocation::current(), caller);
+        Error error =
+            MakeError(errorText("close", filename, errno), SourceLocation::current(), caller);
         error.note = partialFileNote(*file, filename);
         return error;
     }
