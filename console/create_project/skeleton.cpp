@@ -42,13 +42,15 @@ void makeDirUnlessPresent(const std::string& dir, tool::Outcome& outcome) {
 }
 
 // A project is rerun with -pname to add models to it; its files are the user's by then.
+// A FIFO or a socket standing there is no file of the project: it ends the step as it
+// would if the file were opened, rather than being taken for one.
 bool writeUnlessPresent(const std::string& filename, std::string_view data,
                         tool::Outcome& outcome) {
-    if (!tool::Exists(filename)) {
-        if (auto written = tool::WriteFile(filename, data); !written) {
-            outcome.fatal = written.error();
-            return false;
-        }
+    tool::Expected<void> done = tool::Exists(filename) ? tool::RefuseWaitingKind(filename)
+                                                       : tool::WriteFile(filename, data);
+    if (!done) {
+        outcome.fatal = done.error();
+        return false;
     }
     return true;
 }

@@ -388,6 +388,15 @@ bool Exists(const std::string& path) {
     return errno == EEXIST || errno == ENOTEMPTY;
 }
 
+Expected<void> RefuseWaitingKind(const std::string& path, SourceLocation caller) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !waitingKind(st.st_mode).empty()) {
+        return MakeError(describedText("open", path, waitingKind(st.st_mode)),
+                         SourceLocation::current(), caller);
+    }
+    return {};
+}
+
 Expected<void> CreateDir(const std::string& dir, SourceLocation caller) {
     std::string failure = makeDirAll(dir);
     if (!failure.empty()) {

@@ -26,6 +26,12 @@ Expected<std::string> CheckoutRoot(const std::string& executableDir,
 // True when anything stands at the path, following symbolic links.
 bool Exists(const std::string& path);
 
+// The error a FIFO or a socket at the path would give if it were opened ("open <path>: is
+// a named pipe", "... is a socket"), for a path that is left alone when something stands
+// there; success for every other kind and for a missing path.
+Expected<void> RefuseWaitingKind(const std::string& path,
+                                 SourceLocation caller = SourceLocation::current());
+
 // Makes dir and its missing parents (0777 less the mask). The error text names the first
 // directory that could not be made and has no line feed: the next output continues the line.
 Expected<void> CreateDir(const std::string& dir, SourceLocation caller = SourceLocation::current());

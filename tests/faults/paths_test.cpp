@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -148,6 +149,35 @@ TEST_F(HostilePaths, SettingsPathThatIsNoPlainFile) {
 
 // A settings file that never ends or is far too large is refused at the read limit, in
 // bounded memory: under an address-space limit that a whole read would pass many times.
+// A FIFO or a socket where a skeleton file belongs is no file of the project: the run ends
+// there, naming the path, and neither is opened; the files before it are written.
+TEST_F(HostilePaths, FifoOrSocketAtASkeletonPathEndsTheRun) {
+    const std::string project = co_.commandDir() + "/shop";
+    fs::create_directories(project + "/etc");
+    const std::string prod = project + "/etc/prod.toml";
+    const struct {
+        const char* name;
+        std::string errorText;
+    } cases[] = {
+        {"fifo", "open " + prod + ": is a named pipe"},
+        {"socket", "open " + prod + ": is a socket"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<faults::BoundSocket> socket;
+        if (std::string_view(c.name) == "fifo") {
+            ASSERT_EQ(::mkfifo(prod.c_str(), 0666), 0);
+        } else {
+            socket.emplace(prod);
+        }
+        expectPanic(run({"-pname", "shop"}), c.errorText);
+        EXPECT_TRUE(fs::exists(project + "/etc/dev.toml"));
+        EXPECT_FALSE(fs::exists(project + "/main.go"));
+        fs::remove(prod);
+        fs::remove(project + "/etc/dev.toml");
+    }
+}
+
 TEST_F(HostilePaths, EndlessOrHugeSettingsStayBounded) {
     const std::string config = settingsPath();
     const std::optional<std::size_t> limit =
