@@ -5,10 +5,12 @@
 
 #include "console/create_project/catalogue.hpp"
 #include "console/create_project/mysql_client.hpp"
-#include "console/create_project/settings.hpp"
 #include "fake_mysql/harness.hpp"
-#include "internal/tool/split.hpp"
+#include "support/catalogue_read.hpp"
 #include "support/checkout.hpp"
+#include "support/messages.hpp"
+#include "support/printers.hpp"
+#include "support/settings_json.hpp"
 
 namespace fake_mysql {
 namespace {
@@ -20,17 +22,17 @@ using create_project::Catalogue;
 class LinkOverFakeServer : public testing::Test {
   protected:
     Catalogue Run(const Server& server, const Script& script, const std::string& table) {
-        e2e::writeFile(checkout_.commandDir() + "/config",
-                       R"({"UserName":")" + script.user + R"(","Password":")" + script.password +
-                           R"(","Host":")" + server.Address() + R"(","Charset":"utf8"})");
-        const tool::Expected<Config> settings = create_project::loadSettings(checkout_.root());
-        EXPECT_TRUE(settings) << settings.error().text;
+        support::writeSettings(checkout_, support::SettingsJson()
+                                              .user(script.user)
+                                              .password(script.password)
+                                              .host(server.Address())
+                                              .charset("utf8")
+                                              .text());
         create_project::MysqlClient client;
-        tool::Expected<Catalogue> catalogue =
-            create_project::readCatalogue(client, *settings, tool::SplitAtCommas(table));
-        failed_ = !catalogue;
-        reported_ = catalogue ? "" : catalogue.error().text;
-        return catalogue ? std::move(*catalogue) : Catalogue();
+        support::CatalogueRead read = support::readCatalogueOf(checkout_, client, table);
+        failed_ = read.failed;
+        reported_ = read.reported;
+        return std::move(read.catalogue);
     }
 
     std::string reported_;
@@ -55,7 +57,7 @@ TEST_F(LinkOverFakeServer, DropInTheLastTableIsReported) {
     Server server(script);
     const Catalogue catalogue = Run(server, script, "a");
 
-    EXPECT_EQ(reported_, "连接失败！\n");
+    EXPECT_EQ(reported_, support::kExecuteFailed);
     EXPECT_TRUE(failed_);
     EXPECT_EQ(catalogue.size(), 0U);
     ASSERT_TRUE(server.WaitEnded());
@@ -67,7 +69,7 @@ TEST_F(LinkOverFakeServer, DropBeforeAnotherTableFailsItsPrepare) {
     Server server(script);
     const Catalogue catalogue = Run(server, script, "a,b");
 
-    EXPECT_EQ(reported_, "表信息获取失败！\n");
+    EXPECT_EQ(reported_, support::kPrepareFailed);
     EXPECT_TRUE(failed_);
     EXPECT_TRUE(catalogue.empty());
     ASSERT_TRUE(server.WaitEnded());

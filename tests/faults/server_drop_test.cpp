@@ -14,13 +14,16 @@
 
 #include "faults/faults_support.hpp"
 #include "support/checkout.hpp"
+#include "support/messages.hpp"
+#include "support/settings_json.hpp"
 
 namespace {
 
-const std::string kStart = "Generatting...\n";
-const std::string kEnd = "Finshed!\n";
-const std::string kPrepareFailed = "表信息获取失败！\n";
-const std::string kExecuteFailed = "连接失败！\n";
+using support::kEnd;
+using support::kExecuteFailed;
+using support::kPrepareFailed;
+using support::kStart;
+
 constexpr auto kLimit = std::chrono::seconds(60);
 
 // Twenty columns, so that a cut after a few rows lies well inside the answer.
@@ -43,7 +46,8 @@ class ServerDrop : public faults::SharedServerSuite<kSchema> {
     // Runs -table drop_a,drop_b,drop_c through a proxy that breaks the connection.
     e2e::Result runThroughProxy(faults::Cut cut, int statement, int rows, bool* cutMade) {
         faults::CuttingProxy proxy(server_->port, cut, statement, rows);
-        faults::writeSettings(co_, faults::settingsFor(*server_, "cp_fault_drop", proxy.port()));
+        support::writeSettings(
+            co_, support::accountSettings(*server_, "cp_fault_drop", proxy.port()).text());
         e2e::RunOptions options;
         options.timeout = kLimit;
         e2e::Result r = co_.run({"-table", "drop_a,drop_b,drop_c"}, options);
@@ -116,14 +120,14 @@ TEST_F(ServerDrop, ProxyWithoutCutPassesTheWholeConversation) {
 TEST(ServerKilled, MidRunGivesOneFailureLineNoModelAndNoHang) {
     faults::PrivateServer own;
     ASSERT_TRUE(own.started()) << own.startLog();
-    const faults::Server& server = own.server();
-    ASSERT_EQ(faults::runSql(server, "CREATE DATABASE cp_fault_kill;\nUSE cp_fault_kill;\n" +
-                                         wideTable("kill_a"))
+    const support::MariaDb& server = own.server();
+    ASSERT_EQ(support::runSql(server, "CREATE DATABASE cp_fault_kill;\nUSE cp_fault_kill;\n" +
+                                          wideTable("kill_a"))
                   .status,
               0);
 
     e2e::Checkout co;
-    faults::writeSettings(co, faults::settingsFor(server, "cp_fault_kill"));
+    support::writeSettings(co, support::accountSettings(server, "cp_fault_kill").text());
     std::string tables = "kill_a";
     for (int i = 1; i < 6000; ++i) {
         tables += ",kill_a";
@@ -138,7 +142,7 @@ TEST(ServerKilled, MidRunGivesOneFailureLineNoModelAndNoHang) {
     while (!killed && std::chrono::steady_clock::now() < deadline &&
            run.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
         const e2e::Result status =
-            faults::runSql(server, "SHOW GLOBAL STATUS LIKE 'Com_stmt_prepare';\n");
+            support::runSql(server, "SHOW GLOBAL STATUS LIKE 'Com_stmt_prepare';\n");
         const std::size_t tab = status.out.find('\t');
         if (tab != std::string::npos && std::stol(status.out.substr(tab + 1)) >= 300) {
             ASSERT_GT(own.pid(), 0);
