@@ -78,25 +78,22 @@ class ServerDrop : public faults::SharedServerSuite<kSchema> {
     e2e::Checkout co_;
 };
 
-TEST_F(ServerDrop, CutBeforeALaterTablePrintsOneFailureLineAndWritesNoModel) {
-    // The connection is gone, so the next table's prepare fails, whether the cut came
-    // between two tables or in the rows of an earlier one.
+// The connection is gone after the cut, so the next table's prepare fails, whether the cut
+// came between two tables or in the rows of an earlier one. In the last table's rows no
+// later prepare notices the loss: the rows read so far must not become a model that
+// silently lacks columns, so the lost rows are reported.
+TEST_F(ServerDrop, CutAnywherePrintsOneFailureLineAndWritesNoModel) {
     const DropCase cases[] = {
         {"before the second table", faults::Cut::AtPrepare, 2, 0, &kPrepareFailed},
         {"before the last table", faults::Cut::AtPrepare, 3, 0, &kPrepareFailed},
         {"in the second table's rows", faults::Cut::InRows, 2, 5, &kPrepareFailed},
         {"before the first row", faults::Cut::InRows, 1, 0, &kPrepareFailed},
+        {"in the last table's rows", faults::Cut::InRows, 3, 5, &kExecuteFailed},
     };
     for (const DropCase& c : cases) {
         SCOPED_TRACE(c.name);
         expectFailedRun(c);
     }
-}
-
-// In the last table's rows no later prepare notices the loss: the rows read so far must
-// not become a model that silently lacks columns.
-TEST_F(ServerDrop, CutInTheLastTablesRowsIsReportedAndWritesNoModel) {
-    expectFailedRun({"in the last table's rows", faults::Cut::InRows, 3, 5, &kExecuteFailed});
 }
 
 // The same three tables read through the proxy without a cut: the proxy itself is sound.
