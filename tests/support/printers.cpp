@@ -1,6 +1,7 @@
 #include "support/printers.hpp"
 
 #include <string_view>
+#include <utility>
 
 namespace {
 
