@@ -13,30 +13,11 @@
 #include "console/create_project/catalogue.hpp"
 #include "console/create_project/db.hpp"
 #include "console/create_project/dsn.hpp"
-#include "console/create_project/settings.hpp"
-#include "internal/tool/split.hpp"
+#include "support/catalogue_read.hpp"
 #include "support/checkout.hpp"
-
-// Found by argument-dependent lookup, so beside Column; static keeps them to this file.
-namespace create_project {
-
-static void PrintTo(const Column& c, std::ostream* out) {
-    *out << "{" << c.name << ", " << c.dataType << ", " << c.comment << "}";
-}
-
-static void PrintTo(const Catalogue& catalogue, std::ostream* out) {
-    for (std::size_t i = 0; i < catalogue.size(); ++i) {
-        const Table table = catalogue[i];
-        *out << (i == 0 ? "" : ", ") << table.name << ": " << testing::PrintToString(table.columns);
-    }
-}
-
-static void PrintTo(const DataSource& d, std::ostream* out) {
-    *out << d.user << ":" << d.password << "@" << d.network << "(" << d.host << ":" << d.port
-         << ")/" << d.dbName << "?charset=" << d.charset;
-}
-
-}  // namespace create_project
+#include "support/messages.hpp"
+#include "support/printers.hpp"
+#include "support/settings_json.hpp"
 
 namespace {
 
@@ -44,6 +25,9 @@ using namespace create_project;
 
 namespace fs = std::filesystem;
 using sqldb::Row;
+using support::kExecuteFailed;
+using support::kOpenFailed;
+using support::kPrepareFailed;
 
 // What the fake server holds and what it was asked, shared by every object of the client.
 struct Script {
@@ -163,22 +147,21 @@ std::vector<std::optional<DataSource>> sourcesOf(std::initializer_list<const cha
 class ReadCatalogueTest : public testing::Test {
   protected:
     void SetUp() override {
-        writeSettings(R"({"UserName":"app","Password":"pw","Host":"db:3307","Charset":"utf8mb4"})");
+        writeSettings(
+            support::SettingsJson().user("app").password("pw").host("db:3307").charset("utf8mb4"));
     }
 
-    void writeSettings(const std::string& text) { e2e::writeFile(settingsPath(), text); }
+    void writeSettings(const std::string& text) { support::writeSettings(checkout_, text); }
+    void writeSettings(const support::SettingsJson& settings) { writeSettings(settings.text()); }
     std::string settingsPath() const { return checkout_.commandDir() + "/config"; }
 
-    // Reads the settings as the run does, then the catalogue; keeps the line it reports.
+    // The database step through the fake client; keeps the line it reports.
     Catalogue run(const std::string& table) {
-        const tool::Expected<Config> settings = loadSettings(checkout_.root());
-        EXPECT_TRUE(settings) << settings.error().text;
         FakeClient client(script_);
-        tool::Expected<Catalogue> result =
-            readCatalogue(client, *settings, tool::SplitAtCommas(table));
-        failed_ = !result;
-        reported_ = result ? "" : result.error().text;
-        return result ? std::move(*result) : Catalogue();
+        support::CatalogueRead read = support::readCatalogueOf(checkout_, client, table);
+        failed_ = read.failed;
+        reported_ = read.reported;
+        return std::move(read.catalogue);
     }
 
     std::shared_ptr<Script> script_ = std::make_shared<Script>();
@@ -221,7 +204,8 @@ TEST_F(ReadCatalogueTest, ReadsEveryNameInOrderWithRepeatedAndEmptyNames) {
 }
 
 TEST_F(ReadCatalogueTest, DatabaseInTheSettingsNarrowsTheQuery) {
-    writeSettings(R"({"UserName":"app","Host":"db","DbName":"shop","Charset":"utf8mb4,utf8"})");
+    writeSettings(
+        support::SettingsJson().user("app").host("db").dbName("shop").charset("utf8mb4,utf8"));
     script_->rowsByName["user"] = {idRow};
     const Catalogue catalogue = run("user");
 
@@ -261,7 +245,7 @@ TEST_F(ReadCatalogueTest, ReadErrorGoesOnThenReportsTheLoss) {
     const Catalogue catalogue = run("a,b");
     EXPECT_EQ(script_->executes, 2);
     EXPECT_EQ(catalogue, Catalogue{});
-    EXPECT_EQ(reported_, "连接失败！\n");
+    EXPECT_EQ(reported_, kExecuteFailed);
     EXPECT_TRUE(failed_);
 }
 
@@ -269,7 +253,7 @@ struct FailureCase {
     const char* title;
     int failPrepareAt;
     int failExecuteAt;
-    const char* line;
+    const std::string* line;
     std::size_t preparesSeen;
 };
 
@@ -289,25 +273,26 @@ TEST_P(ReadCatalogueFailureTest, PrintsItsLineAndReturnsNothing) {
     script_->failExecuteAt = c.failExecuteAt;
     const Catalogue catalogue = run("a,a,a");
     EXPECT_TRUE(catalogue.empty());
-    EXPECT_EQ(reported_, c.line);
+    EXPECT_EQ(reported_, *c.line);
     EXPECT_TRUE(failed_);
     EXPECT_EQ(static_cast<std::size_t>(script_->prepares), c.preparesSeen);
     ASSERT_FALSE(script_->log.empty());
     EXPECT_EQ(script_->log.back(), "close handle");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, ReadCatalogueFailureTest,
-    testing::Values(FailureCase{"FirstPrepare", 0, -1, "表信息获取失败！\n", 1},
-                    FailureCase{"SecondPrepare", 1, -1, "表信息获取失败！\n", 2},
-                    FailureCase{"FirstExecute", -1, 0, "连接失败！\n", 1},
-                    FailureCase{"SecondExecute", -1, 1, "连接失败！\n", 2}),
-    [](const testing::TestParamInfo<FailureCase>& param) { return param.param.title; });
+INSTANTIATE_TEST_SUITE_P(Steps, ReadCatalogueFailureTest,
+                         testing::Values(FailureCase{"FirstPrepare", 0, -1, &kPrepareFailed, 1},
+                                         FailureCase{"SecondPrepare", 1, -1, &kPrepareFailed, 2},
+                                         FailureCase{"FirstExecute", -1, 0, &kExecuteFailed, 1},
+                                         FailureCase{"SecondExecute", -1, 1, &kExecuteFailed, 2}),
+                         [](const testing::TestParamInfo<FailureCase>& param) {
+                             return param.param.title;
+                         });
 
 TEST_F(ReadCatalogueTest, DriverThatGivesNoHandle) {
     script_->openReturnsNothing = true;
     EXPECT_TRUE(run("a").empty());
-    EXPECT_EQ(reported_, "数据库连接失败！\n");
+    EXPECT_EQ(reported_, kOpenFailed);
     EXPECT_EQ(script_->sources.size(), 1u);
 }
 

@@ -6,16 +6,17 @@
 #include <vector>
 
 #include "support/checkout.hpp"
+#include "support/messages.hpp"
+#include "support/settings_json.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Paths = std::vector<std::string>;
-
-const std::string kStart = "Generatting...\n";
-const std::string kEnd = "Finshed!\n";
-const std::string kNoArguments =
-    "\xE8\xAF\xB7\xE6\x8C\x87\xE5\xAE\x9A\xE5\x8F\x82\xE6\x95\xB0\xEF\xBC\x81\n";
+using support::kEnd;
+using support::kNoOption;
+using support::kPrepareFailed;
+using support::kStart;
 
 std::string join(const std::vector<std::string>& lines) {
     std::string text;
@@ -27,19 +28,19 @@ std::string join(const std::vector<std::string>& lines) {
 
 // The two starter files as a new project gets them, line by line.
 const std::string kEnvFile = join({
-    "# MySQL \xE9\x85\x8D\xE7\xBD\xAE",
+    "# MySQL 配置",
     "[mysql]",
     "addr = \"127.0.0.1:3306\"",
     "username = \"\"",
     "password = \"\"",
     "charset = \"utf8\"",
     "dbname = \"\"",
-    "#redis\xE8\xAE\xBE\xE7\xBD\xAE",
+    "#redis设置",
     "[redis]",
     "addr = \"\"",
     "password = \"\"",
     "",
-    "#\xE9\x80\x9A\xE7\x94\xA8\xE9\x85\x8D\xE7\xBD\xAE",
+    "#通用配置",
     "[common]",
     "log_dir =\"/data/logs/other/\"",
 });
@@ -58,11 +59,9 @@ std::string usage(const std::string& program) {
     return "Usage of " + program +
            ":\n"
            "  -pname string\n"
-           "    \t\xE9\xA1\xB9\xE7\x9B\xAE\xE5\x90\x8D\n"
+           "    \t项目名\n"
            "  -table string\n"
-           "    \t\xE9\x9C\x80\xE8\xA6\x81\xE7\x94\x9F\xE6\x88\x90\xE5\xAD\x97\xE6\xAE\xB5\xE7\x9A"
-           "\x84\xE8\xA1\xA8\xE5\x90\x8D\xEF\xBC\x8C\xE5\xA4\x9A\xE4\xB8\xAA\xE8\xA1\xA8\xE5\x90"
-           "\x8D\xE7\x94\xA8,\xE9\x9A\x94\xE5\xBC\x80\n";
+           "    \t需要生成字段的表名，多个表名用,隔开\n";
 }
 
 // What a fresh skeleton adds below the command directory, for a project at rel.
@@ -101,9 +100,13 @@ class CommandTest : public ::testing::Test {
     e2e::Checkout co;
 };
 
-TEST(StarterFiles, HaveTheirExactSizes) {
-    EXPECT_EQ(kEnvFile.size(), 201u);
-    EXPECT_EQ(kMainFile.size(), 73u);
+// The sizes of the files a new project gets, measured on what the command wrote, so that
+// an edit of the templates above and of the command alike still shows.
+TEST_F(CommandTest, StarterFilesHaveTheirExactSizes) {
+    ASSERT_EQ(co.run({"-pname", "shop"}).status, 0);
+    EXPECT_EQ(fs::file_size(at("shop/etc/dev.toml")), 201u);
+    EXPECT_EQ(fs::file_size(at("shop/etc/prod.toml")), 201u);
+    EXPECT_EQ(fs::file_size(at("shop/main.go")), 73u);
 }
 
 TEST_F(CommandTest, RunsThatStopBeforeAnyStep) {
@@ -132,7 +135,7 @@ TEST_F(CommandTest, RunsThatStopBeforeAnyStep) {
             args += "[" + a + "]";
         }
         const e2e::Result r = co.run(c.args);
-        EXPECT_EQ(r.out, c.status == 0 ? kStart + kNoArguments : kStart) << args;
+        EXPECT_EQ(r.out, c.status == 0 ? kStart + kNoOption : kStart) << args;
         EXPECT_EQ(r.err, c.err) << args;
         EXPECT_EQ(r.status, c.status) << args;
         EXPECT_EQ(made(), Paths{}) << args;
@@ -379,28 +382,30 @@ TEST_F(CommandTest, OutsideACheckoutTheSkeletonStillLandsBesideTheExecutable) {
 namespace {
 
 // Settings that make the connection fail at once: nothing listens on port 1 of 127.0.0.1.
-const std::string kUnreachableSettings =
-    R"({"UserName":"u","Password":"p","Host":"127.0.0.1:1","DbName":"d","Charset":"utf8"})";
-const std::string kTableInfoFailed =
-    "\xE8\xA1\xA8\xE4\xBF\xA1\xE6\x81\xAF\xE8\x8E\xB7\xE5\x8F\x96\xE5\xA4\xB1\xE8\xB4\xA5\xEF\xBC"
-    "\x81\n";
+const std::string kUnreachableSettings = support::SettingsJson()
+                                             .user("u")
+                                             .password("p")
+                                             .host("127.0.0.1:1")
+                                             .dbName("d")
+                                             .charset("utf8")
+                                             .text();
 
 TEST_F(CommandTest, FailedDatabaseStepIsReportedAndTheRunGoesOn) {
-    e2e::writeFile(at("config"), kUnreachableSettings);
+    support::writeSettings(co, kUnreachableSettings);
     const e2e::Result r = co.run({"-table", "user_info"});
-    EXPECT_EQ(r.out, kStart + kTableInfoFailed + kEnd);
+    EXPECT_EQ(r.out, kStart + kPrepareFailed + kEnd);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(made(), (Paths{"config", "models/"}));  // the model directory is made anyway
 }
 
 TEST_F(CommandTest, SkeletonComesBeforeModelsWhateverTheOrderOfOptions) {
-    e2e::writeFile(at("config"), kUnreachableSettings);
+    support::writeSettings(co, kUnreachableSettings);
     fs::create_directories(at("shop"));
     fs::create_symlink(at("nowhere"), at("shop/models"));  // the skeleton's step prints a line
     const e2e::Result r = co.run({"-table", "user_info", "-pname", "shop"});
     EXPECT_EQ(r.out,
-              kStart + "mkdir " + at("shop/models") + ": file exists" + kTableInfoFailed + kEnd);
+              kStart + "mkdir " + at("shop/models") + ": file exists" + kPrepareFailed + kEnd);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 1);
     expectSkeletonFiles("shop");

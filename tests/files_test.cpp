@@ -16,6 +16,7 @@
 #include "internal/tool/expected.hpp"
 #include "internal/tool/files.hpp"
 #include "internal/tool/report.hpp"
+#include "support/scratch_dir.hpp"
 
 namespace {
 
@@ -26,9 +27,6 @@ namespace fs = std::filesystem;
 class FilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "cp-files-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         oldCwd_ = fs::current_path();
         if (const char* pwd = std::getenv("PWD")) {
             oldPwd_ = pwd;
@@ -43,10 +41,9 @@ class FilesTest : public ::testing::Test {
             ::unsetenv("PWD");
         }
         ::umask(oldMask_);
-        fs::remove_all(dir_);
     }
 
-    std::string path(const std::string& rel) const { return dir_ + "/" + rel; }
+    std::string path(const std::string& rel) const { return scratch_.at(rel); }
     void put(const std::string& rel, const std::string& content) const {
         std::ofstream(path(rel), std::ios::binary) << content;
     }
@@ -62,9 +59,8 @@ class FilesTest : public ::testing::Test {
         return st.st_mode & 07777;
     }
 
-    std::string dir_;
-
   private:
+    const support::ScratchDir scratch_{"cp-files"};
     fs::path oldCwd_;
     std::optional<std::string> oldPwd_;
     mode_t oldMask_ = 022;
@@ -311,25 +307,25 @@ TEST_F(FilesTest, CreateDirNamesTheFailingPathWithoutLineFeed) {
 
 TEST_F(FilesTest, WriteFileLeavesExactlyTheData) {
     const std::string binary("a\r\n\0b\n", 6);
-    EXPECT_TRUE(tool::WriteFile(path("new"), binary));
+    EXPECT_EQ(errorText(tool::WriteFile(path("new"), binary)), "");
     EXPECT_EQ(contents("new"), binary);
     EXPECT_EQ(bits("new"), 0644u);
 
-    EXPECT_TRUE(tool::WriteFile(path("empty"), ""));
+    EXPECT_EQ(errorText(tool::WriteFile(path("empty"), "")), "");
     EXPECT_TRUE(fs::exists(path("empty")));
     EXPECT_EQ(contents("empty"), "");
 
     put("longer", "a much longer earlier content");
     ::chmod(path("longer").c_str(), 0600);
-    EXPECT_TRUE(tool::WriteFile(path("longer"), "short"));
+    EXPECT_EQ(errorText(tool::WriteFile(path("longer"), "short")), "");
     EXPECT_EQ(contents("longer"), "short");
     EXPECT_EQ(bits("longer"), 0600u);  // an existing file keeps its own bits
 
-    EXPECT_TRUE(tool::WriteFile(path("longer"), ""));
+    EXPECT_EQ(errorText(tool::WriteFile(path("longer"), "")), "");
     EXPECT_EQ(contents("longer"), "");
 
     const std::string big(3 << 20, 'z');  // more than one write call may store
-    EXPECT_TRUE(tool::WriteFile(path("big"), big));
+    EXPECT_EQ(errorText(tool::WriteFile(path("big"), big)), "");
     EXPECT_EQ(contents("big"), big);
 }
 

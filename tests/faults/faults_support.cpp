@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -21,21 +20,6 @@ namespace faults {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string unquote(std::string value) {
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-        return value.substr(1, value.size() - 2);
-    }
-    return value;
-}
-
-std::string makeTempDir(const std::string& stem) {
-    std::string pattern = (fs::temp_directory_path() / (stem + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    return pattern;
-}
 
 std::string fixtureScript() {
     return std::string(CP_TEST_SOURCE_DIR) + "/mariadb/fixture";
@@ -147,91 +131,29 @@ BoundSocket::~BoundSocket() {
     ::close(fd_);
 }
 
-Server readServerEnv(const std::string& envFile) {
-    const std::optional<std::string> text = e2e::readFile(envFile);
-    if (!text) {
-        throw std::runtime_error("cannot read " + envFile);
-    }
-    Server server;
-    std::istringstream lines(*text);
-    for (std::string line; std::getline(lines, line);) {
-        const std::size_t eq = line.find('=');
-        if (eq == std::string::npos) {
-            continue;
-        }
-        const std::string key = line.substr(0, eq);
-        const std::string value = unquote(line.substr(eq + 1));
-        if (key == "MARIADB_PORT") {
-            server.port = value;
-        } else if (key == "MARIADB_SOCKET") {
-            server.socket = value;
-        } else if (key == "MARIADB_USER") {
-            server.user = value;
-        } else if (key == "MARIADB_PASSWORD") {
-            server.password = value;
-        } else if (key == "MARIADB_CLIENT") {
-            server.client = value;
-        }
-    }
-    return server;
-}
-
-std::optional<Server> sharedServer() {
-    const char* env = std::getenv("CP_MARIADB_ENV");
-    if (env == nullptr || *env == '\0') {
-        return std::nullopt;
-    }
-    return readServerEnv(env);
-}
-
-e2e::Result runSql(const Server& server, const std::string& sql) {
-    const std::string dir = makeTempDir("cp-faults-sql");
-    const std::string file = dir + "/load.sql";
-    e2e::writeFile(file, sql);
-    e2e::RunOptions options;
-    options.timeout = std::chrono::seconds(120);
-    e2e::Result r = e2e::runProgram(
-        "/bin/sh", {"sh", "-c", server.client + " --batch --skip-column-names < " + file}, options);
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-    return r;
-}
-
-std::string settingsFor(const Server& server, const std::string& dbName, const std::string& port) {
-    return "{\"UserName\":\"" + server.user + "\",\"Password\":\"" + server.password +
-           "\",\"Host\":\"127.0.0.1:" + (port.empty() ? server.port : port) + "\",\"DbName\":\"" +
-           dbName + "\",\"Charset\":\"utf8mb4\"}";
-}
-
-void writeSettings(const e2e::Checkout& checkout, const std::string& json) {
-    e2e::writeFile(checkout.commandDir() + "/config", json);
-}
-
-PrivateServer::PrivateServer() : dir_(makeTempDir("cp-faults-server")) {
+PrivateServer::PrivateServer() : dir_("cp-faults-server") {
     e2e::RunOptions options;
     options.timeout = std::chrono::seconds(240);
     // The fixture's watchdog ends the server when this test process is gone.
     options.env["CP_MARIADB_WATCH_PID"] = std::to_string(::getpid());
     options.env["CP_MARIADB_LIFETIME"] = "600";
     const e2e::Result r =
-        e2e::runProgram(fixtureScript(), {fixtureScript(), "start", dir_ + "/db"}, options);
+        e2e::runProgram(fixtureScript(), {fixtureScript(), "start", dir_.at("db")}, options);
     startLog_ = r.out + r.err;
     started_ = r.status == 0;
     if (started_) {
-        server_ = readServerEnv(dir_ + "/db/env");
+        server_ = support::readMariaDbEnv(dir_.at("db/env"));
     }
 }
 
 PrivateServer::~PrivateServer() {
     e2e::RunOptions options;
     options.timeout = std::chrono::seconds(120);
-    e2e::runProgram(fixtureScript(), {fixtureScript(), "stop", dir_ + "/db"}, options);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
+    e2e::runProgram(fixtureScript(), {fixtureScript(), "stop", dir_.at("db")}, options);
 }
 
 int PrivateServer::pid() const {
-    const std::optional<std::string> text = e2e::readFile(dir_ + "/db/mariadbd.pid");
+    const std::optional<std::string> text = e2e::readFile(dir_.at("db/mariadbd.pid"));
     return text ? std::atoi(text->c_str()) : 0;
 }
 

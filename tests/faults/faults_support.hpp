@@ -1,7 +1,7 @@
 #pragma once
-// Shared pieces of the fault tests: the MariaDB servers they talk to, settings files for
-// the command, and a loopback proxy that breaks the connection at a chosen point of the
-// conversation.
+// Shared pieces of the fault tests: the MariaDB servers they talk to, paths that would make
+// the command wait, and a loopback proxy that breaks the connection at a chosen point of
+// the conversation.
 #include <atomic>
 #include <optional>
 #include <string>
@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "support/checkout.hpp"
+#include "support/mariadb_fixture.hpp"
+#include "support/scratch_dir.hpp"
 
 namespace faults {
 
@@ -34,15 +36,6 @@ std::optional<std::vector<std::string>> unprivilegedPrefix();
 
 // Lets "nobody" reach the checkout's command and settings (search and read, no writes).
 void openToOthers(const e2e::Checkout& checkout);
-
-// Where a MariaDB server listens, as tests/mariadb/fixture describes it in its env file.
-struct Server {
-    std::string port;
-    std::string socket;
-    std::string user;
-    std::string password;
-    std::string client;  // the root client command line, over the Unix socket
-};
 
 // A FIFO made at path and held open at both ends by this process, with bytes waiting in it;
 // what is still waiting can be taken back, to see that no one read or wrote it.
@@ -70,22 +63,6 @@ class BoundSocket {
     int fd_ = -1;
 };
 
-// The fixture's server named by CP_MARIADB_ENV; nullopt when the variable is not set.
-std::optional<Server> sharedServer();
-
-// Reads an env file written by "fixture start".
-Server readServerEnv(const std::string& envFile);
-
-// Runs SQL through the server's root client; the result carries its output and status.
-e2e::Result runSql(const Server& server, const std::string& sql);
-
-// A settings file for the command: the server's test account at 127.0.0.1:port.
-std::string settingsFor(const Server& server, const std::string& dbName,
-                        const std::string& port = "");
-
-// Writes the settings file of a checkout.
-void writeSettings(const e2e::Checkout& checkout, const std::string& json);
-
 // A test suite on the shared server whose tables the SQL text schema loads, once per test
 // process (CTest runs the tests in parallel, so the schema never drops anything). A test
 // is skipped outside CTest, and fails when its tables could not be loaded.
@@ -93,9 +70,9 @@ template <const std::string& schema>
 class SharedServerSuite : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        server_ = sharedServer();
+        server_ = support::fixtureMariaDb();
         if (server_) {
-            schema_ = runSql(*server_, schema);
+            schema_ = support::runSql(*server_, schema);
         }
     }
     void SetUp() override {
@@ -107,7 +84,7 @@ class SharedServerSuite : public ::testing::Test {
     // True when SetUp skipped the test or failed it, so that a suite's own SetUp stops.
     bool notReady() const { return IsSkipped() || HasFatalFailure(); }
 
-    static inline std::optional<Server> server_;
+    static inline std::optional<support::MariaDb> server_;
     static inline e2e::Result schema_;
 };
 
@@ -122,15 +99,15 @@ class PrivateServer {
 
     bool started() const { return started_; }
     const std::string& startLog() const { return startLog_; }
-    const Server& server() const { return server_; }
+    const support::MariaDb& server() const { return server_; }
     // The mariadbd process id, from its pid file; 0 when unknown.
     int pid() const;
 
   private:
-    std::string dir_;
+    support::ScratchDir dir_;
     std::string startLog_;
     bool started_ = false;
-    Server server_;
+    support::MariaDb server_;
 };
 
 // Where the proxy breaks the connection, counting the client's statements from 1.

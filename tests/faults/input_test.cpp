@@ -12,12 +12,14 @@
 
 #include "faults/faults_support.hpp"
 #include "support/checkout.hpp"
+#include "support/messages.hpp"
+#include "support/settings_json.hpp"
 
 namespace {
 
-const std::string kStart = "Generatting...\n";
-const std::string kEnd = "Finshed!\n";
-const std::string kPrepareFailed = "表信息获取失败！\n";
+using support::kEnd;
+using support::kPrepareFailed;
+using support::kStart;
 
 const std::string kSchema =
     "CREATE DATABASE IF NOT EXISTS cp_fault_input;\nUSE cp_fault_input;\n"
@@ -44,27 +46,33 @@ std::chrono::microseconds childrenCpuTime() {
 }
 
 // A counter of the server's global status: every session adds to it, other tests' too.
-long serverCounter(const faults::Server& server, const std::string& name) {
-    const e2e::Result r = faults::runSql(server, "SHOW GLOBAL STATUS LIKE '" + name + "';\n");
+long serverCounter(const support::MariaDb& server, const std::string& name) {
+    const e2e::Result r = support::runSql(server, "SHOW GLOBAL STATUS LIKE '" + name + "';\n");
     const std::size_t tab = r.out.find('\t');
     return tab == std::string::npos ? -1 : std::stol(r.out.substr(tab + 1));
 }
 
 class HostileInput : public faults::SharedServerSuite<kSchema> {
   protected:
-    std::string goodSettings() const { return faults::settingsFor(*server_, "cp_fault_input"); }
+    support::SettingsJson goodSettings() const {
+        return support::accountSettings(*server_, "cp_fault_input");
+    }
 
-    // Runs -table input_a with these settings in a fresh checkout, within time and memory.
+    // Runs -table input_a with these settings in a fresh checkout, within processor time
+    // and memory. The bound is the command's own processor time, which a loaded machine
+    // does not stretch as it stretches the wall clock (quiet, the largest case takes well
+    // under a second of it); the wall-clock limit only catches a hang.
     e2e::Result runWithSettings(const std::string& settings, std::size_t* files) const {
         e2e::Checkout co;
-        faults::writeSettings(co, settings);
+        support::writeSettings(co, settings);
         e2e::RunOptions options;
         options.timeout = std::chrono::seconds(60);
-        const auto started = std::chrono::steady_clock::now();
+        const auto cpuBefore = childrenCpuTime();
         const e2e::Result r = co.run({"-table", "input_a"}, options);
-        const auto took = std::chrono::steady_clock::now() - started;
+        const auto cpu = childrenCpuTime() - cpuBefore;
         EXPECT_FALSE(r.timedOut);
-        EXPECT_LT(took, std::chrono::seconds(faults::kSanitized ? 40 : 10));
+        EXPECT_LT(cpu, std::chrono::seconds(faults::kSanitized ? 40 : 10))
+            << "processor time of the run: " << cpu.count() << " us";
         // The whole text is held once; nothing may grow with it beyond a small factor.
         const long limitKib = (faults::kSanitized ? 512 * 1024 : 64 * 1024) +
                               static_cast<long>(3 * settings.size() / 1024);
@@ -81,8 +89,8 @@ struct SettingsCase {
 };
 
 TEST_F(HostileInput, HugeOrMalformedSettingsStayBoundedAndNeverCrash) {
-    const std::string good = goodSettings();
-    const std::string body = good.substr(1, good.size() - 2);  // the members without braces
+    const std::string good = goodSettings().text();
+    const std::string body = goodSettings().members();
     const std::size_t deep = 1'000'000;
     const std::vector<SettingsCase> cases = {
         {"a million nested arrays in an ignored member",
@@ -169,8 +177,8 @@ TEST_F(HostileInput, TenThousandNamesManyEmptyOrRepeated) {
     }
 
     e2e::Checkout small, large;
-    faults::writeSettings(small, goodSettings());
-    faults::writeSettings(large, goodSettings());
+    support::writeSettings(small, goodSettings().text());
+    support::writeSettings(large, goodSettings().text());
     const e2e::Result reference = small.run({"-table", once});
     ASSERT_EQ(reference.status, 0) << reference.out << reference.err;
     e2e::RunOptions options;

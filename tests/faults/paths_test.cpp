@@ -19,24 +19,27 @@
 #include "faults/faults_support.hpp"
 #include "internal/tool/files.hpp"
 #include "support/checkout.hpp"
+#include "support/messages.hpp"
+#include "support/settings_json.hpp"
 
 namespace {
+
+using support::kEnd;
+using support::kNoOption;
+using support::kPrepareFailed;
+using support::kStart;
 
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
-
-const std::string kStart = "Generatting...\n";
-const std::string kNoOption = "请指定参数！\n";
-const std::string kPrepareFailed = "表信息获取失败！\n";
-const std::string kEnd = "Finshed!\n";
 
 constexpr std::size_t kMiB = std::size_t{1} << 20;
 // What a run may take: a second is the aim, the rest is room for a loaded CI machine.
 constexpr milliseconds kBound = faults::kSanitized ? seconds(30) : seconds(5);
 
 // Settings that pass the reader and are refused at once by the closed port 1 of 127.0.0.1.
-const std::string kClosedPortSettings = "{\"UserName\":\"u\",\"Host\":\"127.0.0.1:1\"}";
+const std::string kClosedPortSettings =
+    support::SettingsJson().user("u").host("127.0.0.1:1").text();
 
 std::string firstLine(const std::string& text) {
     return text.substr(0, text.find('\n'));

@@ -13,13 +13,16 @@
 
 #include "faults/faults_support.hpp"
 #include "support/checkout.hpp"
+#include "support/messages.hpp"
+#include "support/settings_json.hpp"
 
 namespace {
 
+using support::kEnd;
+using support::kStart;
+
 namespace fs = std::filesystem;
 
-const std::string kStart = "Generatting...\n";
-const std::string kEnd = "Finshed!\n";
 const std::string kSteadyTables = "rerun_a,rerun_b";
 const std::string kTables = kSteadyTables + ",rerun_c";
 
@@ -47,7 +50,7 @@ class Rerun : public faults::SharedServerSuite<kSchema> {
         if (notReady()) {
             return;
         }
-        faults::writeSettings(co_, faults::settingsFor(*server_, "cp_fault_rerun"));
+        support::writeSettings(co_, support::accountSettings(*server_, "cp_fault_rerun").text());
         modelDir_ = co_.commandDir() + "/models/";
     }
 
@@ -89,7 +92,7 @@ class Rerun : public faults::SharedServerSuite<kSchema> {
 };
 
 TEST_F(Rerun, UnchangedSchemaTouchesNoFileAndAChangedTableOnlyItsOwn) {
-    ASSERT_EQ(faults::runSql(*server_, kFreshChangingTable).status, 0);
+    ASSERT_EQ(support::runSql(*server_, kFreshChangingTable).status, 0);
     ASSERT_NO_FATAL_FAILURE(firstRun(kTables, {"RerunA.go", "RerunB.go", "RerunC.go"}));
     std::map<std::string, std::string> before;
     for (const std::string& file : files()) {
@@ -105,9 +108,9 @@ TEST_F(Rerun, UnchangedSchemaTouchesNoFileAndAChangedTableOnlyItsOwn) {
     }
 
     // A comment of the same length: the new text has the old size, only its bytes differ.
-    ASSERT_EQ(faults::runSql(*server_,
-                             "ALTER TABLE cp_fault_rerun.rerun_c MODIFY id int "
-                             "COMMENT 'v2';")
+    ASSERT_EQ(support::runSql(*server_,
+                              "ALTER TABLE cp_fault_rerun.rerun_c MODIFY id int "
+                              "COMMENT 'v2';")
                   .status,
               0);
     stamps = backdate();

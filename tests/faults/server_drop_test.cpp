@@ -14,13 +14,16 @@
 
 #include "faults/faults_support.hpp"
 #include "support/checkout.hpp"
+#include "support/messages.hpp"
+#include "support/settings_json.hpp"
 
 namespace {
 
-const std::string kStart = "Generatting...\n";
-const std::string kEnd = "Finshed!\n";
-const std::string kPrepareFailed = "表信息获取失败！\n";
-const std::string kExecuteFailed = "连接失败！\n";
+using support::kEnd;
+using support::kExecuteFailed;
+using support::kPrepareFailed;
+using support::kStart;
+
 constexpr auto kLimit = std::chrono::seconds(60);
 
 // Twenty columns, so that a cut after a few rows lies well inside the answer.
@@ -43,7 +46,8 @@ class ServerDrop : public faults::SharedServerSuite<kSchema> {
     // Runs -table drop_a,drop_b,drop_c through a proxy that breaks the connection.
     e2e::Result runThroughProxy(faults::Cut cut, int statement, int rows, bool* cutMade) {
         faults::CuttingProxy proxy(server_->port, cut, statement, rows);
-        faults::writeSettings(co_, faults::settingsFor(*server_, "cp_fault_drop", proxy.port()));
+        support::writeSettings(
+            co_, support::accountSettings(*server_, "cp_fault_drop", proxy.port()).text());
         e2e::RunOptions options;
         options.timeout = kLimit;
         e2e::Result r = co_.run({"-table", "drop_a,drop_b,drop_c"}, options);
@@ -74,25 +78,22 @@ class ServerDrop : public faults::SharedServerSuite<kSchema> {
     e2e::Checkout co_;
 };
 
-TEST_F(ServerDrop, CutBeforeALaterTablePrintsOneFailureLineAndWritesNoModel) {
-    // The connection is gone, so the next table's prepare fails, whether the cut came
-    // between two tables or in the rows of an earlier one.
+// The connection is gone after the cut, so the next table's prepare fails, whether the cut
+// came between two tables or in the rows of an earlier one. In the last table's rows no
+// later prepare notices the loss: the rows read so far must not become a model that
+// silently lacks columns, so the lost rows are reported.
+TEST_F(ServerDrop, CutAnywherePrintsOneFailureLineAndWritesNoModel) {
     const DropCase cases[] = {
         {"before the second table", faults::Cut::AtPrepare, 2, 0, &kPrepareFailed},
         {"before the last table", faults::Cut::AtPrepare, 3, 0, &kPrepareFailed},
         {"in the second table's rows", faults::Cut::InRows, 2, 5, &kPrepareFailed},
         {"before the first row", faults::Cut::InRows, 1, 0, &kPrepareFailed},
+        {"in the last table's rows", faults::Cut::InRows, 3, 5, &kExecuteFailed},
     };
     for (const DropCase& c : cases) {
         SCOPED_TRACE(c.name);
         expectFailedRun(c);
     }
-}
-
-// In the last table's rows no later prepare notices the loss: the rows read so far must
-// not become a model that silently lacks columns.
-TEST_F(ServerDrop, CutInTheLastTablesRowsIsReportedAndWritesNoModel) {
-    expectFailedRun({"in the last table's rows", faults::Cut::InRows, 3, 5, &kExecuteFailed});
 }
 
 // The same three tables read through the proxy without a cut: the proxy itself is sound.
@@ -116,14 +117,14 @@ TEST_F(ServerDrop, ProxyWithoutCutPassesTheWholeConversation) {
 TEST(ServerKilled, MidRunGivesOneFailureLineNoModelAndNoHang) {
     faults::PrivateServer own;
     ASSERT_TRUE(own.started()) << own.startLog();
-    const faults::Server& server = own.server();
-    ASSERT_EQ(faults::runSql(server, "CREATE DATABASE cp_fault_kill;\nUSE cp_fault_kill;\n" +
-                                         wideTable("kill_a"))
+    const support::MariaDb& server = own.server();
+    ASSERT_EQ(support::runSql(server, "CREATE DATABASE cp_fault_kill;\nUSE cp_fault_kill;\n" +
+                                          wideTable("kill_a"))
                   .status,
               0);
 
     e2e::Checkout co;
-    faults::writeSettings(co, faults::settingsFor(server, "cp_fault_kill"));
+    support::writeSettings(co, support::accountSettings(server, "cp_fault_kill").text());
     std::string tables = "kill_a";
     for (int i = 1; i < 6000; ++i) {
         tables += ",kill_a";
@@ -138,7 +139,7 @@ TEST(ServerKilled, MidRunGivesOneFailureLineNoModelAndNoHang) {
     while (!killed && std::chrono::steady_clock::now() < deadline &&
            run.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
         const e2e::Result status =
-            faults::runSql(server, "SHOW GLOBAL STATUS LIKE 'Com_stmt_prepare';\n");
+            support::runSql(server, "SHOW GLOBAL STATUS LIKE 'Com_stmt_prepare';\n");
         const std::size_t tab = status.out.find('\t');
         if (tab != std::string::npos && std::stol(status.out.substr(tab + 1)) >= 300) {
             ASSERT_GT(own.pid(), 0);

@@ -13,13 +13,15 @@
 
 #include "faults/faults_support.hpp"
 #include "support/checkout.hpp"
+#include "support/messages.hpp"
+#include "support/settings_json.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
+using support::kEnd;
+using support::kStart;
 
-const std::string kStart = "Generatting...\n";
-const std::string kEnd = "Finshed!\n";
+namespace fs = std::filesystem;
 
 const std::string kSchema =
     "CREATE DATABASE IF NOT EXISTS cp_fault_target;\nUSE cp_fault_target;\n"
@@ -40,7 +42,7 @@ class Target : public faults::SharedServerSuite<kSchema> {
         if (notReady()) {
             return;
         }
-        faults::writeSettings(co_, faults::settingsFor(*server_, "cp_fault_target"));
+        support::writeSettings(co_, support::accountSettings(*server_, "cp_fault_target").text());
         modelDir_ = co_.commandDir() + "/models";
     }
 
@@ -49,7 +51,7 @@ class Target : public faults::SharedServerSuite<kSchema> {
     // The model file a clean run in a checkout of its own writes for this table.
     std::string reference(const std::string& table, const std::string& file) const {
         e2e::Checkout clean;
-        faults::writeSettings(clean, faults::settingsFor(*server_, "cp_fault_target"));
+        support::writeSettings(clean, support::accountSettings(*server_, "cp_fault_target").text());
         const e2e::Result r = clean.run({"-table", table});
         EXPECT_EQ(r.status, 0) << r.out << r.err;
         return e2e::readFile(clean.commandDir() + "/models/" + file).value_or("(missing)");

@@ -6,27 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "go_judge/judge_support.hpp"
 #include "support/checkout.hpp"
+#include "support/mariadb_fixture.hpp"
+#include "support/messages.hpp"
+#include "support/settings_json.hpp"
 
 namespace {
-
-// A command line that runs with the fixture's variables (MARIADB_CLIENT ...) set.
-std::string withServer(const std::string& commandLine) {
-    const char* env = std::getenv("CP_MARIADB_ENV");
-    return ". " + judge::shellQuoted(env != nullptr ? env : "") + " && " + commandLine;
-}
-
-std::string query(const std::string& sql) {
-    const judge::Outcome outcome =
-        judge::shell(withServer("$MARIADB_CLIENT -N -B -r -e " + judge::shellQuoted(sql)));
-    EXPECT_EQ(outcome.status, 0) << outcome.output;
-    return outcome.output;
-}
 
 std::string chomp(std::string text) {
     while (!text.empty() && text.back() == '\n') {
@@ -35,25 +24,12 @@ std::string chomp(std::string text) {
     return text;
 }
 
-std::string fixtureValue(const std::string& variable) {
-    return chomp(judge::shell(withServer("printf %s \"$" + variable + "\"")).output);
-}
-
 // Runs the client on a file of statements, with a database selected when one is given.
 void load(const std::string& file, const std::string& database = "") {
-    const judge::Outcome outcome = judge::shell(withServer(
-        "$MARIADB_CLIENT " + (database.empty() ? "" : judge::shellQuoted(database)) + " < " +
-        judge::shellQuoted(std::string(CP_TEST_SOURCE_DIR "/go_judge/") + file)));
-    ASSERT_EQ(outcome.status, 0) << file << ": " << outcome.output;
-}
-
-// The settings of the test account, with the database whose tables are read.
-void writeSettings(const e2e::Checkout& checkout, const std::string& database) {
-    e2e::writeFile(checkout.commandDir() + "/config",
-                   "{\"UserName\": \"" + fixtureValue("MARIADB_USER") + "\", \"Password\": \"" +
-                       fixtureValue("MARIADB_PASSWORD") +
-                       "\", \"Host\": \"127.0.0.1:" + fixtureValue("MARIADB_PORT") +
-                       "\", \"DbName\": \"" + database + "\", \"Charset\": \"utf8mb4\"}");
+    const std::string path = std::string(CP_TEST_SOURCE_DIR "/go_judge/") + file;
+    const std::optional<std::string> statements = e2e::readFile(path);
+    ASSERT_TRUE(statements) << "cannot read " << path;
+    support::sql(*statements, database);
 }
 
 std::string schemaList(const std::vector<std::string>& databases) {
@@ -66,21 +42,22 @@ std::string schemaList(const std::vector<std::string>& databases) {
 
 // One run of the command over all tables of the database; it must succeed quietly.
 void generateAll(const e2e::Checkout& checkout, const std::string& database) {
-    writeSettings(checkout, database);
+    support::writeSettings(
+        checkout, support::accountSettings(support::requireFixtureMariaDb(), database).text());
     const std::string tables =
-        chomp(query("SELECT GROUP_CONCAT(table_name ORDER BY table_name SEPARATOR ',') "
-                    "FROM information_schema.TABLES WHERE table_schema = '" +
-                    database + "'"));
+        chomp(support::sql("SELECT GROUP_CONCAT(table_name ORDER BY table_name SEPARATOR ',') "
+                           "FROM information_schema.TABLES WHERE table_schema = '" +
+                           database + "'"));
     ASSERT_FALSE(tables.empty()) << database;
     const e2e::Result run = checkout.run({"-table", tables});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_EQ(run.out, "Generatting...\nFinshed!\n");
+    EXPECT_EQ(run.out, support::kStart + support::kEnd);
     EXPECT_EQ(run.err, "");
 }
 
 // What the server holds, column by column, in hexadecimal: the judge's expectation.
 std::string expectation(const std::vector<std::string>& databases) {
-    return query(
+    return support::sql(
         "SELECT HEX(table_name), HEX(column_name), HEX(data_type), HEX(column_comment) "
         "FROM information_schema.COLUMNS WHERE table_schema IN (" +
         schemaList(databases) + ") ORDER BY table_name, ordinal_position");
@@ -91,7 +68,7 @@ std::size_t lines(const std::string& text) {
 }
 
 TEST(GoJudgeServer, ModelsOfTheRealCommandCompileAndCarryTheColumns) {
-    ASSERT_NE(std::getenv("CP_MARIADB_ENV"), nullptr) << "needs the mariadb fixture";
+    ASSERT_TRUE(support::fixtureMariaDb()) << "needs the mariadb fixture";
     ASSERT_NO_FATAL_FAILURE(load("server-schema.sql"));
     e2e::Checkout checkout;
     ASSERT_NO_FATAL_FAILURE(generateAll(checkout, "go_judge"));
@@ -104,8 +81,8 @@ TEST(GoJudgeServer, ModelsOfTheRealCommandCompileAndCarryTheColumns) {
 
 // Schemas as real applications ship them, each read in one run, all judged together.
 TEST(GoJudgeServer, RealWorldSchemas) {
-    ASSERT_NE(std::getenv("CP_MARIADB_ENV"), nullptr) << "needs the mariadb fixture";
-    query(
+    ASSERT_TRUE(support::fixtureMariaDb()) << "needs the mariadb fixture";
+    support::sql(
         "DROP DATABASE IF EXISTS phpmyadmin; DROP DATABASE IF EXISTS rw_roundcube; "
         "DROP DATABASE IF EXISTS rw_icinga; CREATE DATABASE rw_roundcube; "
         "CREATE DATABASE rw_icinga");

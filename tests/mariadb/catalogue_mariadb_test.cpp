@@ -11,25 +11,25 @@
 
 #include "console/create_project/catalogue.hpp"
 #include "console/create_project/mysql_client.hpp"
-#include "console/create_project/settings.hpp"
-#include "internal/tool/split.hpp"
-#include "mariadb/server_support.hpp"
+#include "support/catalogue_read.hpp"
 #include "support/checkout.hpp"
-
-namespace create_project {
-
-static void PrintTo(const Column& c, std::ostream* out) {
-    *out << "{\"" << c.name << "\", \"" << c.dataType << "\", \"" << c.comment << "\"}";
-}
-
-}  // namespace create_project
+#include "support/mariadb_fixture.hpp"
+#include "support/messages.hpp"
+#include "support/printers.hpp"
+#include "support/settings_json.hpp"
 
 namespace {
 
 using namespace create_project;
 
-using mariadb::server;
-using mariadb::sql;
+using support::kEnd;
+using support::kPrepareFailed;
+using support::kStart;
+using support::sql;
+
+const support::MariaDb& server() {
+    return support::requireFixtureMariaDb();
+}
 
 // The column lists of a catalogue in the order of its tables.
 using Lists = std::vector<std::vector<Column>>;
@@ -106,31 +106,24 @@ class MariaDbLink : public testing::Test {
 
     std::string settingsPath() const { return checkout_.commandDir() + "/config"; }
 
-    // Settings for the test account; DbName and Charset as given.
-    static std::string settings(const std::string& dbName, const std::string& charset = "utf8mb4",
-                                const std::string& password = server().password,
-                                const std::string& port = server().port) {
-        return R"({"UserName":")" + server().user + R"(","Password":")" + password +
-               R"(","Host":"127.0.0.1:)" + port + R"(","DbName":")" + dbName + R"(","Charset":")" +
-               charset + R"("})";
+    // Settings for the test account with this database, charset utf8mb4.
+    static support::SettingsJson settings(const std::string& dbName) {
+        return support::accountSettings(server(), dbName);
     }
 
     Catalogue run(const std::string& settingsText, const std::string& table) {
-        e2e::writeFile(settingsPath(), settingsText);
+        support::writeSettings(checkout_, settingsText);
         return runAsIs(table);
     }
 
-    // Reads the settings as the run does, with whatever stands at the settings path (or
-    // nothing), then the catalogue; keeps the line it reports.
+    // The database step with whatever stands at the settings path (or nothing); keeps the
+    // line it reports.
     Catalogue runAsIs(const std::string& table) {
-        const tool::Expected<Config> settings = loadSettings(checkout_.root());
-        EXPECT_TRUE(settings) << settings.error().text;
         MysqlClient client;
-        tool::Expected<Catalogue> result =
-            readCatalogue(client, *settings, tool::SplitAtCommas(table));
-        failed_ = !result;
-        reported_ = result ? "" : result.error().text;
-        return result ? std::move(*result) : Catalogue();
+        support::CatalogueRead read = support::readCatalogueOf(checkout_, client, table);
+        failed_ = read.failed;
+        reported_ = read.reported;
+        return std::move(read.catalogue);
     }
 
     e2e::Checkout checkout_;
@@ -139,7 +132,7 @@ class MariaDbLink : public testing::Test {
 };
 
 TEST_F(MariaDbLink, CommentsInChineseEnglishAndLineBreaksInColumnOrder) {
-    const Catalogue catalogue = run(settings("cp_cat_a"), "cpcat_user_info");
+    const Catalogue catalogue = run(settings("cp_cat_a").text(), "cpcat_user_info");
     EXPECT_EQ(reported_, "");
     EXPECT_FALSE(failed_);
     ASSERT_EQ(catalogue.size(), 1u);
@@ -155,7 +148,7 @@ TEST_F(MariaDbLink, CommentsInChineseEnglishAndLineBreaksInColumnOrder) {
 // The names the server reports for every type the type map knows; the map's "integer",
 // "bool" and "... unsigned" keys are never reported as such.
 TEST_F(MariaDbLink, DataTypeNamesAsTheServerReportsThem) {
-    const Catalogue catalogue = run(settings("cp_cat_a"), "cpcat_types");
+    const Catalogue catalogue = run(settings("cp_cat_a").text(), "cpcat_types");
     ASSERT_EQ(catalogue.size(), 1u);
     std::vector<std::string> types;
     for (const Column& c : catalogue[0].columns) {
@@ -175,9 +168,9 @@ TEST_F(MariaDbLink, NameInTwoDatabases) {
     const std::vector<Column> inB{{"b1", "varchar", "in b"}};
 
     // Without a database in the settings, the first by name that holds the table.
-    EXPECT_EQ(columnsOf(run(settings(""), "cpcat_shared")), Lists{inA});
-    EXPECT_EQ(columnsOf(run(settings("cp_cat_a"), "cpcat_shared")), Lists{inA});
-    EXPECT_EQ(columnsOf(run(settings("cp_cat_b"), "cpcat_shared")), Lists{inB});
+    EXPECT_EQ(columnsOf(run(settings("").text(), "cpcat_shared")), Lists{inA});
+    EXPECT_EQ(columnsOf(run(settings("cp_cat_a").text(), "cpcat_shared")), Lists{inA});
+    EXPECT_EQ(columnsOf(run(settings("cp_cat_b").text(), "cpcat_shared")), Lists{inB});
     EXPECT_EQ(reported_, "");
 }
 
@@ -185,10 +178,10 @@ TEST_F(MariaDbLink, NameInTwoDatabases) {
 // database in the settings or without; a name only the server's schemas hold still reads.
 TEST_F(MariaDbLink, ServersOwnTablesStayOutOfTheUsersTable) {
     const std::vector<Column> own{{"own_id", "int", "own"}, {"nick", "varchar", ""}};
-    EXPECT_EQ(columnsOf(run(settings("cp_cat_a"), "user")), Lists{own});
-    EXPECT_EQ(columnsOf(run(settings(""), "user")), Lists{own});
+    EXPECT_EQ(columnsOf(run(settings("cp_cat_a").text(), "user")), Lists{own});
+    EXPECT_EQ(columnsOf(run(settings("").text(), "user")), Lists{own});
 
-    const Catalogue servers = run(settings(""), "proxies_priv");
+    const Catalogue servers = run(settings("").text(), "proxies_priv");
     ASSERT_EQ(servers.size(), 1u);
     ASSERT_FALSE(servers[0].columns.empty());
     EXPECT_EQ(servers[0].columns[0].name, "Host");
@@ -198,14 +191,14 @@ TEST_F(MariaDbLink, ServersOwnTablesStayOutOfTheUsersTable) {
 // The database named in the settings is the connection's own, whatever SET NAMES chose
 // afterwards: a name outside ASCII still reaches its table under latin1.
 TEST_F(MariaDbLink, DatabaseNameOutsideAsciiUnderAnotherCharset) {
-    EXPECT_EQ(columnsOf(run(settings("cp_cat_数据", "latin1"), "cpcat_data")),
+    EXPECT_EQ(columnsOf(run(settings("cp_cat_数据").charset("latin1").text(), "cpcat_data")),
               (Lists{{{"d1", "int", "in data"}}}));
     EXPECT_EQ(reported_, "");
 }
 
 TEST_F(MariaDbLink, EmptyRepeatedUnknownAndBlankPrefixedNames) {
     const Catalogue catalogue =
-        run(settings("cp_cat_a"), "cpcat_shared,,cpcat_shared,cpcat_nosuch, cpcat_shared,");
+        run(settings("cp_cat_a").text(), "cpcat_shared,,cpcat_shared,cpcat_nosuch, cpcat_shared,");
     const std::vector<Column> inA{{"a1", "int", "in a"}, {"a2", "int", ""}};
     EXPECT_EQ(columnsOf(catalogue), (Lists{inA, {}, inA, {}, {}, {}}));
     EXPECT_EQ(reported_, "");
@@ -219,27 +212,29 @@ TEST_F(MariaDbLink, ConnectionFailures) {
         std::string settings;
     };
     const Case cases[] = {
-        {"wrong password", settings("cp_cat_a", "utf8mb4", "not_the_password")},
-        {"unknown database", settings("cp_cat_nosuch")},
+        {"wrong password", settings("cp_cat_a").password("not_the_password").text()},
+        {"unknown database", settings("cp_cat_nosuch").text()},
         {"closed port",
-         settings("cp_cat_a", "utf8mb4", server().password, std::to_string(mariadb::closedPort()))},
-        {"empty charset", settings("cp_cat_a", "")},
-        {"only unknown charsets", settings("cp_cat_a", "nosuchcs,alsonot")},
-        {"charset with SQL in it", settings("cp_cat_a", "utf8mb4; DROP DATABASE cp_cat_b")},
-        {"charset quoted", settings("cp_cat_a", "'utf8mb4'")},
-        {"port out of range", settings("cp_cat_a", "utf8mb4", server().password, "70000")},
+         support::accountSettings(server(), "cp_cat_a", std::to_string(support::closedPort()))
+             .text()},
+        {"empty charset", settings("cp_cat_a").charset("").text()},
+        {"only unknown charsets", settings("cp_cat_a").charset("nosuchcs,alsonot").text()},
+        {"charset with SQL in it",
+         settings("cp_cat_a").charset("utf8mb4; DROP DATABASE cp_cat_b").text()},
+        {"charset quoted", settings("cp_cat_a").charset("'utf8mb4'").text()},
+        {"port out of range", support::accountSettings(server(), "cp_cat_a", "70000").text()},
         // The server's root has no password from 127.0.0.1; no user name must not become
         // that account (Connector/C would send the login name of the process instead).
-        {"no user name", R"({"Host":"127.0.0.1:)" + server().port +
-                             R"(","DbName":"cp_cat_a","Charset":"utf8mb4"})"},
+        {"no user name", settings("cp_cat_a").user(std::nullopt).password(std::nullopt).text()},
         // C strings would end these at the NUL and log in with the right password.
-        {"NUL in the password", settings("cp_cat_a", "utf8mb4", server().password + "\\u0000x")},
-        {"NUL in the database", settings("cp_cat_a\\u0000x")},
+        {"NUL in the password",
+         settings("cp_cat_a").password(server().password + R"(\u0000x)").text()},
+        {"NUL in the database", settings(R"(cp_cat_a\u0000x)").text()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         EXPECT_TRUE(run(c.settings, "cpcat_shared").empty());
-        EXPECT_EQ(reported_, "表信息获取失败！\n");
+        EXPECT_EQ(reported_, kPrepareFailed);
         EXPECT_TRUE(failed_);
     }
     EXPECT_EQ(sql("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = "
@@ -251,41 +246,39 @@ TEST_F(MariaDbLink, CharsetFallsBackPastRefusedEntries) {
     const std::vector<Column> inA{{"a1", "int", "in a"}, {"a2", "int", ""}};
     for (const char* charset : {"nosuchcs,utf8mb4", "utf8mb4;SELECT 1,utf8mb4", ",utf8"}) {
         SCOPED_TRACE(charset);
-        EXPECT_EQ(columnsOf(run(settings("cp_cat_a", charset), "cpcat_shared")), Lists{inA});
+        EXPECT_EQ(columnsOf(run(settings("cp_cat_a").charset(charset).text(), "cpcat_shared")),
+                  Lists{inA});
         EXPECT_EQ(reported_, "");
     }
 }
 
 TEST_F(MariaDbLink, LowerCaseMemberNames) {
-    const std::string text = R"({"username":")" + server().user + R"(","password":")" +
-                             server().password + R"(","host":"127.0.0.1:)" + server().port +
-                             R"(","dbname":"cp_cat_b","charset":"utf8mb4"})";
+    const std::string text = settings("cp_cat_b").names(support::MemberNames::LowerCase).text();
     EXPECT_EQ(columnsOf(run(text, "cpcat_shared")), (Lists{{{"b1", "varchar", "in b"}}}));
 }
 
 // A settings file that is not valid JSON sets nothing: the client then tries
 // 127.0.0.1:3306 with no user and no character set, which cannot succeed.
 TEST_F(MariaDbLink, TrailingCommaSetsNothingAndLeavesTheFile) {
-    const std::string valid = settings("cp_cat_a");  // a comma goes before its closing brace
-    const std::string text = valid.substr(0, valid.size() - 1) + ",}";
+    const std::string text = "{" + settings("cp_cat_a").members() + ",}";
     EXPECT_TRUE(run(text, "cpcat_shared").empty());
-    EXPECT_EQ(reported_, "表信息获取失败！\n");
+    EXPECT_EQ(reported_, kPrepareFailed);
     EXPECT_EQ(e2e::readFile(settingsPath()), text);
 }
 
 TEST_F(MariaDbLink, MissingSettingsFileIsCreatedEmpty) {
     std::filesystem::remove(settingsPath());
     EXPECT_TRUE(runAsIs("cpcat_shared").empty());
-    EXPECT_EQ(reported_, "表信息获取失败！\n");
+    EXPECT_EQ(reported_, kPrepareFailed);
     EXPECT_EQ(e2e::readFile(settingsPath()), std::optional<std::string>(""));
 }
 
 // The command itself: a run that reads a table writes its model and ends with status 0; a
 // refused login prints the line and ends with status 1, the run going on to its end line.
 TEST_F(MariaDbLink, CommandReadsTheServerAndReportsItsFailure) {
-    e2e::writeFile(settingsPath(), settings("cp_cat_a"));
+    support::writeSettings(checkout_, settings("cp_cat_a").text());
     const e2e::Result ok = checkout_.run({"-table", "cpcat_user_info"});
-    EXPECT_EQ(ok.out, "Generatting...\nFinshed!\n");
+    EXPECT_EQ(ok.out, kStart + kEnd);
     EXPECT_EQ(ok.err, "");
     EXPECT_EQ(ok.status, 0);
     const std::optional<std::string> model =
@@ -295,9 +288,9 @@ TEST_F(MariaDbLink, CommandReadsTheServerAndReportsItsFailure) {
         EXPECT_NE(model->find(piece), std::string::npos) << piece;
     }
 
-    e2e::writeFile(settingsPath(), settings("cp_cat_a", "utf8mb4", "not_the_password"));
+    support::writeSettings(checkout_, settings("cp_cat_a").password("not_the_password").text());
     const e2e::Result refused = checkout_.run({"-table", "cpcat_user_info"});
-    EXPECT_EQ(refused.out, "Generatting...\n表信息获取失败！\nFinshed!\n");
+    EXPECT_EQ(refused.out, kStart + kPrepareFailed + kEnd);
     EXPECT_EQ(refused.err, "");
     EXPECT_EQ(refused.status, 1);
 }
@@ -339,10 +332,13 @@ SET GLOBAL log_output = 'TABLE';
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dbName);
         sql("TRUNCATE mysql.general_log; SET GLOBAL general_log = 1;");
-        const std::string text = R"({"UserName":"cp_cat_gl_user","Password":"gl_pw",)"
-                                 R"("Host":"127.0.0.1:)" +
-                                 server().port + R"(","DbName":")" + c.dbName +
-                                 R"(","Charset":"nosuchcs,utf8mb4"})";
+        const std::string text = support::SettingsJson()
+                                     .user("cp_cat_gl_user")
+                                     .password("gl_pw")
+                                     .host("127.0.0.1:" + server().port)
+                                     .dbName(c.dbName)
+                                     .charset("nosuchcs,utf8mb4")
+                                     .text();
         const Catalogue catalogue = run(text, "cpcat_gl,cpcat_gl");
         const std::string log = sql(R"sql(
 SET GLOBAL general_log = 0;

@@ -11,14 +11,17 @@
 #include "console/create_project/db.hpp"
 #include "console/create_project/dsn.hpp"
 #include "console/create_project/mysql_client.hpp"
-#include "mariadb/server_support.hpp"
+#include "support/mariadb_fixture.hpp"
 
 namespace {
 
 using namespace create_project;
 
-using mariadb::server;
 using sqldb::Row;
+
+const support::MariaDb& server() {
+    return support::requireFixtureMariaDb();
+}
 
 std::string dsn(const std::string& charset = "utf8mb4") {
     return server().user + ":" + server().password + "@tcp(127.0.0.1:" + server().port +

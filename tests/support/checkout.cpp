@@ -140,46 +140,33 @@ Result collect(pid_t pid, Pipe& out, Pipe& err, std::chrono::seconds timeout) {
     return result;
 }
 
-// In the child: standard output and error into the pipes.
-void redirect(Pipe& out, Pipe& err) {
+// In the child: standard output and error into the pipes, standard input from input.
+// Nothing here allocates: other threads of the parent may hold the allocator's lock.
+void redirect(Pipe& out, Pipe& err, const char* input = "/dev/null") {
     if (::dup2(out.write, STDOUT_FILENO) < 0 || ::dup2(err.write, STDERR_FILENO) < 0) {
         ::_exit(126);
     }
-    const int devNull = ::open("/dev/null", O_RDONLY);
-    if (devNull >= 0) {
-        ::dup2(devNull, STDIN_FILENO);
+    const int in = ::open(input, O_RDONLY);
+    if (in < 0 || ::dup2(in, STDIN_FILENO) < 0) {
+        const char message[] = "e2e harness: cannot open the standard input\n";
+        [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, message, sizeof message - 1);
+        ::_exit(127);
     }
 }
 
 }  // namespace
 
-Checkout::Checkout() {
-    std::string pattern = (fs::temp_directory_path() / "cp-e2e-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        failHarness("mkdtemp " + pattern);
-    }
-    scratch_ = pattern;
-    root_ = scratch_ + "/morvane_pluxo";
-    commandDir_ = root_ + "/console/create_project";
-    binary_ = commandDir_ + "/create_project";
+Checkout::Checkout()
+    : scratch_("cp-e2e"),
+      root_(scratch_.at("morvane_pluxo")),
+      commandDir_(root_ + "/console/create_project"),
+      binary_(commandDir_ + "/create_project") {
     fs::create_directories(commandDir_);
     std::error_code linkFailed;
     fs::create_hard_link(CP_BINARY, binary_, linkFailed);
     if (linkFailed) {
         fs::copy_file(CP_BINARY, binary_);  // another file system: a copy keeps the bits
     }
-}
-
-Checkout::~Checkout() {
-    std::error_code ignored;
-    // Tests may leave directories without write or search bits behind.
-    for (auto it = fs::recursive_directory_iterator(scratch_, ignored);
-         it != fs::recursive_directory_iterator(); it.increment(ignored)) {
-        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
-            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        }
-    }
-    fs::remove_all(scratch_, ignored);
 }
 
 Result Checkout::run(const std::vector<std::string>& args, const RunOptions& options) const {
@@ -203,13 +190,14 @@ Result runProgram(const std::string& program, std::vector<std::string> args,
     std::vector<std::string> env = childEnvironment(options, options.cwd);
     std::vector<char*> argvPointers = pointers(args);
     std::vector<char*> envPointers = pointers(env);
+    const char* input = options.input.empty() ? "/dev/null" : options.input.c_str();
     Pipe out, err;
     const pid_t pid = ::fork();
     if (pid < 0) {
         failHarness("fork");
     }
     if (pid == 0) {
-        redirect(out, err);
+        redirect(out, err, input);
         if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) {
             const char message[] = "e2e harness: chdir failed\n";
             [[maybe_unused]] ssize_t n = ::write(STDERR_FILENO, message, sizeof message - 1);

@@ -10,8 +10,8 @@
 // By default the command runs with argument zero = co.binary() (absolute), working
 // directory = co.commandDir(), the test's own environment with PWD set to that working
 // directory (as a shell would), standard input from /dev/null and a 60 s limit.
-// Everything is removed with the Checkout. checkout.cpp needs CP_BINARY (the path of the
-// built command) defined when compiled, as cp_tests has it.
+// Everything is removed with the Checkout. checkout.cpp is compiled with CP_BINARY, the
+// path of the built command.
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "support/scratch_dir.hpp"
 
 namespace e2e {
 
@@ -42,6 +44,8 @@ struct RunOptions {
     std::chrono::seconds timeout{60};
     // The child's address-space limit (RLIMIT_AS) in bytes; none when empty.
     std::optional<std::size_t> addressSpace;
+    // The file the child reads as standard input; /dev/null when empty.
+    std::string input;
 };
 
 // A temporary checkout <tmp>/cp-e2e-XXXXXX/morvane_pluxo/console/create_project/ holding a
@@ -49,20 +53,20 @@ struct RunOptions {
 class Checkout {
   public:
     Checkout();
-    ~Checkout();  // removes the whole temporary directory
     Checkout(const Checkout&) = delete;
     Checkout& operator=(const Checkout&) = delete;
 
-    const std::string& scratch() const { return scratch_; }        // <tmp>/cp-e2e-XXXXXX
-    const std::string& root() const { return root_; }              // scratch()/morvane_pluxo
-    const std::string& commandDir() const { return commandDir_; }  // root()/console/create_project
-    const std::string& binary() const { return binary_; }          // commandDir()/create_project
+    const std::string& scratch() const { return scratch_.path(); }  // <tmp>/cp-e2e-XXXXXX
+    const std::string& root() const { return root_; }               // scratch()/morvane_pluxo
+    const std::string& commandDir() const { return commandDir_; }   // root()/console/create_project
+    const std::string& binary() const { return binary_; }           // commandDir()/create_project
 
     // Runs the command with these arguments after argument zero.
     Result run(const std::vector<std::string>& args, const RunOptions& options = {}) const;
 
   private:
-    std::string scratch_, root_, commandDir_, binary_;
+    support::ScratchDir scratch_;  // removed, with everything in it, with the Checkout
+    std::string root_, commandDir_, binary_;
 };
 
 // Runs program with the whole argument vector args (args[0] is argument zero; an empty

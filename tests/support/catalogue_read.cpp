@@ -1,0 +1,29 @@
+#include "support/catalogue_read.hpp"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "console/create_project/settings.hpp"
+#include "internal/tool/split.hpp"
+#include "support/printers.hpp"
+
+namespace support {
+
+CatalogueRead readCatalogueOf(const e2e::Checkout& checkout, sqldb::Client& client,
+                              const std::string& tableList) {
+    const tool::Expected<create_project::Config> settings =
+        create_project::loadSettings(checkout.root());
+    if (!settings) {
+        ADD_FAILURE() << "the settings: " << testing::PrintToString(settings.error());
+        return {{}, settings.error().text, true};
+    }
+    tool::Expected<create_project::Catalogue> read =
+        create_project::readCatalogue(client, *settings, tool::SplitAtCommas(tableList));
+    if (!read) {
+        return {{}, read.error().text, true};
+    }
+    return {std::move(*read), "", false};
+}
+
+}  // namespace support

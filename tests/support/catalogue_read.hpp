@@ -1,0 +1,24 @@
+#pragma once
+// The database step as the run takes it, for tests of the catalogue reader with a client
+// of their choice: the checkout's settings file read, then the catalogue of the names.
+#include <string>
+
+#include "console/create_project/catalogue.hpp"
+#include "console/create_project/db.hpp"
+#include "support/checkout.hpp"
+
+namespace support {
+
+struct CatalogueRead {
+    create_project::Catalogue catalogue;  // empty when the step failed
+    std::string reported;                 // the failure line, "" when none
+    bool failed = false;
+};
+
+// Reads the settings of the checkout as the run does (whatever stands at the settings
+// path, or nothing), then the catalogue of the comma-separated names through client. A
+// settings file that cannot be read fails the test.
+CatalogueRead readCatalogueOf(const e2e::Checkout& checkout, sqldb::Client& client,
+                              const std::string& tableList);
+
+}  // namespace support

@@ -1,0 +1,16 @@
+#pragma once
+// The lines the command prints on standard output, byte for byte as it prints them.
+#include <string>
+
+namespace support {
+
+inline const std::string kStart = "Generatting...\n";
+inline const std::string kEnd = "Finshed!\n";
+inline const std::string kNoOption = "请指定参数！\n";
+// The three database lines: no client handle, a statement not prepared (also every way
+// the connection cannot be made), a statement not executed or its rows cut short.
+inline const std::string kOpenFailed = "数据库连接失败！\n";
+inline const std::string kPrepareFailed = "表信息获取失败！\n";
+inline const std::string kExecuteFailed = "连接失败！\n";
+
+}  // namespace support

@@ -1,0 +1,96 @@
+#include "support/printers.hpp"
+
+#include <string_view>
+#include <utility>
+
+namespace {
+
+// A text in double quotes; quotes, backslashes and control bytes escaped, other bytes
+// (UTF-8 included) as they are.
+void quoted(std::string_view text, std::ostream* out) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    *out << '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            *out << '\\' << c;
+        } else if (c == '\n') {
+            *out << "\\n";
+        } else if (c == '\r') {
+            *out << "\\r";
+        } else if (c == '\t') {
+            *out << "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            *out << "\\x" << kDigits[byte >> 4] << kDigits[byte & 0xF];
+        } else {
+            *out << c;
+        }
+    }
+    *out << '"';
+}
+
+}  // namespace
+
+namespace create_project {
+
+void PrintTo(const Column& column, std::ostream* out) {
+    *out << "{name ";
+    quoted(column.name, out);
+    *out << ", type ";
+    quoted(column.dataType, out);
+    *out << ", comment ";
+    quoted(column.comment, out);
+    *out << "}";
+}
+
+void PrintTo(const Table& table, std::ostream* out) {
+    *out << "table ";
+    quoted(table.name, out);
+    *out << " [";
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        *out << (i == 0 ? "" : ", ");
+        PrintTo(table.columns[i], out);
+    }
+    *out << "]";
+}
+
+void PrintTo(const Catalogue& catalogue, std::ostream* out) {
+    *out << "catalogue of " << catalogue.size() << " {";
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        *out << (i == 0 ? "" : "; ");
+        PrintTo(catalogue[i], out);
+    }
+    *out << "}";
+}
+
+void PrintTo(const DataSource& source, std::ostream* out) {
+    const std::pair<const char*, const std::string*> fields[] = {
+        {"user", &source.user},       {"password", &source.password}, {"network", &source.network},
+        {"host", &source.host},       {"port", &source.port},         {"db", &source.dbName},
+        {"charset", &source.charset},
+    };
+    *out << "{";
+    for (const auto& [name, value] : fields) {
+        *out << (value == &source.user ? "" : ", ") << name << " ";
+        quoted(*value, out);
+    }
+    *out << "}";
+}
+
+}  // namespace create_project
+
+namespace tool {
+
+void PrintTo(const Error& error, std::ostream* out) {
+    *out << "error ";
+    quoted(error.text, out);
+    if (!error.note.empty()) {
+        *out << " (note ";
+        quoted(error.note, out);
+        *out << ")";
+    }
+    *out << " raised at " << error.raisedAt.file_name() << ":" << error.raisedAt.line()
+         << ", called from " << error.calledFrom.file_name() << ":" << error.calledFrom.line();
+}
+
+}  // namespace tool

@@ -1,0 +1,24 @@
+#pragma once
+// How GoogleTest shows the values the tests compare, found by argument-dependent lookup:
+// every field named and quoted, control bytes escaped, so that a failure shows which byte
+// of which field differs.
+#include <ostream>
+
+#include "console/create_project/catalogue.hpp"
+#include "console/create_project/dsn.hpp"
+#include "internal/tool/expected.hpp"
+
+namespace create_project {
+
+void PrintTo(const Column& column, std::ostream* out);
+void PrintTo(const Table& table, std::ostream* out);
+void PrintTo(const Catalogue& catalogue, std::ostream* out);
+void PrintTo(const DataSource& source, std::ostream* out);
+
+}  // namespace create_project
+
+namespace tool {
+
+void PrintTo(const Error& error, std::ostream* out);
+
+}  // namespace tool
