@@ -35,7 +35,7 @@ struct Script {
     int failPrepareAt = -1;                              // 0-based number of the prepare
     int failExecuteAt = -1;                              // 0-based number of the execute
     std::map<std::string, std::size_t> readErrorAfter;   // rows delivered before an error
-    bool openReturnsNothing = false;
+    bool openFails = false;
 
     std::vector<std::optional<DataSource>> sources;
     std::vector<std::string> log;
@@ -69,14 +69,15 @@ class FakeRows final : public sqldb::Rows {
 class FakeStatement final : public sqldb::Statement {
   public:
     explicit FakeStatement(std::shared_ptr<Script> script) : script_(std::move(script)) {}
-    std::unique_ptr<sqldb::Rows> Execute(const std::vector<std::string>& arguments) override {
+    tool::Expected<std::unique_ptr<sqldb::Rows>> Execute(
+        const std::vector<std::string>& arguments) override {
         std::string entry = "execute";
         for (const std::string& argument : arguments) {
             entry += " [" + argument + "]";
         }
         script_->log.push_back(entry);
         if (script_->executes++ == script_->failExecuteAt) {
-            return nullptr;
+            return tool::MakeError("scripted execute failure");
         }
         const std::string name = arguments.empty() ? std::string() : arguments[0];
         auto found = script_->rowsByName.find(name);
@@ -85,7 +86,8 @@ class FakeStatement final : public sqldb::Statement {
         auto error = script_->readErrorAfter.find(name);
         const std::size_t limit =
             error == script_->readErrorAfter.end() ? rows.size() : error->second;
-        return std::make_unique<FakeRows>(script_, std::move(rows), limit);
+        return std::unique_ptr<sqldb::Rows>(
+            std::make_unique<FakeRows>(script_, std::move(rows), limit));
     }
     void Close() override { script_->log.push_back("close statement"); }
 
@@ -96,12 +98,12 @@ class FakeStatement final : public sqldb::Statement {
 class FakeHandle final : public sqldb::Handle {
   public:
     explicit FakeHandle(std::shared_ptr<Script> script) : script_(std::move(script)) {}
-    std::unique_ptr<sqldb::Statement> Prepare(std::string_view query) override {
+    tool::Expected<std::unique_ptr<sqldb::Statement>> Prepare(std::string_view query) override {
         script_->log.push_back("prepare" + std::string(query));
         if (script_->prepares++ == script_->failPrepareAt) {
-            return nullptr;
+            return tool::MakeError("scripted prepare failure");
         }
-        return std::make_unique<FakeStatement>(script_);
+        return std::unique_ptr<sqldb::Statement>(std::make_unique<FakeStatement>(script_));
     }
     void Close() override { script_->log.push_back("close handle"); }
 
@@ -122,12 +124,13 @@ constexpr const char* oneDatabaseQuery =
 class FakeClient final : public sqldb::Client {
   public:
     explicit FakeClient(std::shared_ptr<Script> script) : script_(std::move(script)) {}
-    std::unique_ptr<sqldb::Handle> Open(const std::optional<DataSource>& source) override {
+    tool::Expected<std::unique_ptr<sqldb::Handle>> Open(
+        const std::optional<DataSource>& source) override {
         script_->sources.push_back(source);
-        if (script_->openReturnsNothing) {
-            return nullptr;
+        if (script_->openFails) {
+            return tool::MakeError("scripted open failure");
         }
-        return std::make_unique<FakeHandle>(script_);
+        return std::unique_ptr<sqldb::Handle>(std::make_unique<FakeHandle>(script_));
     }
 
   private:
@@ -290,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, ReadCatalogueFailureTest,
                          });
 
 TEST_F(ReadCatalogueTest, DriverThatGivesNoHandle) {
-    script_->openReturnsNothing = true;
+    script_->openFails = true;
     EXPECT_TRUE(run("a").empty());
     EXPECT_EQ(reported_, kOpenFailed);
     EXPECT_EQ(script_->sources.size(), 1u);

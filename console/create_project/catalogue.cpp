@@ -106,38 +106,43 @@ void Catalogue::unpack(std::size_t i, Table& table) const {
 
 tool::Expected<Catalogue> readCatalogue(sqldb::Client& client, const Config& settings,
                                         const std::vector<std::string_view>& tableNames) {
-    const std::unique_ptr<sqldb::Handle> db = client.Open(dataSourceFor(settings));
-    if (!db) {
+    // The access layer's own words stay unshown: the user sees one fixed line per kind of
+    // failure, and the settings' secrets never reach the output.
+    const tool::Expected<std::unique_ptr<sqldb::Handle>> opened =
+        client.Open(dataSourceFor(settings));
+    if (!opened) {
         return tool::MakeError(std::string(openFailed));
     }
+    sqldb::Handle& db = **opened;
     const bool oneDatabase = !settings.DbName.empty();
     Catalogue catalogue;
     bool rowsLost = false;
     for (const std::string_view name : tableNames) {
-        const std::unique_ptr<sqldb::Statement> statement =
-            db->Prepare(oneDatabase ? kColumnQueryOneDatabase : kColumnQueryAnyDatabase);
+        const tool::Expected<std::unique_ptr<sqldb::Statement>> statement =
+            db.Prepare(oneDatabase ? kColumnQueryOneDatabase : kColumnQueryAnyDatabase);
         if (!statement) {
-            return failed(*db, prepareFailed);
+            return failed(db, prepareFailed);
         }
-        const std::unique_ptr<sqldb::Rows> rows = statement->Execute({std::string(name)});
+        const tool::Expected<std::unique_ptr<sqldb::Rows>> rows =
+            (*statement)->Execute({std::string(name)});
         if (!rows) {
-            return failed(*db, executeFailed);
+            return failed(db, executeFailed);
         }
         catalogue.addTable(name);
-        while (rows->Next()) {  // a read error ends the rows like their end does
-            const sqldb::Row& row = rows->Current();
+        while ((*rows)->Next()) {  // a read error ends the rows like their end does
+            const sqldb::Row& row = (*rows)->Current();
             catalogue.addColumn(field(row, 0), field(row, 1), field(row, 2));
         }
-        rowsLost = rowsLost || rows->Failed();
-        statement->Close();
-        rows->Close();
+        rowsLost = rowsLost || (*rows)->Failed();
+        (*statement)->Close();
+        (*rows)->Close();
     }
     // Rows cut short by a read error would become a model that silently lacks columns and
     // replaces a complete one; when no later step noticed the loss, report it here.
     if (rowsLost) {
-        return failed(*db, executeFailed);
+        return failed(db, executeFailed);
     }
-    db->Close();
+    db.Close();
     return catalogue;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A small database access layer: a client handed to whoever reads the database, a handle
 // that connects on its first prepare, prepared statements with text arguments, and result
-// sets read row by row. A failed call answers nullptr or false; the caller decides what it
-// reports.
+// sets read row by row. A failed call hands back its error (the library's or the server's
+// own words, for tests and debugging); the caller decides what, if anything, it reports.
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/create_project/dsn.hpp"
+#include "internal/tool/expected.hpp"
 
 namespace sqldb {
 
@@ -33,9 +34,10 @@ class Rows {
 class Statement {
   public:
     virtual ~Statement() = default;
-    // Runs the statement with one string parameter per "?", in order; nullptr on failure
-    // (also when the number of arguments differs from the number of parameters).
-    virtual std::unique_ptr<Rows> Execute(const std::vector<std::string>& arguments) = 0;
+    // Runs the statement with one string parameter per "?", in order; an error also when the
+    // number of arguments differs from the number of parameters.
+    virtual tool::Expected<std::unique_ptr<Rows>> Execute(
+        const std::vector<std::string>& arguments) = 0;
     // Closes the statement on the server once no open result set uses it. Destroying a
     // statement that was not closed closes it the same way.
     virtual void Close() = 0;
@@ -44,9 +46,9 @@ class Statement {
 class Handle {
   public:
     virtual ~Handle() = default;
-    // Prepares a statement; the first call makes the connection. nullptr on failure. A
-    // connection that could not be made, or broke, is not made again: later calls fail too.
-    virtual std::unique_ptr<Statement> Prepare(std::string_view query) = 0;
+    // Prepares a statement; the first call makes the connection. A connection that could
+    // not be made, or broke, is not made again: later calls fail too.
+    virtual tool::Expected<std::unique_ptr<Statement>> Prepare(std::string_view query) = 0;
     // Ends every connection of the handle (COM_QUIT) and closes it; statements and result
     // sets still held become unusable. Destroying a handle closes it the same way.
     virtual void Close() = 0;
@@ -56,10 +58,10 @@ class Handle {
 class Client {
   public:
     virtual ~Client() = default;
-    // A handle for the data source, not yet connected; nullptr when the client cannot make
+    // A handle for the data source, not yet connected; an error when the client cannot make
     // one. A source the settings' reader rejected (nullopt) gives a handle whose first
     // prepare fails, like any connection that cannot be made.
-    virtual std::unique_ptr<Handle> Open(
+    virtual tool::Expected<std::unique_ptr<Handle>> Open(
         const std::optional<create_project::DataSource>& source) = 0;
 };
 

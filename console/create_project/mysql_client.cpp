@@ -152,29 +152,57 @@ bool setNames(MYSQL* mysql, std::string_view charsets) {
     return false;
 }
 
-// The whole conversation up to the first statement; nullptr when any step fails.
-std::shared_ptr<Connection> connect(const std::optional<DataSource>& source) {
-    if (!source || source->network != "tcp") {
-        return nullptr;
+// Why no connection is tried for this source at all; empty when one may be.
+std::string_view refusedSource(const std::optional<DataSource>& source) {
+    if (!source) {
+        return "the data source name is not of the form user:password@tcp(host)/database";
     }
-    const std::optional<unsigned> port = tcpPort(source->port);
+    if (source->network != "tcp") {
+        return "the network is not tcp";
+    }
+    if (!tcpPort(source->port)) {
+        return "the port is not a number from 1 to 65535";
+    }
+    if (source->user.empty()) {
+        return "the user name is empty";  // Connector/C would log in as the process's user
+    }
+    if (!sentAsGiven(*source)) {
+        return "the user, password, host or database would not reach the server as given";
+    }
     // A "/" in the host would select a Connector/C connection plugin ("scheme://") instead
     // of a TCP address.
-    if (!port || !sentAsGiven(*source) || source->host.find('/') != std::string::npos) {
-        return nullptr;
+    if (source->host.find('/') != std::string::npos) {
+        return "the host holds a \"/\"";
+    }
+    return {};
+}
+
+// The whole conversation up to the first statement.
+tool::Expected<std::shared_ptr<Connection>> connect(const std::optional<DataSource>& source) {
+    if (const std::string_view refused = refusedSource(source); !refused.empty()) {
+        return tool::MakeError(std::string(refused));
     }
     auto connection = std::make_shared<Connection>();
     connection->mysql = configuredClient();
     if (connection->mysql == nullptr) {
-        return nullptr;
+        return tool::MakeError("the MySQL client could not be set up");
     }
     MYSQL* mysql = connection->mysql;
     const char* database = source->dbName.empty() ? nullptr : source->dbName.c_str();
+    // The connection's destructor sends COM_QUIT when connected.
     if (mysql_real_connect(mysql, source->host.c_str(), source->user.c_str(),
-                           source->password.c_str(), database, *port, nullptr, 0) == nullptr ||
-        mysql_get_ssl_cipher(mysql) != nullptr || !keepAlive(mysql) ||
-        !setNames(mysql, source->charset)) {
-        return nullptr;  // the connection's destructor sends COM_QUIT when connected
+                           source->password.c_str(), database, *tcpPort(source->port), nullptr,
+                           0) == nullptr) {
+        return tool::MakeError(mysql_error(mysql));
+    }
+    if (mysql_get_ssl_cipher(mysql) != nullptr) {
+        return tool::MakeError("the connection uses TLS, which was never asked for");
+    }
+    if (!keepAlive(mysql)) {
+        return tool::MakeError("TCP keep-alive could not be switched on");
+    }
+    if (!setNames(mysql, source->charset)) {
+        return tool::MakeError("no character set of the list was accepted");
     }
     return connection;
 }
@@ -337,11 +365,18 @@ class MysqlStatement final : public sqldb::Statement {
     MysqlStatement& operator=(const MysqlStatement&) = delete;
     ~MysqlStatement() override { Close(); }
 
-    std::unique_ptr<sqldb::Rows> Execute(const std::vector<std::string>& arguments) override {
+    tool::Expected<std::unique_ptr<sqldb::Rows>> Execute(
+        const std::vector<std::string>& arguments) override {
         MYSQL_STMT* stmt = prepared_->stmt;
-        if (stmt == nullptr || prepared_->rowsOpen || prepared_->connection->mysql == nullptr ||
-            mysql_stmt_param_count(stmt) != arguments.size()) {
-            return nullptr;
+        if (stmt == nullptr || prepared_->connection->mysql == nullptr) {
+            return tool::MakeError("the statement or its connection is closed");
+        }
+        if (prepared_->rowsOpen) {
+            return tool::MakeError("the rows of the last execution are still being read");
+        }
+        if (mysql_stmt_param_count(stmt) != arguments.size()) {
+            return tool::MakeError("the statement takes " +
+                                   std::to_string(mysql_stmt_param_count(stmt)) + " arguments");
         }
         std::vector<MYSQL_BIND> params(arguments.size());
         std::vector<unsigned long> lengths(arguments.size());
@@ -354,9 +389,10 @@ class MysqlStatement final : public sqldb::Statement {
         }
         if ((!params.empty() && mysql_stmt_bind_param(stmt, params.data()) != 0) ||
             mysql_stmt_execute(stmt) != 0) {
-            return nullptr;
+            return tool::MakeError(mysql_stmt_error(stmt));
         }
-        return std::make_unique<MysqlRows>(prepared_, mysql_stmt_field_count(stmt));
+        return std::unique_ptr<sqldb::Rows>(
+            std::make_unique<MysqlRows>(prepared_, mysql_stmt_field_count(stmt)));
     }
 
     void Close() override {
@@ -378,25 +414,34 @@ class MysqlHandle final : public sqldb::Handle {
     MysqlHandle& operator=(const MysqlHandle&) = delete;
     ~MysqlHandle() override { Close(); }
 
-    std::unique_ptr<sqldb::Statement> Prepare(std::string_view query) override {
+    tool::Expected<std::unique_ptr<sqldb::Statement>> Prepare(std::string_view query) override {
         // One attempt per handle: a connection that failed, broke or was closed is not
         // replaced, so every later prepare fails as well.
         if (!attempted_) {
             attempted_ = true;
-            connection_ = connect(source_);
+            tool::Expected<std::shared_ptr<Connection>> connected = connect(source_);
+            if (connected) {
+                connection_ = std::move(*connected);
+            } else {
+                notConnected_ = connected.error().text;
+            }
         }
-        if (!connection_ || connection_->mysql == nullptr) {
-            return nullptr;
+        if (!connection_) {
+            return tool::MakeError(notConnected_);
+        }
+        if (connection_->mysql == nullptr) {
+            return tool::MakeError("the connection is closed");
         }
         MYSQL_STMT* stmt = mysql_stmt_init(connection_->mysql);
         if (stmt == nullptr) {
-            return nullptr;
+            return tool::MakeError(mysql_error(connection_->mysql));
         }
         auto prepared = std::make_shared<Prepared>(connection_, stmt);
         if (mysql_stmt_prepare(stmt, query.data(), query.size()) != 0) {
-            return nullptr;
+            return tool::MakeError(mysql_stmt_error(stmt));
         }
-        return std::make_unique<MysqlStatement>(std::move(prepared));
+        return std::unique_ptr<sqldb::Statement>(
+            std::make_unique<MysqlStatement>(std::move(prepared)));
     }
 
     void Close() override {
@@ -410,12 +455,14 @@ class MysqlHandle final : public sqldb::Handle {
     std::optional<DataSource> source_;
     bool attempted_ = false;
     std::shared_ptr<Connection> connection_;
+    std::string notConnected_ = "the handle was closed before it connected";
 };
 
 }  // namespace
 
-std::unique_ptr<sqldb::Handle> MysqlClient::Open(const std::optional<DataSource>& source) {
-    return std::make_unique<MysqlHandle>(source);
+tool::Expected<std::unique_ptr<sqldb::Handle>> MysqlClient::Open(
+    const std::optional<DataSource>& source) {
+    return std::unique_ptr<sqldb::Handle>(std::make_unique<MysqlHandle>(source));
 }
 
 }  // namespace create_project

@@ -13,7 +13,8 @@ namespace create_project {
 // made at its first prepare.
 class MysqlClient final : public sqldb::Client {
   public:
-    std::unique_ptr<sqldb::Handle> Open(const std::optional<DataSource>& source) override;
+    tool::Expected<std::unique_ptr<sqldb::Handle>> Open(
+        const std::optional<DataSource>& source) override;
 };
 
 }  // namespace create_project

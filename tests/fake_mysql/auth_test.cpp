@@ -66,7 +66,7 @@ TEST(Auth, CachingSha2FullAuthAsksForTheKeyAndSendsTheEncryptedPassword) {
     script.sha2Cache = Sha2Cache::kMiss;
     Server server(script);
     std::unique_ptr<sqldb::Handle> handle = OpenClient(SettingsFor(server, script));
-    ASSERT_NE(handle->Prepare(kColumnQuery), nullptr);
+    ASSERT_TRUE(handle->Prepare(kColumnQuery));
     handle->Close();
     ASSERT_TRUE(server.WaitEnded());
     const Record record = server.Snapshot();
@@ -85,7 +85,7 @@ TEST(Auth, Sha256PasswordAsksForTheKeyFirst) {
     script.greetingPlugin = "sha256_password";
     Server server(script);
     std::unique_ptr<sqldb::Handle> handle = OpenClient(SettingsFor(server, script));
-    ASSERT_NE(handle->Prepare(kColumnQuery), nullptr);
+    ASSERT_TRUE(handle->Prepare(kColumnQuery));
     handle->Close();
     ASSERT_TRUE(server.WaitEnded());
     const Record record = server.Snapshot();
@@ -112,7 +112,7 @@ TEST_P(WrongPassword, FailsThePrepare) {
     cfg.Password = "not-" + cfg.Password;
 
     std::unique_ptr<sqldb::Handle> handle = OpenClient(cfg);
-    EXPECT_EQ(handle->Prepare(kColumnQuery), nullptr);
+    EXPECT_FALSE(handle->Prepare(kColumnQuery));
     handle->Close();
     ASSERT_TRUE(server.WaitEnded());
     const Record record = server.Snapshot();
@@ -144,7 +144,7 @@ TEST_P(RefusedAuth, FailsWithoutSendingThePassword) {
     Server server(script);
 
     std::unique_ptr<sqldb::Handle> handle = OpenClient(SettingsFor(server, script));
-    EXPECT_EQ(handle->Prepare(kColumnQuery), nullptr);
+    EXPECT_FALSE(handle->Prepare(kColumnQuery));
     handle->Close();
     ASSERT_TRUE(server.WaitEnded());
     const Record record = server.Snapshot();

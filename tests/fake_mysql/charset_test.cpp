@@ -31,7 +31,7 @@ TEST_P(CharsetFallback, TriesTheEntriesInOrder) {
     cfg.Charset = c.charset;
 
     std::unique_ptr<sqldb::Handle> handle = OpenClient(cfg);
-    const bool prepared = handle->Prepare(kColumnQuery) != nullptr;
+    const bool prepared = handle->Prepare(kColumnQuery).has_value();
     EXPECT_EQ(prepared, c.connects);
     if (!c.connects) {
         // The client gives up on its own: COM_QUIT arrives before the handle is closed.
@@ -69,7 +69,7 @@ TEST(Charset, EmptyMeansNoConnection) {
     cfg.Charset = "";
 
     std::unique_ptr<sqldb::Handle> handle = OpenClient(cfg);
-    EXPECT_EQ(handle->Prepare(kColumnQuery), nullptr);
+    EXPECT_FALSE(handle->Prepare(kColumnQuery));
     ASSERT_TRUE(server.WaitEnded());
     handle->Close();
     const Record record = server.Snapshot();

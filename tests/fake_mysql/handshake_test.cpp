@@ -26,7 +26,7 @@ TEST_P(Handshake, AsksForNoTlsAndNamesTheDatabaseOnlyWhenSet) {
     cfg.DbName = GetParam().dbName;
 
     std::unique_ptr<sqldb::Handle> handle = OpenClient(cfg);
-    ASSERT_NE(handle->Prepare(kColumnQuery), nullptr);
+    ASSERT_TRUE(handle->Prepare(kColumnQuery));
     handle->Close();
     ASSERT_TRUE(server.WaitEnded());
     const Record record = server.Snapshot();
@@ -77,7 +77,7 @@ TEST(HandshakeNames, NamesTheClientWouldChangeAreNotSent) {
         cfg.DbName = c.dbName;
 
         std::unique_ptr<sqldb::Handle> handle = OpenClient(cfg);
-        EXPECT_EQ(handle->Prepare(kColumnQuery), nullptr);
+        EXPECT_FALSE(handle->Prepare(kColumnQuery));
         handle->Close();
         const Record record = server.Snapshot();
         EXPECT_FALSE(record.handshake.has_value())

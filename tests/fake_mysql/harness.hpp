@@ -36,7 +36,9 @@ inline Config SettingsFor(const Server& server, const Script& script) {
 // The MySQL client with the data source the settings name; connects on first Prepare.
 inline std::unique_ptr<sqldb::Handle> OpenClient(const Config& cfg) {
     create_project::MysqlClient client;
-    return client.Open(create_project::dataSourceFor(cfg));
+    tool::Expected<std::unique_ptr<sqldb::Handle>> opened =
+        client.Open(create_project::dataSourceFor(cfg));
+    return opened ? std::move(*opened) : nullptr;
 }
 
 struct TableRead {
@@ -49,12 +51,14 @@ struct TableRead {
 // Prepare, execute with the table name, every row, close: the per-table conversation.
 inline TableRead ReadTable(sqldb::Handle& handle, std::string_view table) {
     TableRead out;
-    std::unique_ptr<sqldb::Statement> statement = handle.Prepare(kColumnQuery);
-    if (!statement) {
+    tool::Expected<std::unique_ptr<sqldb::Statement>> prepared = handle.Prepare(kColumnQuery);
+    if (!prepared) {
         return out;
     }
     out.prepared = true;
-    std::unique_ptr<sqldb::Rows> rows = statement->Execute({std::string(table)});
+    sqldb::Statement& statement = **prepared;
+    tool::Expected<std::unique_ptr<sqldb::Rows>> executed = statement.Execute({std::string(table)});
+    std::unique_ptr<sqldb::Rows> rows = executed ? std::move(*executed) : nullptr;
     if (rows) {
         out.executed = true;
         while (rows->Next()) {
@@ -63,7 +67,7 @@ inline TableRead ReadTable(sqldb::Handle& handle, std::string_view table) {
         out.readFailed = rows->Failed();
     }
     // The order readCatalogue() uses: the statement first, then the (already closed) result set.
-    statement->Close();
+    statement.Close();
     if (rows) {
         rows->Close();
     }

@@ -31,7 +31,26 @@ std::string dsn(const std::string& charset = "utf8mb4") {
 // A handle of the client for the data source this name reads as.
 std::unique_ptr<sqldb::Handle> openClient(const std::string& dsn) {
     MysqlClient client;
-    return client.Open(parseDsn(dsn));
+    tool::Expected<std::unique_ptr<sqldb::Handle>> opened = client.Open(parseDsn(dsn));
+    return opened ? std::move(*opened) : nullptr;
+}
+
+// The statement, or nullptr after a failure: most tests here look at what succeeds.
+std::unique_ptr<sqldb::Statement> prepare(sqldb::Handle& db, std::string_view query) {
+    tool::Expected<std::unique_ptr<sqldb::Statement>> statement = db.Prepare(query);
+    return statement ? std::move(*statement) : nullptr;
+}
+
+std::unique_ptr<sqldb::Rows> execute(sqldb::Statement& statement,
+                                     const std::vector<std::string>& arguments) {
+    tool::Expected<std::unique_ptr<sqldb::Rows>> rows = statement.Execute(arguments);
+    return rows ? std::move(*rows) : nullptr;
+}
+
+// The error of a prepare that must fail, or "(prepared)".
+std::string prepareError(sqldb::Handle& db, std::string_view query) {
+    const tool::Expected<std::unique_ptr<sqldb::Statement>> statement = db.Prepare(query);
+    return statement ? "(prepared)" : statement.error().text;
 }
 
 std::vector<Row> readAll(sqldb::Rows& rows) {
@@ -46,11 +65,12 @@ TEST(MysqlClient, ValuesOfAnyLengthAndNullsPerColumn) {
     auto db = openClient(dsn());
     ASSERT_NE(db, nullptr);
     // Lengths grow from row to row, past the first buffer and past each widened one.
-    auto statement = db->Prepare(
-        "SELECT ?, NULL, REPEAT(?, n), IF(n = 1000, NULL, n) FROM (SELECT 1 AS n UNION ALL "
-        "SELECT 1000 UNION ALL SELECT 300000 UNION ALL SELECT 5) AS lengths ORDER BY n");
+    auto statement =
+        prepare(*db,
+                "SELECT ?, NULL, REPEAT(?, n), IF(n = 1000, NULL, n) FROM (SELECT 1 AS n UNION ALL "
+                "SELECT 1000 UNION ALL SELECT 300000 UNION ALL SELECT 5) AS lengths ORDER BY n");
     ASSERT_NE(statement, nullptr);
-    auto rows = statement->Execute({"text with 中文", "ab"});
+    auto rows = execute(*statement, {"text with 中文", "ab"});
     ASSERT_NE(rows, nullptr);
     const std::vector<Row> all = readAll(*rows);
     ASSERT_EQ(all.size(), 4u);
@@ -80,31 +100,31 @@ TEST(MysqlClient, ValuesOfAnyLengthAndNullsPerColumn) {
 
 TEST(MysqlClient, EmptyStringIsNotNull) {
     auto db = openClient(dsn());
-    auto statement = db->Prepare("SELECT ?, ''");
+    auto statement = prepare(*db, "SELECT ?, ''");
     ASSERT_NE(statement, nullptr);
-    auto rows = statement->Execute({""});
+    auto rows = execute(*statement, {""});
     ASSERT_NE(rows, nullptr);
     EXPECT_EQ(readAll(*rows), (std::vector<Row>{{"", ""}}));
 }
 
 TEST(MysqlClient, ArgumentsMustMatchTheParameters) {
     auto db = openClient(dsn());
-    auto statement = db->Prepare("SELECT ?, ?");
+    auto statement = prepare(*db, "SELECT ?, ?");
     ASSERT_NE(statement, nullptr);
-    EXPECT_EQ(statement->Execute({"one"}), nullptr);
-    EXPECT_EQ(statement->Execute({"one", "two", "three"}), nullptr);
-    auto rows = statement->Execute({"one", "two"});
+    EXPECT_EQ(execute(*statement, {"one"}), nullptr);
+    EXPECT_EQ(execute(*statement, {"one", "two", "three"}), nullptr);
+    auto rows = execute(*statement, {"one", "two"});
     ASSERT_NE(rows, nullptr);
     EXPECT_EQ(readAll(*rows), (std::vector<Row>{{"one", "two"}}));
 }
 
 TEST(MysqlClient, ServerRefusesTheStatement) {
     auto db = openClient(dsn());
-    EXPECT_EQ(db->Prepare("SELECT FROM nowhere ?"), nullptr);
+    EXPECT_NE(prepareError(*db, "SELECT FROM nowhere ?").find("SQL syntax"), std::string::npos);
     // The connection serves on after a refused statement.
-    auto statement = db->Prepare("SELECT 1");
+    auto statement = prepare(*db, "SELECT 1");
     ASSERT_NE(statement, nullptr);
-    auto rows = statement->Execute({});
+    auto rows = execute(*statement, {});
     ASSERT_NE(rows, nullptr);
     EXPECT_EQ(readAll(*rows), (std::vector<Row>{{"1"}}));
 }
@@ -113,11 +133,12 @@ TEST(MysqlClient, ServerRefusesTheStatement) {
 // broken connection is not replaced.
 TEST(MysqlClient, RowBeyondTheLargestPacketEndsTheRows) {
     auto db = openClient(dsn());
-    auto statement = db->Prepare(
-        "SELECT LENGTH(REPEAT('x', n)), REPEAT('x', n) FROM (SELECT 1000 AS n UNION ALL "
-        "SELECT 3000000 UNION ALL SELECT 5000000) AS lengths ORDER BY n");
+    auto statement =
+        prepare(*db,
+                "SELECT LENGTH(REPEAT('x', n)), REPEAT('x', n) FROM (SELECT 1000 AS n UNION ALL "
+                "SELECT 3000000 UNION ALL SELECT 5000000) AS lengths ORDER BY n");
     ASSERT_NE(statement, nullptr);
-    auto rows = statement->Execute({});
+    auto rows = execute(*statement, {});
     ASSERT_NE(rows, nullptr);
     const std::vector<Row> all = readAll(*rows);
     ASSERT_EQ(all.size(), 2u);
@@ -125,16 +146,16 @@ TEST(MysqlClient, RowBeyondTheLargestPacketEndsTheRows) {
     EXPECT_EQ(all[1][1]->size(), 3000000u);
     statement->Close();
     rows->Close();
-    EXPECT_EQ(db->Prepare("SELECT 1"), nullptr);
+    EXPECT_EQ(prepare(*db, "SELECT 1"), nullptr);
 }
 
 TEST(MysqlClient, ClosingInAnyOrder) {
     auto db = openClient(dsn());
     {
         // Closing the statement while its rows are open waits for them.
-        auto statement = db->Prepare("SELECT 1 UNION ALL SELECT 2");
+        auto statement = prepare(*db, "SELECT 1 UNION ALL SELECT 2");
         ASSERT_NE(statement, nullptr);
-        auto rows = statement->Execute({});
+        auto rows = execute(*statement, {});
         ASSERT_NE(rows, nullptr);
         ASSERT_TRUE(rows->Next());
         statement->Close();
@@ -144,44 +165,51 @@ TEST(MysqlClient, ClosingInAnyOrder) {
     }
     {
         // Rows closed before their end free the connection for the next statement.
-        auto statement = db->Prepare("SELECT 1 UNION ALL SELECT 2");
-        auto rows = statement->Execute({});
+        auto statement = prepare(*db, "SELECT 1 UNION ALL SELECT 2");
+        auto rows = execute(*statement, {});
         ASSERT_NE(rows, nullptr);
         ASSERT_TRUE(rows->Next());
         rows->Close();
         EXPECT_FALSE(rows->Next());
-        auto again = statement->Execute({});
+        auto again = execute(*statement, {});
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(readAll(*again).size(), 2u);
     }
     {
         // The handle closed under open rows and statements: they fail, nothing breaks.
-        auto statement = db->Prepare("SELECT 1 UNION ALL SELECT 2");
-        auto rows = statement->Execute({});
+        auto statement = prepare(*db, "SELECT 1 UNION ALL SELECT 2");
+        auto rows = execute(*statement, {});
         ASSERT_NE(rows, nullptr);
         db->Close();
         EXPECT_FALSE(rows->Next());
-        EXPECT_EQ(statement->Execute({}), nullptr);
-        EXPECT_EQ(db->Prepare("SELECT 1"), nullptr);
+        EXPECT_EQ(execute(*statement, {}), nullptr);
+        EXPECT_EQ(prepare(*db, "SELECT 1"), nullptr);
     }
 }
 
 TEST(MysqlClient, DataSourceNamesThatCannotConnect) {
     const std::string port = server().port;
     const std::string account = server().user + ":" + server().password;
-    for (const std::string& bad : {
-             account + "@udp(127.0.0.1:" + port + ")/?charset=utf8mb4",  // not tcp
-             account + "@tcp(127.0.0.1:0)/?charset=utf8mb4",
-             account + "@tcp(127.0.0.1:65536)/?charset=utf8mb4",
-             account + "@tcp(127.0.0.1:+" + port + ")/?charset=utf8mb4",
-             account + "@tcp(127.0.0.1:" + port + ")/?charset=%zz",  // rejected text
-             account + "@tcp(127.0.0.1:" + port + ")/?charset=utf8mb4%00",
-         }) {
-        SCOPED_TRACE(bad);
-        auto db = openClient(bad);
+    const std::string badPort = "the port is not a number from 1 to 65535";
+    const struct {
+        std::string dsn;
+        std::string error;  // why the client gave up, which the command never shows
+    } cases[] = {
+        {account + "@udp(127.0.0.1:" + port + ")/?charset=utf8mb4", "the network is not tcp"},
+        {account + "@tcp(127.0.0.1:0)/?charset=utf8mb4", badPort},
+        {account + "@tcp(127.0.0.1:65536)/?charset=utf8mb4", badPort},
+        {account + "@tcp(127.0.0.1:+" + port + ")/?charset=utf8mb4", badPort},
+        {account + "@tcp(127.0.0.1:" + port + ")/?charset=%zz",
+         "the data source name is not of the form user:password@tcp(host)/database"},
+        {account + "@tcp(127.0.0.1:" + port + ")/?charset=utf8mb4%00",
+         "no character set of the list was accepted"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dsn);
+        auto db = openClient(c.dsn);
         ASSERT_NE(db, nullptr);  // opening never connects
-        EXPECT_EQ(db->Prepare("SELECT 1"), nullptr);
-        EXPECT_EQ(db->Prepare("SELECT 1"), nullptr);
+        EXPECT_EQ(prepareError(*db, "SELECT 1"), c.error);
+        EXPECT_EQ(prepareError(*db, "SELECT 1"), c.error);  // and never tries again
     }
 }
 
@@ -190,11 +218,12 @@ TEST(MysqlClient, HostLocalhostStillUsesTcp) {
     // client by its address and port.
     auto db = openClient(server().user + ":" + server().password +
                          "@tcp(localhost:" + server().port + ")/?charset=utf8mb4");
-    auto statement = db->Prepare(
-        "SELECT HOST LIKE '127.0.0.1:%' FROM information_schema.PROCESSLIST WHERE ID = "
-        "CONNECTION_ID()");
+    auto statement =
+        prepare(*db,
+                "SELECT HOST LIKE '127.0.0.1:%' FROM information_schema.PROCESSLIST WHERE ID = "
+                "CONNECTION_ID()");
     ASSERT_NE(statement, nullptr);
-    auto rows = statement->Execute({});
+    auto rows = execute(*statement, {});
     ASSERT_NE(rows, nullptr);
     EXPECT_EQ(readAll(*rows), (std::vector<Row>{{"1"}}));
 }
