@@ -354,4 +354,32 @@ TEST(CatalogueTest, KeepsEveryFieldWhole) {
     EXPECT_NE(catalogue, (Catalogue{{"a", odd}, {"", {odd[3]}}, {longName, {}}}));
 }
 
+// Names and types that repeat are kept once: past the bound of shared texts, and for a
+// name too long to share, every column still reads back as it was added, and a copy of
+// the catalogue reads the same when the original is gone.
+TEST(CatalogueTest, RepeatedNamesAndTypesReadBackPastTheSharingBound) {
+    Catalogue catalogue;
+    std::vector<Table> expected;
+    for (int t = 0; t < 3; ++t) {
+        Table table{"t" + std::to_string(t), {}};
+        for (int c = 0; c < 3000; ++c) {
+            // 9000 distinct names, far more than are shared; "id" and the types repeat.
+            table.columns.push_back({c == 0 ? "id" : "c" + std::to_string(t * 3000 + c),
+                                     c % 2 == 0 ? "int" : "varchar", ""});
+        }
+        table.columns.push_back({std::string(65, 'x'), std::string(65, 'y'), "long ones"});
+        table.columns.push_back({"id", "int", "again, after the bound"});
+        catalogue.push_back(table);
+        expected.push_back(std::move(table));
+    }
+    std::optional<Catalogue> original(catalogue);
+    const Catalogue copy = *original;
+    original.reset();
+    ASSERT_EQ(copy.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_TRUE(copy[i] == expected[i]) << "table " << i;
+    }
+    EXPECT_EQ(copy, catalogue);
+}
+
 }  // namespace

@@ -21,28 +21,45 @@ std::string_view field(const sqldb::Row& row, std::size_t column) {
     return {};
 }
 
-void appendField(std::string& packed, std::string_view text) {
-    std::size_t length = text.size();
+// At most this many shared texts, each at most this long: names and types that repeat
+// are far fewer and shorter, and a catalogue of unique ones stops sharing early.
+constexpr std::size_t kMaxShared = 4096;
+constexpr std::size_t kLongestShared = 64;
+
+void appendNumber(std::string& packed, std::size_t number) {
     do {
-        const unsigned char low = length & 0x7F;
-        length >>= 7;
-        packed += static_cast<char>(length != 0 ? (low | 0x80) : low);
-    } while (length != 0);
+        const unsigned char low = number & 0x7F;
+        number >>= 7;
+        packed += static_cast<char>(number != 0 ? (low | 0x80) : low);
+    } while (number != 0);
+}
+
+std::size_t readNumber(std::string_view packed, std::size_t& pos) {
+    std::size_t number = 0;
+    for (unsigned shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(packed[pos++]);
+        number |= static_cast<std::size_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0) {
+            return number;
+        }
+    }
+}
+
+// A text kept in the table itself: its length (lowest bit 0), then its bytes.
+void appendField(std::string& packed, std::string_view text) {
+    appendNumber(packed, text.size() << 1);
     packed += text;
 }
 
-std::string_view readField(std::string_view packed, std::size_t& pos) {
-    std::size_t length = 0;
-    for (unsigned shift = 0;; shift += 7) {
-        const auto byte = static_cast<unsigned char>(packed[pos++]);
-        length |= static_cast<std::size_t>(byte & 0x7F) << shift;
-        if ((byte & 0x80) == 0) {
-            break;
-        }
-    }
+std::string_view readInline(std::string_view packed, std::size_t& pos, std::size_t number) {
+    const std::size_t length = number >> 1;
     const std::string_view text = packed.substr(pos, length);
     pos += length;
     return text;
+}
+
+std::string_view readField(std::string_view packed, std::size_t& pos) {
+    return readInline(packed, pos, readNumber(packed, pos));
 }
 
 // Ends the conversation on a failure; the tables read so far are dropped.
@@ -76,9 +93,53 @@ void Catalogue::addTable(std::string_view name) {
 void Catalogue::addColumn(std::string_view name, std::string_view dataType,
                           std::string_view comment) {
     std::string& packed = tables_.back();
-    appendField(packed, name);
-    appendField(packed, dataType);
+    appendShared(packed, name);
+    appendShared(packed, dataType);
     appendField(packed, comment);
+}
+
+std::optional<std::uint32_t> Catalogue::sharedNumber(std::string_view text) {
+    if (text.size() > kLongestShared) {
+        return std::nullopt;
+    }
+    if (const auto found = sharedNumbers_.find(text); found != sharedNumbers_.end()) {
+        return found->second;
+    }
+    if (sharedTexts_.size() == kMaxShared) {
+        return std::nullopt;
+    }
+    const auto number = static_cast<std::uint32_t>(sharedTexts_.size());
+    sharedNumbers_.emplace(std::string(text), number);
+    sharedTexts_.emplace_back(text);
+    return number;
+}
+
+void Catalogue::appendShared(std::string& packed, std::string_view text) {
+    if (const std::optional<std::uint32_t> number = sharedNumber(text)) {
+        appendNumber(packed, (std::size_t{*number} << 1) | 1);
+    } else {
+        appendField(packed, text);
+    }
+}
+
+std::string_view Catalogue::readShared(std::string_view packed, std::size_t& pos) const {
+    const std::size_t number = readNumber(packed, pos);
+    if ((number & 1) != 0) {
+        return sharedTexts_[number >> 1];
+    }
+    return readInline(packed, pos, number);
+}
+
+bool operator==(const Catalogue& a, const Catalogue& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 Table Catalogue::operator[](std::size_t i) const {
@@ -97,8 +158,8 @@ void Catalogue::unpack(std::size_t i, Table& table) const {
             table.columns.emplace_back();
         }
         Column& c = table.columns[n];
-        c.name.assign(readField(packed, pos));
-        c.dataType.assign(readField(packed, pos));
+        c.name.assign(readShared(packed, pos));
+        c.dataType.assign(readShared(packed, pos));
         c.comment.assign(readField(packed, pos));
     }
     table.columns.resize(n);

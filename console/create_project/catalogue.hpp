@@ -1,9 +1,13 @@
 #pragma once
 // The column catalogue read from the server's information schema.
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "console/create_project/db.hpp"
@@ -31,7 +35,8 @@ struct Table {
 
 // The tables in the order of the names. Thousands of tables of short texts are held
 // packed, one string per table, rather than as three strings per column: a table is
-// unpacked only while its model is written.
+// unpacked only while its model is written. Column names and data types, which repeat
+// from table to table (id, created_at; a few dozen types), are kept once and referred to.
 class Catalogue {
   public:
     Catalogue() = default;
@@ -52,12 +57,30 @@ class Catalogue {
     // run over thousands of tables then allocates almost nothing to unpack them.
     void unpack(std::size_t i, Table& table) const;
 
-    friend bool operator==(const Catalogue&, const Catalogue&) = default;
+    // The same tables with the same columns, however each was packed.
+    friend bool operator==(const Catalogue& a, const Catalogue& b);
 
   private:
-    // Per table its name, then per column its three fields; each field as its length (7
-    // bits a byte, high bit: more follows), then its bytes.
+    // The number of a shared text, taking it into the shared ones while there is room;
+    // nullopt for a text kept in the table itself.
+    std::optional<std::uint32_t> sharedNumber(std::string_view text);
+    void appendShared(std::string& packed, std::string_view text);
+    std::string_view readShared(std::string_view packed, std::size_t& pos) const;
+
+    // Per table its name, then per column its three fields. A field is a number (7 bits a
+    // byte, high bit: more follows) whose lowest bit tells what the rest is: the length
+    // of the bytes that follow (0), or the number of a shared text (1, names and types).
     std::vector<std::string> tables_;
+    // The shared texts, in the order they were first met, and their numbers. Bounded, so
+    // that a catalogue whose names hardly repeat costs little more than one without.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> sharedNumbers_;
+    std::vector<std::string> sharedTexts_;
 };
 
 // The column query for each table name. Without a database in the settings, the columns
