@@ -13,6 +13,7 @@
 #include "console/create_project/db.hpp"
 #include "console/create_project/settings.hpp"
 #include "internal/tool/expected.hpp"
+#include "internal/tool/text_hash.hpp"
 
 namespace create_project {
 
@@ -72,14 +73,9 @@ class Catalogue {
     // of the bytes that follow (0), or the number of a shared text (1, names and types).
     std::vector<std::string> tables_;
     // The shared texts, in the order they were first met, and their numbers. Bounded, so
-    // that a catalogue whose names hardly repeat costs little more than one without.
-    struct TextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>{}(text);
-        }
-    };
-    std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>> sharedNumbers_;
+    // that a catalogue whose names hardly repeat costs little more than one without. Both
+    // hold their own copies (a few kilobytes), so a catalogue copies and moves as a value.
+    std::unordered_map<std::string, std::uint32_t, tool::TextHash, std::equal_to<>> sharedNumbers_;
     std::vector<std::string> sharedTexts_;
 };
 

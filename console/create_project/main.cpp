@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kPanicStatus = 2;
+using create_project::kPanicStatus;
 
 // An exception that cannot reach main (one thrown out of a function that may not throw)
 // ends the run in the same form as one that does.

@@ -10,6 +10,7 @@
 
 #include "console/create_project/names.hpp"
 #include "internal/tool/files.hpp"
+#include "internal/tool/hex.hpp"
 #include "internal/tool/utf8.hpp"
 
 namespace create_project {
@@ -211,7 +212,6 @@ bool plainInLiteral(unsigned char b) {
 // these bytes: quotes, backslashes and control characters are escaped, and so are the
 // byte-order mark and bytes that are not valid UTF-8, which Go source cannot hold.
 void appendQuoted(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
     std::size_t pos = plainPrefix(text, plainInLiteral);
     if (pos == text.size()) {
         out += text;
@@ -260,8 +260,8 @@ void appendQuoted(std::string& out, std::string_view text) {
         out.append(text, kept, start - kept);
         if (asHex) {
             out += "\\x";
-            out += kHex[b >> 4];
-            out += kHex[b & 0xF];
+            out += tool::HexDigit(b >> 4);
+            out += tool::HexDigit(b & 0xF);
         } else {
             out += escape;
         }
@@ -274,24 +274,36 @@ void appendQuoted(std::string& out, std::string_view text) {
 // token: one of its keywords switches on a behaviour, one of its SQL type names sets the
 // column type, and any other token becomes the column name, the last such token winning.
 // A token in single quotes is a name with the quotes taken off. These are the keywords
-// and type names of its tag handlers and SQL type table.
-const std::unordered_set<std::string_view> kXormWords = {
-    "<-",      "->",      "PK",      "NULL",    "NOT",     "AUTOINCR", "DEFAULT",
-    "CREATED", "UPDATED", "DELETED", "VERSION", "UTC",     "LOCAL",    "NOTNULL",
-    "INDEX",   "UNIQUE",  "CACHE",   "NOCACHE", "COMMENT", "EXTENDS"};
-const std::unordered_set<std::string_view> kXormTypes = {
-    "BIT",        "TINYINT",    "SMALLINT",   "MEDIUMINT",     "INT",       "INTEGER",
-    "BIGINT",     "NUMBER",     "INT8",       "ENUM",          "SET",       "CHAR",
-    "VARCHAR",    "VARCHAR2",   "NCHAR",      "NVARCHAR",      "TINYTEXT",  "TEXT",
-    "NTEXT",      "CLOB",       "MEDIUMTEXT", "LONGTEXT",      "UUID",      "UNIQUEIDENTIFIER",
-    "SYSNAME",    "DATE",       "DATETIME",   "SMALLDATETIME", "TIME",      "TIMESTAMP",
-    "TIMESTAMPZ", "YEAR",       "DECIMAL",    "NUMERIC",       "MONEY",     "SMALLMONEY",
-    "REAL",       "FLOAT",      "DOUBLE",     "BINARY",        "VARBINARY", "TINYBLOB",
-    "BLOB",       "MEDIUMBLOB", "LONGBLOB",   "BYTEA",         "BOOL",      "BOOLEAN",
-    "SERIAL",     "BIGSERIAL",  "JSON",       "JSONB",         "XML",       "ARRAY"};
+// and type names of its tag handlers and SQL type table, sorted when the program is
+// compiled, so that nothing is built at start-up.
+template <std::size_t N>
+constexpr std::array<std::string_view, N> sortedWords(std::array<std::string_view, N> words) {
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+template <std::size_t N>
+bool holds(const std::array<std::string_view, N>& sorted, std::string_view word) {
+    return std::binary_search(sorted.begin(), sorted.end(), word);
+}
+
+constexpr auto kXormWords = sortedWords(std::to_array<std::string_view>(
+    {"<-",      "->",      "PK",      "NULL",    "NOT",     "AUTOINCR", "DEFAULT",
+     "CREATED", "UPDATED", "DELETED", "VERSION", "UTC",     "LOCAL",    "NOTNULL",
+     "INDEX",   "UNIQUE",  "CACHE",   "NOCACHE", "COMMENT", "EXTENDS"}));
+constexpr auto kXormTypes = sortedWords(std::to_array<std::string_view>(
+    {"BIT",        "TINYINT",    "SMALLINT",   "MEDIUMINT",     "INT",       "INTEGER",
+     "BIGINT",     "NUMBER",     "INT8",       "ENUM",          "SET",       "CHAR",
+     "VARCHAR",    "VARCHAR2",   "NCHAR",      "NVARCHAR",      "TINYTEXT",  "TEXT",
+     "NTEXT",      "CLOB",       "MEDIUMTEXT", "LONGTEXT",      "UUID",      "UNIQUEIDENTIFIER",
+     "SYSNAME",    "DATE",       "DATETIME",   "SMALLDATETIME", "TIME",      "TIMESTAMP",
+     "TIMESTAMPZ", "YEAR",       "DECIMAL",    "NUMERIC",       "MONEY",     "SMALLMONEY",
+     "REAL",       "FLOAT",      "DOUBLE",     "BINARY",        "VARBINARY", "TINYBLOB",
+     "BLOB",       "MEDIUMBLOB", "LONGBLOB",   "BYTEA",         "BOOL",      "BOOLEAN",
+     "SERIAL",     "BIGSERIAL",  "JSON",       "JSONB",         "XML",       "ARRAY"}));
 
 bool isXormWordOrType(std::string_view upper) {
-    return kXormWords.contains(upper) || kXormTypes.contains(upper);
+    return holds(kXormWords, upper) || holds(kXormTypes, upper);
 }
 
 // No keyword or type name holds "_", and case mapping neither makes nor takes one, so the
@@ -388,11 +400,11 @@ XormType xormTypeForm(std::string_view upperType) {
         const std::size_t blank = std::min(upperType.find(' ', begin), upperType.size());
         const std::string_view word = upperType.substr(begin, blank - begin);
         begin = blank + 1;
-        if (word.empty() || kXormTypes.contains(word)) {
+        if (word.empty() || holds(kXormTypes, word)) {
             continue;
         }
         const bool harmless =
-            !kXormWords.contains(word) && word.find_first_of("',()") == std::string_view::npos;
+            !holds(kXormWords, word) && word.find_first_of("',()") == std::string_view::npos;
         if (!harmless) {
             return XormType::LeftOut;
         }

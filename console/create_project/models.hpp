@@ -7,6 +7,7 @@
 
 #include "console/create_project/catalogue.hpp"
 #include "internal/tool/expected.hpp"
+#include "internal/tool/text_hash.hpp"
 
 namespace create_project {
 
@@ -28,14 +29,8 @@ class ModelRenderer {
   private:
     const TypeFacts& typeFacts(std::string_view dataType);
 
-    // Keyed by the data type's exact bytes; looked up without making a string.
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>{}(text);
-        }
-    };
-    std::unordered_map<std::string, TypeFacts, Hash, std::equal_to<>> types_;
+    // Keyed by the data type's exact bytes.
+    std::unordered_map<std::string, TypeFacts, tool::TextHash, std::equal_to<>> types_;
     std::vector<const TypeFacts*> facts_;  // per column of the table being rendered
     std::vector<std::string> jsonKeys_;
     std::vector<std::string> fieldNames_;

@@ -21,8 +21,6 @@ namespace {
 
 // Exit status of option parsing that does not go on: help and errors alike.
 constexpr int kUsageStatus = 2;
-// Exit status of a run ended by an error.
-constexpr int kPanicStatus = 2;
 
 // The failure lines of a run, printed as the steps report them: each makes the status 1.
 class FailureLines {

@@ -8,4 +8,7 @@ namespace create_project {
 // error that ends the run ("panic: ..." on standard error).
 int run(int argc, char** argv);
 
+// The exit status of a run ended by an error, also when it ends by an exception.
+inline constexpr int kPanicStatus = 2;
+
 }  // namespace create_project

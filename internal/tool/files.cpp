@@ -75,6 +75,23 @@ std::string_view waitingKind(mode_t mode) {
     return {};
 }
 
+// The status of path, following links; and whether anything stands there, as Exists
+// answers it (a status query can also fail because the object exists).
+bool statusOf(const std::string& path, struct stat& st) {
+    if (::stat(path.c_str(), &st) == 0) {
+        return true;
+    }
+    st = {};
+    return errno == EEXIST || errno == ENOTEMPTY;
+}
+
+// The error text a FIFO or socket at path gives, as if it had been opened; empty for any
+// other kind, and for a path without status.
+std::string waitingKindText(const std::string& path, const struct stat& st) {
+    const std::string_view kind = waitingKind(st.st_mode);
+    return kind.empty() ? std::string() : describedText("open", path, kind);
+}
+
 struct OpenFile {
     int fd;
     struct stat status;
@@ -92,9 +109,10 @@ Expected<OpenFile> openWithoutWaiting(const std::string& path, int flags, Source
         const int error = errno;
         struct stat st {};
         // A FIFO without a reader, or a socket, refuses a non-blocking open with ENXIO.
-        if (error == ENXIO && ::stat(path.c_str(), &st) == 0 && !waitingKind(st.st_mode).empty()) {
-            return MakeError(describedText("open", path, waitingKind(st.st_mode)), raisedAt,
-                             caller);
+        if (error == ENXIO && ::stat(path.c_str(), &st) == 0) {
+            if (std::string refused = waitingKindText(path, st); !refused.empty()) {
+                return MakeError(std::move(refused), raisedAt, caller);
+            }
         }
         return MakeError(errorText("open", path, error), raisedAt, caller);
     }
@@ -104,10 +122,9 @@ Expected<OpenFile> openWithoutWaiting(const std::string& path, int flags, Source
         ::close(fd);
         return MakeError(errorText("stat", path, error), raisedAt, caller);
     }
-    if (!waitingKind(file.status.st_mode).empty()) {
+    if (std::string refused = waitingKindText(path, file.status); !refused.empty()) {
         ::close(fd);
-        return MakeError(describedText("open", path, waitingKind(file.status.st_mode)), raisedAt,
-                         caller);
+        return MakeError(std::move(refused), raisedAt, caller);
     }
     if (S_ISREG(file.status.st_mode)) {
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -143,13 +160,12 @@ std::optional<std::string> readAtMost(int fd, std::size_t sizeHint, std::size_t 
     }
 }
 
-// True when the regular file at path holds exactly data. Anything else (another kind of
-// file, another size, a failure on the way) is false, and then the file is written as
-// usual; so a FIFO is never opened here, and at most the expected size is read.
-bool holdsExactly(const std::string& path, std::string_view data) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<std::uintmax_t>(st.st_size) != data.size()) {
+// True when the regular file at path (whose status st the caller has) holds exactly data.
+// Anything else (another kind of file, another size, a failure on the way) is false, and
+// then the file is written as usual; so a FIFO is never opened here, and at most the
+// expected size is read.
+bool holdsExactly(const std::string& path, struct stat st, std::string_view data) {
+    if (!S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) != data.size()) {
         return false;
     }
     const int fd = openRetrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
@@ -382,17 +398,14 @@ Expected<std::string> CheckoutRoot(const std::string& dir, SourceLocation caller
 
 bool Exists(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        return true;
-    }
-    return errno == EEXIST || errno == ENOTEMPTY;
+    return statusOf(path, st);
 }
 
 Expected<void> RefuseWaitingKind(const std::string& path, SourceLocation caller) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !waitingKind(st.st_mode).empty()) {
-        return MakeError(describedText("open", path, waitingKind(st.st_mode)),
-                         SourceLocation::current(), caller);
+    statusOf(path, st);
+    if (std::string refused = waitingKindText(path, st); !refused.empty()) {
+        return MakeError(std::move(refused), SourceLocation::current(), caller);
     }
     return {};
 }
@@ -410,8 +423,9 @@ Expected<void> WriteFile(const std::string& filename, std::string_view data,
     // An existing path is rewritten write-only, a missing one created read-write; only the
     // close of a rewrite is checked. A file that already holds the very bytes is left as it
     // is, neither opened for writing nor touched, so its time stays when nothing changed.
-    const bool rewrite = Exists(filename);
-    if (rewrite && holdsExactly(filename, data)) {
+    struct stat st {};
+    const bool rewrite = statusOf(filename, st);
+    if (rewrite && holdsExactly(filename, st, data)) {
         return {};
     }
     const Expected<OpenFile> file =

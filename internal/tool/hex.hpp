@@ -1,6 +1,6 @@
 #pragma once
-// The value of one hexadecimal digit, shared by the readers of escapes (JSON's \uXXXX and
-// the data source name's %XX).
+// Hexadecimal digits, shared by the readers of escapes (JSON's \uXXXX and the data source
+// name's %XX) and the writer of Go's \xNN.
 
 namespace tool {
 
@@ -16,6 +16,11 @@ constexpr int HexValue(char c) {
         return c - 'A' + 10;
     }
     return -1;
+}
+
+// The lower-case digit for 0 to 15.
+constexpr char HexDigit(int value) {
+    return "0123456789abcdef"[value & 0xF];
 }
 
 }  // namespace tool
