@@ -25,13 +25,9 @@ using namespace create_project;
 
 using fuzz::require;
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 // Takes prefix off the front of text; false when text does not start with it.
 bool take(std::string_view& text, std::string_view prefix) {
-    if (!startsWith(text, prefix)) {
+    if (!text.starts_with(prefix)) {
         return false;
     }
     text.remove_prefix(prefix.size());
@@ -58,10 +54,6 @@ std::string expectedComment(std::string_view comment) {
     return out;
 }
 
-bool endsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 // The column name stands whole in the xorm value: plain or in single quotes, at the start
 // (before the type) or at the end (after it, before the key's "pk autoincr"); a name with
 // a single quote, which xorm's syntax cannot carry, makes the value "-".
@@ -71,14 +63,15 @@ void checkXormValue(std::string_view xorm, const Column& column) {
         return;
     }
     std::string_view value = xorm;
-    if (endsWith(value, " pk autoincr")) {
-        value.remove_suffix(12);
+    constexpr std::string_view kKeySuffix = " pk autoincr";
+    if (value.ends_with(kKeySuffix)) {
+        value.remove_suffix(kKeySuffix.size());
     }
     const std::string quoted = "'" + column.name + "'";
     bool found = false;
     for (const std::string& token : {column.name, quoted}) {
-        found = found || value == token || startsWith(value, token + " ") ||
-                endsWith(value, " " + token);
+        found = found || value == token || value.starts_with(token + " ") ||
+                value.ends_with(" " + token);
     }
     require(found, "xorm value does not carry the exact column name", xorm);
 }

@@ -156,7 +156,7 @@ class ReadCatalogueTest : public testing::Test {
 
     void writeSettings(const std::string& text) { support::writeSettings(checkout_, text); }
     void writeSettings(const support::SettingsJson& settings) { writeSettings(settings.text()); }
-    std::string settingsPath() const { return checkout_.commandDir() + "/config"; }
+    std::string settingsPath() const { return support::settingsPath(checkout_); }
 
     // The database step through the fake client; keeps the line it reports.
     Catalogue run(const std::string& table) {
@@ -330,10 +330,6 @@ TEST_F(ReadCatalogueTest, MissingSettingsFileIsCreatedEmpty) {
     ASSERT_TRUE(fs::exists(settingsPath()));
     EXPECT_EQ(fs::file_size(settingsPath()), 0u);
 }
-
-}  // namespace
-
-namespace {
 
 // The packed lists give back every byte of every field, whatever its length or content.
 TEST(CatalogueTest, KeepsEveryFieldWhole) {

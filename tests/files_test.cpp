@@ -7,15 +7,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "internal/tool/expected.hpp"
 #include "internal/tool/files.hpp"
 #include "internal/tool/report.hpp"
+#include "support/checkout.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace {
@@ -45,13 +44,11 @@ class FilesTest : public ::testing::Test {
 
     std::string path(const std::string& rel) const { return scratch_.at(rel); }
     void put(const std::string& rel, const std::string& content) const {
-        std::ofstream(path(rel), std::ios::binary) << content;
+        e2e::writeFile(path(rel), content);
     }
+    // A file that cannot be read shows as such, never as an empty one.
     std::string contents(const std::string& rel) const {
-        std::ifstream in(path(rel), std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        return all.str();
+        return e2e::readFile(path(rel)).value_or("(unreadable)");
     }
     mode_t bits(const std::string& rel) const {
         struct stat st {};
@@ -232,15 +229,16 @@ TEST(CheckoutRoot, OutsideAnyCheckoutIsAnErrorWithItsTrace) {
         const tool::Expected<std::string> root =
             tool::CheckoutRoot(*tool::ExecutableDir(c.argumentZero));
         ASSERT_FALSE(root) << c.argumentZero;
+        const std::string printed = panicText(root.error());
         EXPECT_TRUE(matches(
-            panicText(root.error()),
+            printed,
             "^panic: the executable must lie inside a checkout of the code base .*not in \"" +
                 quoted(c.dir) + "\"\n"))
             << c.argumentZero;
         EXPECT_TRUE(matches(
-            panicText(root.error()),
+            printed,
             "\t\tinternal/tool/files\\.cpp:[0-9]+\n\t[^\n]*\n\t\ttests/files_test\\.cpp:[0-9]+\n$"))
-            << panicText(root.error());
+            << printed;
     }
 }
 

@@ -13,8 +13,7 @@ cp_add_test_binary(cp_go_judge_tests
   go_judge/server_test.cpp)
 target_compile_definitions(cp_go_judge_tests PRIVATE
   CP_GO_BIN_DIR="${CP_GO_BIN_DIR}"
-  CP_GO_JUDGE_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/go_judge/judge.sh"
-  CP_MARIADB_FIXTURE_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/mariadb/fixture")
+  CP_GO_JUDGE_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/go_judge/judge.sh")
 
 # The tests against the real server need the "mariadb" fixture and its env file.
 gtest_discover_tests(cp_go_judge_tests DISCOVERY_TIMEOUT 60

@@ -265,4 +265,22 @@ void CuttingProxy::serve(int serverPort) {
     ::close(server);
 }
 
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+std::string shown(const std::string& text) {
+    constexpr std::size_t kShown = 400;
+    return text.size() <= kShown
+               ? text
+               : text.substr(0, kShown) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+void expectPanic(const e2e::Result& r, const std::string& errorText, const std::string& out) {
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_TRUE(r.out == out) << shown(r.out);
+    EXPECT_TRUE(firstLine(r.err) == "panic: " + errorText) << shown(r.err);
+    EXPECT_EQ(r.status, 2) << shown(r.err);
+}
+
 }  // namespace faults

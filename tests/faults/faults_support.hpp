@@ -13,6 +13,7 @@
 
 #include "support/checkout.hpp"
 #include "support/mariadb_fixture.hpp"
+#include "support/messages.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace faults {
@@ -142,5 +143,17 @@ class CuttingProxy {
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
+
+// The first line of a text: of standard error, the one that carries the error text.
+std::string firstLine(const std::string& text);
+
+// A text cut short for a failure message: some of the paths in these tests are 120 KB long.
+std::string shown(const std::string& text);
+
+// The unrecoverable-error form: not killed, exactly out on standard output (the start line
+// and whatever was printed before the error), "panic: " and errorText as the first line of
+// standard error, status 2.
+void expectPanic(const e2e::Result& r, const std::string& errorText,
+                 const std::string& out = support::kStart);
 
 }  // namespace faults

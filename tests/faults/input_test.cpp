@@ -3,7 +3,6 @@
 // stay within bounded time and memory, never crash, and give exactly the files that the
 // same distinct names give in a small run.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,30 +27,6 @@ const std::string kSchema =
     "'name', made datetime);\n"
     "CREATE TABLE IF NOT EXISTS input_b (id int, note text COMMENT 'line one\\nline two');\n";
 
-// The largest resident set of any child waited for so far, in KiB.
-long childrenPeakKib() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss;
-}
-
-// The processor time (user and system) of every child waited for so far.
-std::chrono::microseconds childrenCpuTime() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    const auto time = [](const timeval& t) {
-        return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
-    };
-    return time(usage.ru_utime) + time(usage.ru_stime);
-}
-
-// A counter of the server's global status: every session adds to it, other tests' too.
-long serverCounter(const support::MariaDb& server, const std::string& name) {
-    const e2e::Result r = support::runSql(server, "SHOW GLOBAL STATUS LIKE '" + name + "';\n");
-    const std::size_t tab = r.out.find('\t');
-    return tab == std::string::npos ? -1 : std::stol(r.out.substr(tab + 1));
-}
-
 class HostileInput : public faults::SharedServerSuite<kSchema> {
   protected:
     support::SettingsJson goodSettings() const {
@@ -67,16 +42,14 @@ class HostileInput : public faults::SharedServerSuite<kSchema> {
         support::writeSettings(co, settings);
         e2e::RunOptions options;
         options.timeout = std::chrono::seconds(60);
-        const auto cpuBefore = childrenCpuTime();
         const e2e::Result r = co.run({"-table", "input_a"}, options);
-        const auto cpu = childrenCpuTime() - cpuBefore;
         EXPECT_FALSE(r.timedOut);
-        EXPECT_LT(cpu, std::chrono::seconds(faults::kSanitized ? 40 : 10))
-            << "processor time of the run: " << cpu.count() << " us";
+        EXPECT_LT(r.cpu, std::chrono::seconds(faults::kSanitized ? 40 : 10))
+            << "processor time of the run: " << r.cpu.count() << " us";
         // The whole text is held once; nothing may grow with it beyond a small factor.
         const long limitKib = (faults::kSanitized ? 512 * 1024 : 64 * 1024) +
                               static_cast<long>(3 * settings.size() / 1024);
-        EXPECT_LT(childrenPeakKib(), limitKib) << "settings of " << settings.size() << " bytes";
+        EXPECT_LT(r.peakKib, limitKib) << "settings of " << settings.size() << " bytes";
         *files = e2e::listTree(co.commandDir() + "/models").size();
         return r;
     }
@@ -183,13 +156,12 @@ TEST_F(HostileInput, TenThousandNamesManyEmptyOrRepeated) {
     ASSERT_EQ(reference.status, 0) << reference.out << reference.err;
     e2e::RunOptions options;
     options.timeout = std::chrono::seconds(240);  // below the test's own CTest limit
-    const long connectionsBefore = serverCounter(*server_, "Connections");
-    const auto cpuBefore = childrenCpuTime();
+    const long connectionsBefore = support::globalStatus(*server_, "Connections");
     const e2e::Result r = large.run({"-table", list}, options);
-    const auto cpu = childrenCpuTime() - cpuBefore;
-    const long connections = serverCounter(*server_, "Connections") - connectionsBefore;
+    const long connections = support::globalStatus(*server_, "Connections") - connectionsBefore;
     EXPECT_FALSE(r.timedOut);
-    EXPECT_LT(cpu, kCpuPerName * kNames) << "processor time of the run: " << cpu.count() << " us";
+    EXPECT_LT(r.cpu, kCpuPerName * kNames)
+        << "processor time of the run: " << r.cpu.count() << " us";
     ASSERT_GE(connectionsBefore, 0);
     EXPECT_LT(connections, kNames / 10) << "connections to the server during the run";
     EXPECT_EQ(r.out, kStart + kEnd);

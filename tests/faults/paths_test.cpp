@@ -30,6 +30,7 @@ using support::kPrepareFailed;
 using support::kStart;
 
 namespace fs = std::filesystem;
+using faults::expectPanic;
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 
@@ -41,28 +42,11 @@ constexpr milliseconds kBound = faults::kSanitized ? seconds(30) : seconds(5);
 const std::string kClosedPortSettings =
     support::SettingsJson().user("u").host("127.0.0.1:1").text();
 
-std::string firstLine(const std::string& text) {
-    return text.substr(0, text.find('\n'));
-}
-
-// A text cut short for a failure message: some of the paths here are 120 KB long.
-std::string shown(const std::string& text) {
-    constexpr std::size_t kShown = 400;
-    return text.size() <= kShown
-               ? text
-               : text.substr(0, kShown) + "... (" + std::to_string(text.size()) + " bytes)";
-}
-
-struct Timed {
-    e2e::Result result;
-    milliseconds took;
-};
-
 class HostilePaths : public ::testing::Test {
   protected:
     // Runs the command in the checkout, killed after twice the bound.
-    Timed run(const std::vector<std::string>& args,
-              std::optional<std::size_t> addressSpace = std::nullopt) const {
+    e2e::Result run(const std::vector<std::string>& args,
+                    std::optional<std::size_t> addressSpace = std::nullopt) const {
         e2e::RunOptions options;
         options.timeout = std::chrono::duration_cast<seconds>(2 * kBound);
         options.addressSpace = addressSpace;
@@ -72,15 +56,7 @@ class HostilePaths : public ::testing::Test {
             std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - started);
         EXPECT_FALSE(r.timedOut);
         EXPECT_LT(took, kBound);
-        return {std::move(r), took};
-    }
-
-    // The unrecoverable-error form, its first line carrying errorText.
-    static void expectPanic(const Timed& t, const std::string& errorText,
-                            const std::string& out = kStart) {
-        EXPECT_TRUE(t.result.out == out) << shown(t.result.out);
-        EXPECT_TRUE(firstLine(t.result.err) == "panic: " + errorText) << shown(t.result.err);
-        EXPECT_EQ(t.result.status, 2) << shown(t.result.err);
+        return r;
     }
 
     // The smallest address space, in whole MiB, in which the command starts and ends
@@ -89,8 +65,8 @@ class HostilePaths : public ::testing::Test {
         std::size_t fails = 0, works = 4096;  // MiB
         while (works - fails > 1) {
             const std::size_t middle = (fails + works) / 2;
-            const Timed t = run({}, middle * kMiB);
-            if (t.result.status == 0 && t.result.out == kStart + kNoOption) {
+            const e2e::Result t = run({}, middle * kMiB);
+            if (t.status == 0 && t.out == kStart + kNoOption) {
                 works = middle;
             } else {
                 fails = middle;
@@ -99,7 +75,7 @@ class HostilePaths : public ::testing::Test {
         return works * kMiB;
     }
 
-    std::string settingsPath() const { return co_.commandDir() + "/config"; }
+    std::string settingsPath() const { return support::settingsPath(co_); }
 
     e2e::Checkout co_;
 };
@@ -143,15 +119,13 @@ TEST_F(HostilePaths, SettingsPathThatIsNoPlainFile) {
     {
         SCOPED_TRACE("/dev/null: read as an empty file, which sets nothing");
         fs::create_symlink("/dev/null", config);
-        const Timed t = run({"-table", "t"});
-        EXPECT_EQ(t.result.out, kStart + kPrepareFailed + kEnd);
-        EXPECT_EQ(t.result.status, 1) << t.result.err;
+        const e2e::Result t = run({"-table", "t"});
+        EXPECT_EQ(t.out, kStart + kPrepareFailed + kEnd);
+        EXPECT_EQ(t.status, 1) << t.err;
         fs::remove(config);
     }
 }
 
-// A settings file that never ends or is far too large is refused at the read limit, in
-// bounded memory: under an address-space limit that a whole read would pass many times.
 // A FIFO or a socket where a skeleton file belongs is no file of the project: the run ends
 // there, naming the path, and neither is opened; the files before it are written.
 TEST_F(HostilePaths, FifoOrSocketAtASkeletonPathEndsTheRun) {
@@ -181,6 +155,8 @@ TEST_F(HostilePaths, FifoOrSocketAtASkeletonPathEndsTheRun) {
     }
 }
 
+// A settings file that never ends or is far too large is refused at the read limit, in
+// bounded memory: under an address-space limit that a whole read would pass many times.
 TEST_F(HostilePaths, EndlessOrHugeSettingsStayBounded) {
     const std::string config = settingsPath();
     const std::optional<std::size_t> limit =
@@ -210,9 +186,9 @@ TEST_F(HostilePaths, OutOfMemoryEndsInThePanicForm) {
     }
     const std::size_t settingsSize = tool::kReadLimit - kMiB;
     e2e::writeFile(settingsPath(), "{\"x\":\"" + std::string(settingsSize - 8, 'a') + "\"}");
-    const Timed t = run({"-table", "t"}, startupAddressSpace() + 4 * kMiB);
+    const e2e::Result t = run({"-table", "t"}, startupAddressSpace() + 4 * kMiB);
     expectPanic(t, "out of memory");
-    EXPECT_NE(t.result.err.find("\n\tint main("), std::string::npos) << t.result.err;
+    EXPECT_NE(t.err.find("\n\tint main("), std::string::npos) << t.err;
 }
 
 // A -pname of 60 000 elements (120 KB): the directories are made, one by one, up to the
@@ -230,7 +206,7 @@ TEST_F(HostilePaths, SixtyThousandElementProjectNameEndsAtTheSystemLimit) {
     const std::optional<std::size_t> limit =
         faults::kSanitized ? std::nullopt
                            : std::optional<std::size_t>(startupAddressSpace() + 16 * kMiB);
-    const Timed t = run({"-pname", name}, limit);
+    const e2e::Result t = run({"-pname", name}, limit);
     expectPanic(t, "open " + project + "/etc/dev.toml: file name too long",
                 kStart + mkdirFailed + mkdirFailed);
     EXPECT_TRUE(fs::is_directory(tooLong.substr(0, tooLong.rfind('/'))));

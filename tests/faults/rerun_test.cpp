@@ -50,7 +50,7 @@ class Rerun : public faults::SharedServerSuite<kSchema> {
         if (notReady()) {
             return;
         }
-        support::writeSettings(co_, support::accountSettings(*server_, "cp_fault_rerun").text());
+        support::writeAccountSettings(co_, *server_, "cp_fault_rerun");
         modelDir_ = co_.commandDir() + "/models/";
     }
 
@@ -159,7 +159,7 @@ TEST_F(Rerun, ReadOnlyIdenticalFileIsNoError) {
     fs::permissions(modelDir_ + "RerunB.go", fs::perms::owner_write, fs::perm_options::remove);
     const e2e::Result differs = e2e::runProgram(argv.front(), argv, options);
     EXPECT_EQ(differs.out, kStart);
-    EXPECT_EQ(differs.err.substr(0, differs.err.find('\n')),
+    EXPECT_EQ(faults::firstLine(differs.err),
               "panic: open " + modelDir_ + "RerunB.go: permission denied");
     EXPECT_EQ(differs.status, 2);
     EXPECT_EQ(e2e::readFile(modelDir_ + "RerunB.go"), "edited by hand");

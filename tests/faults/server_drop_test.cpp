@@ -124,7 +124,7 @@ TEST(ServerKilled, MidRunGivesOneFailureLineNoModelAndNoHang) {
               0);
 
     e2e::Checkout co;
-    support::writeSettings(co, support::accountSettings(server, "cp_fault_kill").text());
+    support::writeAccountSettings(co, server, "cp_fault_kill");
     std::string tables = "kill_a";
     for (int i = 1; i < 6000; ++i) {
         tables += ",kill_a";
@@ -138,10 +138,7 @@ TEST(ServerKilled, MidRunGivesOneFailureLineNoModelAndNoHang) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!killed && std::chrono::steady_clock::now() < deadline &&
            run.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
-        const e2e::Result status =
-            support::runSql(server, "SHOW GLOBAL STATUS LIKE 'Com_stmt_prepare';\n");
-        const std::size_t tab = status.out.find('\t');
-        if (tab != std::string::npos && std::stol(status.out.substr(tab + 1)) >= 300) {
+        if (support::globalStatus(server, "Com_stmt_prepare") >= 300) {
             ASSERT_GT(own.pid(), 0);
             killed = ::kill(own.pid(), SIGKILL) == 0;
         }

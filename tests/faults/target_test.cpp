@@ -22,6 +22,7 @@ using support::kEnd;
 using support::kStart;
 
 namespace fs = std::filesystem;
+using faults::expectPanic;
 
 const std::string kSchema =
     "CREATE DATABASE IF NOT EXISTS cp_fault_target;\nUSE cp_fault_target;\n"
@@ -30,11 +31,6 @@ const std::string kSchema =
     "'name', made datetime);\n"
     "CREATE TABLE IF NOT EXISTS target_b (id int, note text COMMENT 'note');\n";
 
-// The first line of standard error, which carries the error text.
-std::string firstLine(const std::string& text) {
-    return text.substr(0, text.find('\n'));
-}
-
 class Target : public faults::SharedServerSuite<kSchema> {
   protected:
     void SetUp() override {
@@ -42,7 +38,7 @@ class Target : public faults::SharedServerSuite<kSchema> {
         if (notReady()) {
             return;
         }
-        support::writeSettings(co_, support::accountSettings(*server_, "cp_fault_target").text());
+        support::writeAccountSettings(co_, *server_, "cp_fault_target");
         modelDir_ = co_.commandDir() + "/models";
     }
 
@@ -51,19 +47,10 @@ class Target : public faults::SharedServerSuite<kSchema> {
     // The model file a clean run in a checkout of its own writes for this table.
     std::string reference(const std::string& table, const std::string& file) const {
         e2e::Checkout clean;
-        support::writeSettings(clean, support::accountSettings(*server_, "cp_fault_target").text());
+        support::writeAccountSettings(clean, *server_, "cp_fault_target");
         const e2e::Result r = clean.run({"-table", table});
         EXPECT_EQ(r.status, 0) << r.out << r.err;
         return e2e::readFile(clean.commandDir() + "/models/" + file).value_or("(missing)");
-    }
-
-    // The unrecoverable error form, after the start line and any lines printed before it.
-    void expectPanic(const e2e::Result& r, const std::string& errorText,
-                     const std::string& out = kStart) const {
-        EXPECT_FALSE(r.timedOut);
-        EXPECT_EQ(r.out, out);
-        EXPECT_EQ(firstLine(r.err), "panic: " + errorText);
-        EXPECT_EQ(r.status, 2);
     }
 
     e2e::Checkout co_;

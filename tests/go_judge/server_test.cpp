@@ -42,8 +42,7 @@ std::string schemaList(const std::vector<std::string>& databases) {
 
 // One run of the command over all tables of the database; it must succeed quietly.
 void generateAll(const e2e::Checkout& checkout, const std::string& database) {
-    support::writeSettings(
-        checkout, support::accountSettings(support::requireFixtureMariaDb(), database).text());
+    support::writeAccountSettings(checkout, support::requireFixtureMariaDb(), database);
     const std::string tables =
         chomp(support::sql("SELECT GROUP_CONCAT(table_name ORDER BY table_name SEPARATOR ',') "
                            "FROM information_schema.TABLES WHERE table_schema = '" +

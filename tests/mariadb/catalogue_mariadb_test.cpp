@@ -104,7 +104,7 @@ class MariaDbLink : public testing::Test {
         ASSERT_EQ(problem, "");
     }
 
-    std::string settingsPath() const { return checkout_.commandDir() + "/config"; }
+    std::string settingsPath() const { return support::settingsPath(checkout_); }
 
     // Settings for the test account with this database, charset utf8mb4.
     static support::SettingsJson settings(const std::string& dbName) {

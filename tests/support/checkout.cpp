@@ -131,12 +131,18 @@ Result collect(pid_t pid, Pipe& out, Pipe& err, std::chrono::seconds timeout) {
         }
     }
     int wstatus = 0;
-    while (::waitpid(pid, &wstatus, 0) < 0) {
+    rusage usage{};  // of this child alone, unlike the process's sum over all its children
+    while (::wait4(pid, &wstatus, 0, &usage) < 0) {
         if (errno != EINTR) {
-            failHarness("waitpid");
+            failHarness("wait4");
         }
     }
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    const auto time = [](const timeval& t) {
+        return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
+    };
+    result.cpu = time(usage.ru_utime) + time(usage.ru_stime);
+    result.peakKib = usage.ru_maxrss;
     return result;
 }
 

@@ -27,10 +27,12 @@ namespace e2e {
 
 // What a finished child process left behind.
 struct Result {
-    std::string out;        // all of its standard output
-    std::string err;        // all of its standard error
-    int status = -1;        // exit status, or 128 + signal number when a signal ended it
-    bool timedOut = false;  // killed by the harness after RunOptions::timeout
+    std::string out;                   // all of its standard output
+    std::string err;                   // all of its standard error
+    int status = -1;                   // exit status, or 128 + signal number when a signal ended it
+    bool timedOut = false;             // killed by the harness after RunOptions::timeout
+    std::chrono::microseconds cpu{0};  // its processor time, user and system
+    long peakKib = 0;                  // its largest resident set
 };
 
 struct RunOptions {

@@ -119,4 +119,10 @@ int closedPort() {
     return ntohs(address.sin_port);
 }
 
+long globalStatus(const MariaDb& server, const std::string& name) {
+    const e2e::Result r = runSql(server, "SHOW GLOBAL STATUS LIKE '" + name + "';\n");
+    const std::size_t tab = r.out.find('\t');
+    return tab == std::string::npos ? -1 : std::stol(r.out.substr(tab + 1));
+}
+
 }  // namespace support

@@ -45,4 +45,8 @@ std::string sql(std::string_view statements, const std::string& database = "");
 // A 127.0.0.1 port on which nothing listens (just released by the system).
 int closedPort();
 
+// A counter of the server's global status (SHOW GLOBAL STATUS); every session adds to it,
+// other tests' too. -1 when the server does not answer with one.
+long globalStatus(const MariaDb& server, const std::string& name);
+
 }  // namespace support

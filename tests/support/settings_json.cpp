@@ -60,8 +60,17 @@ SettingsJson accountSettings(const MariaDb& server, const std::string& dbName,
         .charset("utf8mb4");
 }
 
+std::string settingsPath(const e2e::Checkout& checkout) {
+    return checkout.commandDir() + "/config";
+}
+
 void writeSettings(const e2e::Checkout& checkout, std::string_view text) {
-    e2e::writeFile(checkout.commandDir() + "/config", text);
+    e2e::writeFile(settingsPath(checkout), text);
+}
+
+void writeAccountSettings(const e2e::Checkout& checkout, const MariaDb& server,
+                          const std::string& dbName) {
+    writeSettings(checkout, accountSettings(server, dbName).text());
 }
 
 }  // namespace support

@@ -44,7 +44,14 @@ class SettingsJson {
 SettingsJson accountSettings(const MariaDb& server, const std::string& dbName,
                              const std::string& port = "");
 
+// Where the command reads its settings in the checkout: beside the executable.
+std::string settingsPath(const e2e::Checkout& checkout);
+
 // Replaces the settings file of the checkout with exactly text.
 void writeSettings(const e2e::Checkout& checkout, std::string_view text);
+
+// The settings of the server's test account with this database, written to the checkout.
+void writeAccountSettings(const e2e::Checkout& checkout, const MariaDb& server,
+                          const std::string& dbName);
 
 }  // namespace support
