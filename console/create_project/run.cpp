@@ -63,6 +63,12 @@ std::string executableDir(std::string_view programName, FailureLines& failures) 
     return std::move(*dir);
 }
 
+// A name that matched no table gets no model, so that a good model of a table of a
+// similar name is never replaced by an empty one; the line names it among the others.
+std::string unmatchedTableLine(std::string_view name) {
+    return "表“" + std::string(name) + "”不存在或无权访问！\n";
+}
+
 // Reads the named tables from the server the checkout's settings name and writes their
 // models; false when an error ended the run.
 bool readAndWriteModels(const Options& options, const std::string& executableDir,
@@ -76,14 +82,18 @@ bool readAndWriteModels(const Options& options, const std::string& executableDir
         return panic(settings.error());
     }
     MysqlClient client;
-    tool::Expected<Catalogue> catalogue =
+    const tool::Expected<TablesRead> read =
         readCatalogue(client, *settings, tool::SplitAtCommas(options.table));
-    if (!catalogue) {
-        failures.print(catalogue.error());
+    if (!read) {
+        failures.print(read.error());
+    } else {
+        for (const std::string& name : read->unmatched) {
+            failures.print(tool::MakeError(unmatchedTableLine(name)));
+        }
     }
     // After a failure no table is known, and no model is written.
-    const Catalogue tables = catalogue ? std::move(*catalogue) : Catalogue();
-    return failures.printAll(writeModels(executableDir, options.pname, tables));
+    const Catalogue none;
+    return failures.printAll(writeModels(executableDir, options.pname, read ? read->found : none));
 }
 
 // The steps the options ask for and the end line; the exit status.
