@@ -1,5 +1,6 @@
 #include "console/create_project/run.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -52,13 +53,13 @@ bool panic(const tool::Error& error) {
     return false;
 }
 
-// Everything the steps read and write lies relative to the executable's directory;
-// without a working directory it is empty, and the steps go on from "/".
-std::string executableDir(std::string_view programName, FailureLines& failures) {
+// Everything the steps read and write lies relative to the executable's directory. Without
+// a working directory it is unknown: its failure line is printed once, and no step writes.
+std::optional<std::string> executableDir(std::string_view programName, FailureLines& failures) {
     tool::Expected<std::string> dir = tool::ExecutableDir(programName);
     if (!dir) {
         failures.print(dir.error());
-        return {};
+        return std::nullopt;
     }
     return std::move(*dir);
 }
@@ -99,12 +100,14 @@ bool readAndWriteModels(const Options& options, const std::string& executableDir
 // The steps the options ask for and the end line; the exit status.
 int generate(const Options& options, std::string_view programName) {
     FailureLines failures;
-    const std::string dir = executableDir(programName, failures);
-    // The skeleton comes first, so the models directory is there for the model files.
-    if (!options.pname.empty() && !failures.printAll(makeSkeleton(dir, options.pname))) {
+    const std::optional<std::string> dir = executableDir(programName, failures);
+    // The skeleton comes first, so the models directory is there for the model files. An
+    // unknown directory ends it with the line printed above: it would put it in "/".
+    if (!options.pname.empty() && dir && !failures.printAll(makeSkeleton(*dir, options.pname))) {
         return kPanicStatus;
     }
-    if (!options.table.empty() && !readAndWriteModels(options, dir, failures)) {
+    // An unknown directory lies in no checkout: the models step ends before writing.
+    if (!options.table.empty() && !readAndWriteModels(options, dir.value_or(""), failures)) {
         return kPanicStatus;
     }
     tool::Print("Finshed!\n");
