@@ -7,7 +7,6 @@
 
 #include "console/create_project/catalogue.hpp"
 #include "console/create_project/models.hpp"
-#include "console/create_project/mysql_client.hpp"
 #include "console/create_project/options.hpp"
 #include "console/create_project/settings.hpp"
 #include "console/create_project/skeleton.hpp"
@@ -63,10 +62,10 @@ std::string executableDir(std::string_view programName, FailureLines& failures) 
     return std::move(*dir);
 }
 
-// Reads the named tables from the server the checkout's settings name and writes their
-// models; false when an error ended the run.
+// Reads the named tables through client from the server the checkout's settings name and
+// writes their models; false when an error ended the run.
 bool readAndWriteModels(const Options& options, const std::string& executableDir,
-                        FailureLines& failures) {
+                        sqldb::Client& client, FailureLines& failures) {
     const tool::Expected<std::string> root = tool::CheckoutRoot(executableDir);
     if (!root) {
         return panic(root.error());
@@ -75,9 +74,8 @@ bool readAndWriteModels(const Options& options, const std::string& executableDir
     if (!settings) {
         return panic(settings.error());
     }
-    MysqlClient client;
     tool::Expected<Catalogue> catalogue =
-        readCatalogue(client, *settings, tool::SplitAtCommas(options.table));
+        readCatalogue(client, *settings, tool::SplitAtCommas(options.tableList));
     if (!catalogue) {
         failures.print(catalogue.error());
     }
@@ -87,14 +85,14 @@ bool readAndWriteModels(const Options& options, const std::string& executableDir
 }
 
 // The steps the options ask for and the end line; the exit status.
-int generate(const Options& options, std::string_view programName) {
+int generate(const Options& options, std::string_view programName, sqldb::Client& client) {
     FailureLines failures;
     const std::string dir = executableDir(programName, failures);
     // The skeleton comes first, so the models directory is there for the model files.
     if (!options.pname.empty() && !failures.printAll(makeSkeleton(dir, options.pname))) {
         return kPanicStatus;
     }
-    if (!options.table.empty() && !readAndWriteModels(options, dir, failures)) {
+    if (!options.tableList.empty() && !readAndWriteModels(options, dir, client, failures)) {
         return kPanicStatus;
     }
     tool::Print("Finshed!\n");
@@ -104,7 +102,7 @@ int generate(const Options& options, std::string_view programName) {
 
 }  // namespace
 
-int run(int argc, char** argv) {
+int run(int argc, char** argv, sqldb::Client& client) {
     // A caller may pass no argument vector at all; then there is no program name either.
     const std::string programName = argc > 0 && argv[0] != nullptr ? argv[0] : "";
     tool::Print("Generatting...\n");
@@ -119,11 +117,11 @@ int run(int argc, char** argv) {
         tool::PrintError(usageText(programName));
         return kUsageStatus;
     }
-    if (parsed->pname.empty() && parsed->table.empty()) {
+    if (parsed->pname.empty() && parsed->tableList.empty()) {
         tool::Print("请指定参数！\n");
         return 0;
     }
-    return generate(*parsed, programName);
+    return generate(*parsed, programName, client);
 }
 
 }  // namespace create_project
