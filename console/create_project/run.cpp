@@ -22,6 +22,9 @@ namespace {
 // Exit status of option parsing that does not go on: help and errors alike.
 constexpr int kUsageStatus = 2;
 
+// Whether the run goes on after a step, or an error has ended it.
+enum class Next { GoOn, EndRun };
+
 // The failure lines of a run, printed as the steps report them: each makes the status 1.
 class FailureLines {
   public:
@@ -29,16 +32,17 @@ class FailureLines {
         tool::Print(failure.text);  // as given: a directory's text has no line feed
         printed_ = true;
     }
-    // Prints a step's failures; false when an error ended the step, printed as the panic.
-    bool printAll(const tool::Outcome& outcome) {
+    // Prints the failure lines of a step that went on past them, then the panic of the
+    // error that ended it early, if one did.
+    Next printStep(const tool::Outcome& outcome) {
         for (const tool::Error& failure : outcome.failures) {
             print(failure);
         }
         if (outcome.fatal) {
             tool::PrintPanic(*outcome.fatal);
-            return false;
+            return Next::EndRun;
         }
-        return true;
+        return Next::GoOn;
     }
     bool printed() const { return printed_; }
 
@@ -46,10 +50,10 @@ class FailureLines {
     bool printed_ = false;
 };
 
-// Prints the error that ends the run; false: the run does not go on.
-bool panic(const tool::Error& error) {
+// Prints the panic of the error that ends the run; the caller then ends it.
+Next printPanicAndEnd(const tool::Error& error) {
     tool::PrintPanic(error);
-    return false;
+    return Next::EndRun;
 }
 
 // Everything the steps read and write lies relative to the executable's directory;
@@ -64,26 +68,26 @@ std::string executableDir(std::string_view programName, FailureLines& failures) 
 }
 
 // Reads the named tables from the server the checkout's settings name and writes their
-// models; false when an error ended the run.
-bool readAndWriteModels(const Options& options, const std::string& executableDir,
+// models.
+Next readAndWriteModels(const Options& options, const std::string& executableDir,
                         FailureLines& failures) {
     const tool::Expected<std::string> root = tool::CheckoutRoot(executableDir);
     if (!root) {
-        return panic(root.error());
+        return printPanicAndEnd(root.error());
     }
-    const tool::Expected<Config> settings = loadSettings(*root);
+    const tool::Expected<LoadedSettings> settings = loadSettings(*root);
     if (!settings) {
-        return panic(settings.error());
+        return printPanicAndEnd(settings.error());
     }
     MysqlClient client;
     tool::Expected<Catalogue> catalogue =
-        readCatalogue(client, *settings, tool::SplitAtCommas(options.table));
+        readCatalogue(client, settings->settings, tool::SplitAtCommas(options.table));
     if (!catalogue) {
         failures.print(catalogue.error());
     }
     // After a failure no table is known, and no model is written.
     const Catalogue tables = catalogue ? std::move(*catalogue) : Catalogue();
-    return failures.printAll(writeModels(executableDir, options.pname, tables));
+    return failures.printStep(writeModels(executableDir, options.pname, tables));
 }
 
 // The steps the options ask for and the end line; the exit status.
@@ -91,10 +95,11 @@ int generate(const Options& options, std::string_view programName) {
     FailureLines failures;
     const std::string dir = executableDir(programName, failures);
     // The skeleton comes first, so the models directory is there for the model files.
-    if (!options.pname.empty() && !failures.printAll(makeSkeleton(dir, options.pname))) {
+    if (!options.pname.empty() &&
+        failures.printStep(makeSkeleton(dir, options.pname)) == Next::EndRun) {
         return kPanicStatus;
     }
-    if (!options.table.empty() && !readAndWriteModels(options, dir, failures)) {
+    if (!options.table.empty() && readAndWriteModels(options, dir, failures) == Next::EndRun) {
         return kPanicStatus;
     }
     tool::Print("Finshed!\n");
