@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 #include "console/create_project/dsn.hpp"
 
@@ -141,14 +142,14 @@ bool operator==(const Catalogue& a, const Catalogue& b) {
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i]) {
+        if (a.unpacked(i) != b.unpacked(i)) {
             return false;
         }
     }
     return true;
 }
 
-Table Catalogue::operator[](std::size_t i) const {
+Table Catalogue::unpacked(std::size_t i) const {
     Table table;
     unpack(i, table);
     return table;
@@ -171,8 +172,8 @@ void Catalogue::unpack(std::size_t i, Table& table) const {
     table.columns.resize(n);
 }
 
-tool::Expected<Catalogue> readCatalogue(sqldb::Client& client, const Settings& settings,
-                                        const std::vector<std::string_view>& tableNames) {
+tool::Expected<TablesRead> readCatalogue(sqldb::Client& client, const Settings& settings,
+                                         const std::vector<std::string_view>& tableNames) {
     // The access layer's own words stay unshown: the user sees one fixed line per kind of
     // failure, and the settings' secrets never reach the output.
     const tool::Expected<std::unique_ptr<sqldb::Handle>> opened =
@@ -182,7 +183,8 @@ tool::Expected<Catalogue> readCatalogue(sqldb::Client& client, const Settings& s
     }
     sqldb::Handle& db = **opened;
     const bool oneDatabase = !settings.DbName.empty();
-    Catalogue catalogue;
+    TablesRead read;
+    std::unordered_set<std::string_view> unmatched;  // each told once, however often given
     bool rowsLost = false;
     for (const std::string_view name : tableNames) {
         const tool::Expected<std::unique_ptr<sqldb::Statement>> statement =
@@ -195,10 +197,17 @@ tool::Expected<Catalogue> readCatalogue(sqldb::Client& client, const Settings& s
         if (!rows) {
             return closeAndFail(db, kConnectionFailed);
         }
-        catalogue.addTable(name);
+        bool matched = false;
         while ((*rows)->Next()) {  // a read error ends the rows like their end does
+            if (!matched) {
+                read.found.addTable(name);
+                matched = true;
+            }
             const sqldb::Row& row = (*rows)->Current();
-            catalogue.addColumn(field(row, 0), field(row, 1), field(row, 2));
+            read.found.addColumn(field(row, 0), field(row, 1), field(row, 2));
+        }
+        if (!matched && unmatched.insert(name).second) {
+            read.unmatched.emplace_back(name);
         }
         rowsLost = rowsLost || (*rows)->Failed();
         (*statement)->Close();
@@ -210,7 +219,7 @@ tool::Expected<Catalogue> readCatalogue(sqldb::Client& client, const Settings& s
         return closeAndFail(db, kConnectionFailed);
     }
     db.Close();
-    return catalogue;
+    return read;
 }
 
 }  // namespace create_project

@@ -1,5 +1,6 @@
 #include "console/create_project/run.hpp"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,15 +57,21 @@ Next printPanicAndEnd(const tool::Error& error) {
     return Next::EndRun;
 }
 
-// Everything the steps read and write lies relative to the executable's directory;
-// without a working directory it is empty, and the steps go on from "/".
-std::string executableDir(std::string_view programName, FailureLines& failures) {
+// Everything the steps read and write lies relative to the executable's directory. Without
+// a working directory it is unknown: its failure line is printed once, and no step writes.
+std::optional<std::string> executableDir(std::string_view programName, FailureLines& failures) {
     tool::Expected<std::string> dir = tool::ExecutableDir(programName);
     if (!dir) {
         failures.print(dir.error());
-        return {};
+        return std::nullopt;
     }
     return std::move(*dir);
+}
+
+// A name that matched no table gets no model, so that a good model of a table of a
+// similar name is never replaced by an empty one; the line names it among the others.
+std::string unmatchedTableLine(std::string_view name) {
+    return "表“" + std::string(name) + "”不存在或无权访问！\n";
 }
 
 // Reads the named tables from the server the checkout's settings name and writes their
@@ -80,26 +87,33 @@ Next readAndWriteModels(const Options& options, const std::string& executableDir
         return printPanicAndEnd(settings.error());
     }
     MysqlClient client;
-    tool::Expected<Catalogue> catalogue =
+    const tool::Expected<TablesRead> read =
         readCatalogue(client, settings->settings, tool::SplitAtCommas(options.table));
-    if (!catalogue) {
-        failures.print(catalogue.error());
+    if (!read) {
+        failures.print(read.error());
+    } else {
+        for (const std::string& name : read->unmatched) {
+            failures.print(tool::MakeError(unmatchedTableLine(name)));
+        }
     }
     // After a failure no table is known, and no model is written.
-    const Catalogue tables = catalogue ? std::move(*catalogue) : Catalogue();
-    return failures.printStep(writeModels(executableDir, options.pname, tables));
+    const Catalogue none;
+    return failures.printStep(writeModels(executableDir, options.pname, read ? read->found : none));
 }
 
 // The steps the options ask for and the end line; the exit status.
 int generate(const Options& options, std::string_view programName) {
     FailureLines failures;
-    const std::string dir = executableDir(programName, failures);
-    // The skeleton comes first, so the models directory is there for the model files.
-    if (!options.pname.empty() &&
-        failures.printStep(makeSkeleton(dir, options.pname)) == Next::EndRun) {
+    const std::optional<std::string> dir = executableDir(programName, failures);
+    // The skeleton comes first, so the models directory is there for the model files. An
+    // unknown directory ends it with the line printed above: it would put it in "/".
+    if (!options.pname.empty() && dir &&
+        failures.printStep(makeSkeleton(*dir, options.pname)) == Next::EndRun) {
         return kPanicStatus;
     }
-    if (!options.table.empty() && readAndWriteModels(options, dir, failures) == Next::EndRun) {
+    // An unknown directory lies in no checkout: the models step ends before writing.
+    if (!options.table.empty() &&
+        readAndWriteModels(options, dir.value_or(""), failures) == Next::EndRun) {
         return kPanicStatus;
     }
     tool::Print("Finshed!\n");

@@ -58,7 +58,7 @@ void PrintTo(const Catalogue& catalogue, std::ostream* out) {
     *out << "catalogue of " << catalogue.size() << " {";
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
         *out << (i == 0 ? "" : "; ");
-        PrintTo(catalogue[i], out);
+        PrintTo(catalogue.unpacked(i), out);
     }
     *out << "}";
 }
