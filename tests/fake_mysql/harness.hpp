@@ -16,7 +16,7 @@
 
 namespace fake_mysql {
 
-using create_project::Config;
+using create_project::Settings;
 
 // A column query with one parameter, as the catalogue sends it.
 inline constexpr std::string_view kColumnQuery =
@@ -24,8 +24,8 @@ inline constexpr std::string_view kColumnQuery =
     "TABLE_NAME = ? ";
 
 // Settings naming the script's account on the server, no default database, charset utf8.
-inline Config SettingsFor(const Server& server, const Script& script) {
-    Config cfg;
+inline Settings SettingsFor(const Server& server, const Script& script) {
+    Settings cfg;
     cfg.UserName = script.user;
     cfg.Password = script.password;
     cfg.Host = server.Address();
@@ -34,7 +34,7 @@ inline Config SettingsFor(const Server& server, const Script& script) {
 }
 
 // The MySQL client with the data source the settings name; connects on first Prepare.
-inline std::unique_ptr<sqldb::Handle> OpenClient(const Config& cfg) {
+inline std::unique_ptr<sqldb::Handle> OpenClient(const Settings& cfg) {
     create_project::MysqlClient client;
     tool::Expected<std::unique_ptr<sqldb::Handle>> opened =
         client.Open(create_project::dataSourceFor(cfg));

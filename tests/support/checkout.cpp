@@ -162,9 +162,9 @@ void redirect(Pipe& out, Pipe& err, const char* input = "/dev/null") {
 
 }  // namespace
 
-Checkout::Checkout()
+Checkout::Checkout(std::string_view top)
     : scratch_("cp-e2e"),
-      root_(scratch_.at("morvane_pluxo")),
+      root_(scratch_.at(top)),
       commandDir_(root_ + "/console/create_project"),
       binary_(commandDir_ + "/create_project") {
     fs::create_directories(commandDir_);
@@ -225,22 +225,6 @@ Result runProgram(const std::string& program, std::vector<std::string> args,
     out.closeWrite();
     err.closeWrite();
     return collect(pid, out, err, options.timeout);
-}
-
-Result runInChild(const std::function<void()>& body, std::chrono::seconds timeout) {
-    Pipe out, err;
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        failHarness("fork");
-    }
-    if (pid == 0) {
-        redirect(out, err);
-        body();
-        ::_exit(0);
-    }
-    out.closeWrite();
-    err.closeWrite();
-    return collect(pid, out, err, timeout);
 }
 
 std::optional<std::string> readFile(const std::string& path) {

@@ -1,6 +1,6 @@
 #pragma once
 // End-to-end harness: a throwaway checkout holding the real command, and a way to run it
-// (or any program, or a piece of code in a child process) and see everything it left.
+// (or any program) and see everything it left.
 //
 //   e2e::Checkout co;                       // <tmp>/cp-e2e-XXXXXX/morvane_pluxo/...
 //   e2e::Result r = co.run({"-pname", "shop"});
@@ -14,7 +14,6 @@
 // path of the built command.
 #include <chrono>
 #include <cstddef>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -50,16 +49,17 @@ struct RunOptions {
     std::string input;
 };
 
-// A temporary checkout <tmp>/cp-e2e-XXXXXX/morvane_pluxo/console/create_project/ holding a
-// copy (or hard link) of the built command CP_BINARY as create_project.
+// A temporary checkout <tmp>/cp-e2e-XXXXXX/<top>/console/create_project/ holding a copy (or
+// hard link) of the built command CP_BINARY as create_project. top may have several elements
+// ("we\\ird/morvane_pluxo_v2"), for a checkout that lies or is named otherwise.
 class Checkout {
   public:
-    Checkout();
+    explicit Checkout(std::string_view top = "morvane_pluxo");
     Checkout(const Checkout&) = delete;
     Checkout& operator=(const Checkout&) = delete;
 
     const std::string& scratch() const { return scratch_.path(); }  // <tmp>/cp-e2e-XXXXXX
-    const std::string& root() const { return root_; }               // scratch()/morvane_pluxo
+    const std::string& root() const { return root_; }               // scratch()/<top>
     const std::string& commandDir() const { return commandDir_; }   // root()/console/create_project
     const std::string& binary() const { return binary_; }           // commandDir()/create_project
 
@@ -75,11 +75,6 @@ class Checkout {
 // vector passes args[0] = program). options.argv0 replaces args[0] when set.
 Result runProgram(const std::string& program, std::vector<std::string> args,
                   const RunOptions& options = {});
-
-// Runs body in a forked child with standard output and error captured; the child exits 0
-// when body returns. For code paths that end the process.
-Result runInChild(const std::function<void()>& body,
-                  std::chrono::seconds timeout = std::chrono::seconds(60));
 
 // The whole file, or nullopt when it cannot be read.
 std::optional<std::string> readFile(const std::string& path);
