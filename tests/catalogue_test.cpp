@@ -164,11 +164,13 @@ class ReadCatalogueTest : public testing::Test {
         support::CatalogueRead read = support::readCatalogueOf(checkout_, client, table);
         failed_ = read.failed;
         reported_ = read.reported;
+        unmatched_ = read.unmatched;
         return std::move(read.catalogue);
     }
 
     std::shared_ptr<Script> script_ = std::make_shared<Script>();
     std::string reported_;
+    std::vector<std::string> unmatched_;
     bool failed_ = false;
     e2e::Checkout checkout_;
 };
@@ -176,29 +178,23 @@ class ReadCatalogueTest : public testing::Test {
 const Row idRow{"id", "int", "主键"};
 const Row nameRow{"name", "varchar", "名称\n第二行"};
 
+// Every name is asked for in turn; a name without columns has no table in the catalogue
+// and is told once among the unmatched names, however often it was given.
 TEST_F(ReadCatalogueTest, ReadsEveryNameInOrderWithRepeatedAndEmptyNames) {
     script_->rowsByName["user"] = {idRow, nameRow};
     script_->rowsByName[" shop"] = {idRow};
-    const Catalogue catalogue = run("user,, shop,user,nosuch");
+    const char* const names[] = {"user", "", " shop", "nosuch", "user", "nosuch", ""};
+    const Catalogue catalogue = run("user,, shop,nosuch,user,nosuch,");
 
     const std::vector<Column> user{{"id", "int", "主键"}, {"name", "varchar", "名称\n第二行"}};
-    ASSERT_EQ(catalogue.size(), 5u);
-    EXPECT_EQ(catalogue[0].columns, user);
-    EXPECT_TRUE(catalogue[1].columns.empty());
-    EXPECT_EQ(catalogue[2].columns, (std::vector<Column>{{"id", "int", "主键"}}));
-    EXPECT_EQ(catalogue[3].columns, user);
-    EXPECT_TRUE(catalogue[4].columns.empty());
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < catalogue.size(); ++i) {
-        names.push_back(catalogue[i].name);
-    }
-    EXPECT_EQ(names, (std::vector<std::string>{"user", "", " shop", "user", "nosuch"}));
+    EXPECT_EQ(catalogue, (Catalogue{{"user", user}, {" shop", {user[0]}}, {"user", user}}));
+    EXPECT_EQ(unmatched_, (std::vector<std::string>{"", "nosuch"}));
     EXPECT_EQ(reported_, "");
     EXPECT_FALSE(failed_);
 
     ASSERT_EQ(script_->sources, sourcesOf({"app:pw@tcp(db:3307)/?charset=utf8mb4"}));
     std::vector<std::string> expected;
-    for (const char* name : {"user", "", " shop", "user", "nosuch"}) {
+    for (const char* name : names) {
         expected.insert(expected.end(), {anyDatabaseQuery, std::string("execute [") + name + "]",
                                          "close statement", "close rows"});
     }
@@ -213,7 +209,7 @@ TEST_F(ReadCatalogueTest, DatabaseInTheSettingsNarrowsTheQuery) {
     const Catalogue catalogue = run("user");
 
     ASSERT_EQ(catalogue.size(), 1u);
-    EXPECT_EQ(catalogue[0].columns, (std::vector<Column>{{"id", "int", "主键"}}));
+    EXPECT_EQ(catalogue.unpacked(0).columns, (std::vector<Column>{{"id", "int", "主键"}}));
     EXPECT_EQ(script_->sources, sourcesOf({"app:@tcp(db)/shop?charset=utf8mb4,utf8"}));
     EXPECT_EQ(script_->log,
               (std::vector<std::string>{oneDatabaseQuery, "execute [user]", "close statement",
@@ -233,7 +229,7 @@ TEST_F(ReadCatalogueTest, NullValuesEmptyOnlyTheirField) {
     const Catalogue catalogue = run("t");
     ASSERT_EQ(catalogue.size(), 1u);
     EXPECT_EQ(
-        catalogue[0].columns,
+        catalogue.unpacked(0).columns,
         (std::vector<Column>{
             {"", "int", "c"}, {"a", "", "c"}, {"a", "int", ""}, {"", "", ""}, {"short", "", ""}}));
     EXPECT_EQ(reported_, "");
@@ -342,11 +338,11 @@ TEST(CatalogueTest, KeepsEveryFieldWhole) {
     const std::string longName(300, 'n');
     const Catalogue catalogue{{"a", odd}, {"", {}}, {longName, {odd[3]}}};
     ASSERT_EQ(catalogue.size(), 3u);
-    EXPECT_EQ(catalogue[0], (Table{"a", odd}));
-    EXPECT_EQ(catalogue[1].columns, std::vector<Column>{});
-    EXPECT_EQ(catalogue[2].columns, std::vector<Column>{odd[3]});
-    EXPECT_EQ(catalogue[1].name, "");
-    EXPECT_EQ(catalogue[2].name, longName);
+    EXPECT_EQ(catalogue.unpacked(0), (Table{"a", odd}));
+    EXPECT_EQ(catalogue.unpacked(1).columns, std::vector<Column>{});
+    EXPECT_EQ(catalogue.unpacked(2).columns, std::vector<Column>{odd[3]});
+    EXPECT_EQ(catalogue.unpacked(1).name, "");
+    EXPECT_EQ(catalogue.unpacked(2).name, longName);
     EXPECT_NE(catalogue, (Catalogue{{"a", odd}, {"", {odd[3]}}, {longName, {}}}));
 }
 
@@ -373,7 +369,7 @@ TEST(CatalogueTest, RepeatedNamesAndTypesReadBackPastTheSharingBound) {
     original.reset();
     ASSERT_EQ(copy.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_TRUE(copy[i] == expected[i]) << "table " << i;
+        EXPECT_TRUE(copy.unpacked(i) == expected[i]) << "table " << i;
     }
     EXPECT_EQ(copy, catalogue);
 }

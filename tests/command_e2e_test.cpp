@@ -259,10 +259,11 @@ TEST_F(CommandTest, FailedModelsDirectoryIsReportedAndTheRunGoesOn) {
     expectSkeletonFiles("shop");
 }
 
-// Started by a bare name from a directory that is gone: the executable directory is then
-// empty, so the project path is "/" followed by the project name. The directory is computed
-// once per run, so its failure is printed once even when both steps need it; without it
-// there is no checkout to read the settings from.
+// Started by a relative name from a directory that is gone: the executable directory is
+// unknown. Its failure is printed once even when both steps need it, and nothing is
+// written: the skeleton would otherwise land below "/" (here at <scratch>/p, the project
+// name being the scratch path without its leading "/"), and there is no checkout to read
+// the settings from.
 TEST_F(CommandTest, LostWorkingDirectoryIsReportedOnceAndTheRunGoesOn) {
     const std::string project = co.scratch().substr(1) + "/p";
     const std::string noCheckout =
@@ -295,7 +296,7 @@ TEST_F(CommandTest, LostWorkingDirectoryIsReportedOnceAndTheRunGoesOn) {
         EXPECT_EQ(c.errFirstLine.empty() ? r.err : r.err.substr(0, r.err.find('\n') + 1),
                   c.errFirstLine);
         EXPECT_EQ(r.status, c.status);
-        EXPECT_EQ(e2e::readFile(co.scratch() + "/p/main.go"), kMainFile);
+        EXPECT_FALSE(fs::exists(co.scratch() + "/p"));
     }
 }
 
@@ -409,6 +410,41 @@ TEST_F(CommandTest, SkeletonComesBeforeModelsWhateverTheOrderOfOptions) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 1);
     expectSkeletonFiles("shop");
+}
+
+// The checkout's top directory is the element of the executable's path that holds the last
+// "morvane_pluxo", as it stands: a backslash is part of a name, and a clone named
+// morvane_pluxo_v2 is its own checkout. A settings path that is a directory makes the run
+// name the path it reads; a decoy checkout where a cut path would lead holds settings that
+// would be read instead, and gets nothing.
+TEST(CheckoutLayout, SettingsAndSkeletonStayInTheCheckoutOfTheExecutable) {
+    const struct {
+        const char* top;
+        const char* decoy;  // relative to the scratch directory
+    } cases[] = {
+        {"we\\ird/morvane_pluxo", "we/ird/morvane_pluxo"},
+        {"morvane_pluxo_v2", "morvane_pluxo"},
+        {"morvane_pluxo-feature", "morvane_pluxo"},
+        {"morvane_pluxo/old/morvane_pluxo_v2", "morvane_pluxo/old/morvane_pluxo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.top);
+        const e2e::Checkout co(c.top);
+        const std::string settings = co.commandDir() + "/config";
+        fs::create_directory(settings);
+        const std::string decoy = co.scratch() + "/" + c.decoy + "/console/create_project";
+        fs::create_directories(decoy);
+        e2e::writeFile(decoy + "/config", kUnreachableSettings);
+
+        const e2e::Result r = co.run({"-pname", "p", "-table", "t"});
+        EXPECT_EQ(r.out, kStart);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
+                  "panic: read " + settings + ": is a directory\n");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(e2e::readFile(co.commandDir() + "/p/main.go"), kMainFile);
+        EXPECT_EQ(e2e::listTree(decoy), (Paths{"config"}));
+        EXPECT_EQ(e2e::readFile(decoy + "/config"), kUnreachableSettings);
+    }
 }
 
 }  // namespace

@@ -145,7 +145,9 @@ TEST_F(FilesTest, ExecutableDirFromArgumentZero) {
         {"/usr/local/bin/../tool", "/usr/local"},
         {"/tool", "/"},
         {"//a//b/./c/", "/a/b/c"},
-        {"back\\slash/create_project", wd + "/back/slash"},
+        // A backslash is a character of a file name like any other.
+        {"back\\slash/create_project", wd + "/back\\slash"},
+        {"/src/we\\ird/morvane_pluxo/cp", "/src/we\\ird/morvane_pluxo"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(valueOf(tool::ExecutableDir(c.argumentZero)), c.dir)
@@ -203,8 +205,15 @@ TEST(CheckoutRoot, EndsWithTheLastMarker) {
         {"/a/morvane_pluxo/b/morvane_pluxo/console/create_project/cp",
          "/a/morvane_pluxo/b/morvane_pluxo"},
         {"/x/morvane_pluxo/cp", "/x/morvane_pluxo"},
-        {"/x/morvane_pluxo2/bin/cp", "/x/morvane_pluxo"},
+        // The whole element that holds the last marker: a directory on the way.
+        {"/x/morvane_pluxo2/bin/cp", "/x/morvane_pluxo2"},
+        {"/x/morvane_pluxo_v2/console/create_project/cp", "/x/morvane_pluxo_v2"},
+        {"/x/morvane_pluxo-feature/console/create_project/cp", "/x/morvane_pluxo-feature"},
         {"/x/old_morvane_pluxo/bin/cp", "/x/old_morvane_pluxo"},
+        {"/x/morvane_pluxo_v2/morvane_pluxo/cp", "/x/morvane_pluxo_v2/morvane_pluxo"},
+        {"/x/morvane_pluxo/a/morvane_pluxo_v2/b/cp", "/x/morvane_pluxo/a/morvane_pluxo_v2"},
+        {"/x/morvane_pluxomorvane_pluxo/b/cp", "/x/morvane_pluxomorvane_pluxo"},
+        {"/x/we\\ird/morvane_pluxo/cp", "/x/we\\ird/morvane_pluxo"},
         // No marker: a checkout cloned under another name still has the command's directory.
         {"/src/pluxo/console/create_project/create_project", "/src/pluxo"},
         {"/x/Morvane_Pluxo/console/create_project/cp", "/x/Morvane_Pluxo"},

@@ -377,14 +377,16 @@ Expected<std::string> ExecutableDir(std::string_view argumentZero) {
         }
         dir = CleanPath(*wd + "/" + dir);
     }
-    std::replace(dir.begin(), dir.end(), '\\', '/');
+    // A backslash is an ordinary character of a file name here, kept as it stands.
     return dir;
 }
 
 Expected<std::string> CheckoutRoot(const std::string& dir, SourceLocation caller) {
+    // The whole element that holds the marker, so that a clone named morvane_pluxo_v2 is its
+    // own root, a directory that stands on the way to the executable, never a sibling.
     const std::size_t marker = dir.rfind(kRootMarker);
     if (marker != std::string::npos) {
-        return dir.substr(0, marker + kRootMarker.size());
+        return dir.substr(0, dir.find('/', marker + kRootMarker.size()));
     }
     if (dir.ends_with(kCommandDir)) {
         return dir.substr(0, dir.size() - kCommandDir.size());

@@ -17,9 +17,10 @@ std::string CleanPath(std::string_view path);
 // line feed included) when the working directory was needed and could not be determined.
 Expected<std::string> ExecutableDir(std::string_view argumentZero);
 
-// The executable directory up to and including the last "morvane_pluxo"; without one, the
-// executable directory less a trailing "/console/create_project" (a checkout cloned under
-// another name). Anywhere else an error naming the directory.
+// The executable directory up to and including the element that holds the last
+// "morvane_pluxo" (morvane_pluxo itself, morvane_pluxo_v2, old-morvane_pluxo); without one,
+// the executable directory less a trailing "/console/create_project" (a checkout cloned
+// under another name). Anywhere else an error naming the directory.
 Expected<std::string> CheckoutRoot(const std::string& executableDir,
                                    SourceLocation caller = SourceLocation::current());
 

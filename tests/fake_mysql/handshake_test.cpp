@@ -22,7 +22,7 @@ class Handshake : public testing::TestWithParam<DatabaseCase> {};
 TEST_P(Handshake, AsksForNoTlsNorLocalFilesAndNamesTheDatabaseOnlyWhenSet) {
     Script script;
     Server server(script);
-    Config cfg = SettingsFor(server, script);
+    Settings cfg = SettingsFor(server, script);
     cfg.DbName = GetParam().dbName;
 
     std::unique_ptr<sqldb::Handle> handle = OpenClient(cfg);
@@ -76,7 +76,7 @@ TEST(HandshakeNames, NamesTheClientWouldChangeAreNotSent) {
         Script script;
         script.user = c.user;
         Server server(script);
-        Config cfg = SettingsFor(server, script);
+        Settings cfg = SettingsFor(server, script);
         cfg.DbName = c.dbName;
 
         std::unique_ptr<sqldb::Handle> handle = OpenClient(cfg);

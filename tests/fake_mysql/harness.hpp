@@ -18,7 +18,7 @@
 
 namespace fake_mysql {
 
-using create_project::Config;
+using create_project::Settings;
 
 // A column query with one parameter, as the catalogue sends it.
 inline constexpr std::string_view kColumnQuery =
@@ -26,8 +26,8 @@ inline constexpr std::string_view kColumnQuery =
     "TABLE_NAME = ? ";
 
 // Settings naming the script's account on the server, no default database, charset utf8.
-inline Config SettingsFor(const Server& server, const Script& script) {
-    Config cfg;
+inline Settings SettingsFor(const Server& server, const Script& script) {
+    Settings cfg;
     cfg.UserName = script.user;
     cfg.Password = script.password;
     cfg.Host = server.Address();
@@ -48,7 +48,7 @@ inline void WriteSettingsFor(const e2e::Checkout& checkout, const Server& server
 
 // The MySQL client with the data source the settings name; connects on first Prepare.
 inline std::unique_ptr<sqldb::Handle> OpenClient(
-    const Config& cfg, create_project::ServerWaits waits = create_project::kServerWaits) {
+    const Settings& cfg, create_project::ServerWaits waits = create_project::kServerWaits) {
     create_project::MysqlClient client(waits);
     tool::Expected<std::unique_ptr<sqldb::Handle>> opened =
         client.Open(create_project::dataSourceFor(cfg));

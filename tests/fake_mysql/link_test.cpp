@@ -27,8 +27,8 @@ TEST(LinkOverFakeServer, ReadsEveryNameOnOneConnection) {
 
     EXPECT_EQ(read.reported, "");
     ASSERT_EQ(read.catalogue.size(), 2U);
-    EXPECT_EQ(read.catalogue[0].columns.size(), 3U);
-    EXPECT_EQ(read.catalogue[1].columns.size(), 1U);
+    EXPECT_EQ(read.catalogue.unpacked(0).columns.size(), 3U);
+    EXPECT_EQ(read.catalogue.unpacked(1).columns.size(), 1U);
     ASSERT_TRUE(server.WaitEnded());
     const Record record = server.Snapshot();
     EXPECT_EQ(record.connections, 1U);

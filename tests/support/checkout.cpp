@@ -162,9 +162,9 @@ void redirect(Pipe& out, Pipe& err, const char* input = "/dev/null") {
 
 }  // namespace
 
-Checkout::Checkout()
+Checkout::Checkout(std::string_view top)
     : scratch_("cp-e2e"),
-      root_(scratch_.at("morvane_pluxo")),
+      root_(scratch_.at(top)),
       commandDir_(root_ + "/console/create_project"),
       binary_(commandDir_ + "/create_project") {
     fs::create_directories(commandDir_);

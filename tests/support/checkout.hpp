@@ -50,16 +50,17 @@ struct RunOptions {
     std::string input;
 };
 
-// A temporary checkout <tmp>/cp-e2e-XXXXXX/morvane_pluxo/console/create_project/ holding a
-// copy (or hard link) of the built command CP_BINARY as create_project.
+// A temporary checkout <tmp>/cp-e2e-XXXXXX/<top>/console/create_project/ holding a copy (or
+// hard link) of the built command CP_BINARY as create_project. top may have several elements
+// ("we\\ird/morvane_pluxo_v2"), for a checkout that lies or is named otherwise.
 class Checkout {
   public:
-    Checkout();
+    explicit Checkout(std::string_view top = "morvane_pluxo");
     Checkout(const Checkout&) = delete;
     Checkout& operator=(const Checkout&) = delete;
 
     const std::string& scratch() const { return scratch_.path(); }  // <tmp>/cp-e2e-XXXXXX
-    const std::string& root() const { return root_; }               // scratch()/morvane_pluxo
+    const std::string& root() const { return root_; }               // scratch()/<top>
     const std::string& commandDir() const { return commandDir_; }   // root()/console/create_project
     const std::string& binary() const { return binary_; }           // commandDir()/create_project
 
