@@ -8,7 +8,6 @@
 
 #include "console/create_project/catalogue.hpp"
 #include "console/create_project/models.hpp"
-#include "console/create_project/mysql_client.hpp"
 #include "console/create_project/options.hpp"
 #include "console/create_project/settings.hpp"
 #include "console/create_project/skeleton.hpp"
@@ -74,10 +73,10 @@ std::string unmatchedTableLine(std::string_view name) {
     return "表“" + std::string(name) + "”不存在或无权访问！\n";
 }
 
-// Reads the named tables from the server the checkout's settings name and writes their
-// models.
+// Reads the named tables through client from the server the checkout's settings name and
+// writes their models.
 Next readAndWriteModels(const Options& options, const std::string& executableDir,
-                        FailureLines& failures) {
+                        sqldb::Client& client, FailureLines& failures) {
     const tool::Expected<std::string> root = tool::CheckoutRoot(executableDir);
     if (!root) {
         return printPanicAndEnd(root.error());
@@ -86,9 +85,8 @@ Next readAndWriteModels(const Options& options, const std::string& executableDir
     if (!settings) {
         return printPanicAndEnd(settings.error());
     }
-    MysqlClient client;
     const tool::Expected<TablesRead> read =
-        readCatalogue(client, settings->settings, tool::SplitAtCommas(options.table));
+        readCatalogue(client, settings->settings, tool::SplitAtCommas(options.tableList));
     if (!read) {
         failures.print(read.error());
     } else {
@@ -102,7 +100,7 @@ Next readAndWriteModels(const Options& options, const std::string& executableDir
 }
 
 // The steps the options ask for and the end line; the exit status.
-int generate(const Options& options, std::string_view programName) {
+int generate(const Options& options, std::string_view programName, sqldb::Client& client) {
     FailureLines failures;
     const std::optional<std::string> dir = executableDir(programName, failures);
     // The skeleton comes first, so the models directory is there for the model files. An
@@ -112,8 +110,8 @@ int generate(const Options& options, std::string_view programName) {
         return kPanicStatus;
     }
     // An unknown directory lies in no checkout: the models step ends before writing.
-    if (!options.table.empty() &&
-        readAndWriteModels(options, dir.value_or(""), failures) == Next::EndRun) {
+    if (!options.tableList.empty() &&
+        readAndWriteModels(options, dir.value_or(""), client, failures) == Next::EndRun) {
         return kPanicStatus;
     }
     tool::Print("Finshed!\n");
@@ -123,7 +121,7 @@ int generate(const Options& options, std::string_view programName) {
 
 }  // namespace
 
-int run(int argc, char** argv) {
+int run(int argc, char** argv, sqldb::Client& client) {
     // A caller may pass no argument vector at all; then there is no program name either.
     const std::string programName = argc > 0 && argv[0] != nullptr ? argv[0] : "";
     tool::Print("Generatting...\n");
@@ -138,11 +136,11 @@ int run(int argc, char** argv) {
         tool::PrintError(usageText(programName));
         return kUsageStatus;
     }
-    if (parsed->pname.empty() && parsed->table.empty()) {
+    if (parsed->pname.empty() && parsed->tableList.empty()) {
         tool::Print("请指定参数！\n");
         return 0;
     }
-    return generate(*parsed, programName);
+    return generate(*parsed, programName, client);
 }
 
 }  // namespace create_project
