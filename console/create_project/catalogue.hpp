@@ -116,7 +116,7 @@ struct TablesRead {
 // Opens one handle on the client for the data source of the settings and reads the columns
 // of every named table. A failure ends the conversation and drops what was read; its error
 // text is the one line the run reports for it.
-tool::Expected<TablesRead> readCatalogue(sqldb::Client& client, const Config& settings,
+tool::Expected<TablesRead> readCatalogue(sqldb::Client& client, const Settings& settings,
                                          const std::vector<std::string_view>& tableNames);
 
 }  // namespace create_project
