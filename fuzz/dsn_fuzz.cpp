@@ -28,7 +28,7 @@ bool addressMatches(const DataSource& ds, const std::string& host) {
     return host == ds.host + ":" + ds.port || host == "[" + ds.host + "]:" + ds.port;
 }
 
-void checkFormed(const Config& cfg) {
+void checkFormed(const Settings& cfg) {
     const std::string dsn = formDsn(cfg);
     fuzz::require(dsn.size() == cfg.UserName.size() + cfg.Password.size() + cfg.Host.size() +
                                     cfg.DbName.size() + cfg.Charset.size() + 17,
@@ -58,6 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     auto pieces = fuzz::splitPieces(data, size, fuzz::Quoting::Escape);
     pieces.resize(5);
-    checkFormed(Config{pieces[0], pieces[1], pieces[2], pieces[3], pieces[4]});
+    checkFormed(Settings{pieces[0], pieces[1], pieces[2], pieces[3], pieces[4]});
     return 0;
 }

@@ -1,6 +1,6 @@
 // The settings reader on arbitrary text. Beyond not crashing: it accepts exactly the texts an
-// independent checker accepts, never sets a field from an invalid text, sets only valid UTF-8,
-// and reads back the very values it produced once they are written as JSON again.
+// independent checker accepts, says where an invalid one first goes wrong, sets only valid
+// UTF-8, and reads back the very values it produced once they are written as JSON again.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,20 +13,6 @@
 namespace {
 
 using namespace create_project;
-
-// Values no valid text can produce from scratch by accident.
-Config sentinels() {
-    return Config{"\x01u", "\x01p", "\x01h",
-                  "\x01"
-                  "d",
-                  "\x01"
-                  "c"};
-}
-
-bool same(const Config& a, const Config& b) {
-    return a.UserName == b.UserName && a.Password == b.Password && a.Host == b.Host &&
-           a.DbName == b.DbName && a.Charset == b.Charset;
-}
 
 // A JSON string literal for UTF-8 text, every control character escaped.
 std::string quote(const std::string& value) {
@@ -48,7 +34,7 @@ std::string quote(const std::string& value) {
     return out + "\"";
 }
 
-std::string asJson(const Config& c) {
+std::string asJson(const Settings& c) {
     return "{\"UserName\":" + quote(c.UserName) + ",\"Password\":" + quote(c.Password) +
            ",\"Host\":" + quote(c.Host) + ",\"DbName\":" + quote(c.DbName) +
            ",\"Charset\":" + quote(c.Charset) + "}";
@@ -58,21 +44,23 @@ std::string asJson(const Config& c) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = fuzz::asText(data, size);
-    Config cfg = sentinels();
-    const bool accepted = decodeSettings(text, cfg);
+    const tool::Expected<DecodedSettings> decoded = decodeSettings(text);
+    const bool accepted = decoded.has_value();
     fuzz::require(
         accepted == fuzz::JsonOracle::valid(text),
         accepted ? "accepted a text the oracle rejects" : "rejected a text the oracle accepts");
     if (!accepted) {
-        fuzz::require(same(cfg, sentinels()), "a field was set from an invalid text");
+        fuzz::require(decoded.error().text.rfind("not valid JSON at line ", 0) == 0,
+                      "the error does not say where", decoded.error().text);
         return 0;
     }
-    for (const std::string* field :
-         {&cfg.UserName, &cfg.Password, &cfg.Host, &cfg.DbName, &cfg.Charset}) {
+    const Settings& settings = decoded->settings;
+    for (const std::string* field : {&settings.UserName, &settings.Password, &settings.Host,
+                                     &settings.DbName, &settings.Charset}) {
         fuzz::require(tool::SanitizeUtf8(*field) == *field, "a field is not valid UTF-8", *field);
     }
-    Config again;
-    fuzz::require(decodeSettings(asJson(cfg), again), "its own values, written as JSON, rejected");
-    fuzz::require(same(cfg, again), "its own values did not read back unchanged");
+    const tool::Expected<DecodedSettings> again = decodeSettings(asJson(settings));
+    fuzz::require(again.has_value(), "its own values, written as JSON, rejected");
+    fuzz::require(again->settings == settings, "its own values did not read back unchanged");
     return 0;
 }

@@ -41,7 +41,7 @@ TEST(FormDsn, JoinsTheNinePiecesUnchanged) {
 
 struct SettingsCase {
     const char* name;
-    Config cfg;
+    Settings cfg;
     std::optional<DataSource> expected;
 };
 

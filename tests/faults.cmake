@@ -8,6 +8,7 @@ cp_add_test_binary(cp_fault_tests
   faults/paths_test.cpp
   faults/rerun_test.cpp
   faults/server_drop_test.cpp
+  faults/server_stall_test.cpp
   faults/target_test.cpp)
 find_package(Threads REQUIRED)
 target_link_libraries(cp_fault_tests PRIVATE Threads::Threads)

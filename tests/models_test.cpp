@@ -391,6 +391,20 @@ TEST_F(WriteModels, WritesIntoTheProjectWithoutCreatingAnything) {
     EXPECT_FALSE(std::filesystem::exists(dir("models")));
 }
 
+// A file name the file system refuses (no table the server holds has one so long, but a file
+// system may take far fewer bytes): the files before it are whole, none after it.
+TEST_F(WriteModels, NameTooLongEndsTheStepAfterTheEarlierFiles) {
+    const std::string longName(300, 'x');
+    const tool::Outcome outcome = write(
+        "",
+        {{"a", {{"id", "int", ""}}}, {longName, {{"id", "int", ""}}}, {"b", {{"id", "int", ""}}}});
+    ASSERT_TRUE(outcome.fatal);
+    EXPECT_EQ(outcome.fatal->text,
+              "open " + dir("models/X" + std::string(299, 'x') + ".go") + ": file name too long");
+    EXPECT_EQ(tree("models"), std::vector<std::string>{"A.go"});
+    EXPECT_EQ(e2e::readFile(dir("models/A.go")), renderModel("a", {{"id", "int", ""}}));
+}
+
 TEST_F(WriteModels, MissingProjectModelDirectoryEndsTheStep) {
     const tool::Outcome outcome = write("gone", {{"a", {}}, {"b", {}}});
     EXPECT_TRUE(outcome.failures.empty());

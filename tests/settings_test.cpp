@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/create_project/settings.hpp"
+#include "support/printers.hpp"
 
 namespace {
 
@@ -14,25 +15,19 @@ using namespace std::string_literals;
 
 const std::string kFffd = "\xEF\xBF\xBD";
 
-// Every field starts with a value no text below produces, so "left as it was" is visible.
-Config sentinels() {
-    return Config{"u0", "p0", "h0", "d0", "c0"};
+Settings withHost(std::string host) {
+    Settings s;
+    s.Host = std::move(host);
+    return s;
 }
 
-bool same(const Config& a, const Config& b) {
-    return a.UserName == b.UserName && a.Password == b.Password && a.Host == b.Host &&
-           a.DbName == b.DbName && a.Charset == b.Charset;
-}
-
-std::string describe(const Config& c) {
-    return "{" + c.UserName + "|" + c.Password + "|" + c.Host + "|" + c.DbName + "|" + c.Charset +
-           "}";
-}
-
-Config withHost(std::string host) {
-    Config c = sentinels();
-    c.Host = std::move(host);
-    return c;
+// The settings a text gives, or none when it is refused.
+std::optional<Settings> settingsOf(std::string_view text) {
+    const tool::Expected<DecodedSettings> decoded = decodeSettings(text);
+    if (!decoded) {
+        return std::nullopt;
+    }
+    return decoded->settings;
 }
 
 struct InvalidCase {
@@ -40,7 +35,7 @@ struct InvalidCase {
     std::string text;
 };
 
-TEST(DecodeSettings, InvalidTextSetsNothing) {
+TEST(DecodeSettings, InvalidTextIsRefused) {
     const InvalidCase cases[] = {
         {"empty", ""},
         {"whitespace only", " \t\r\n"},
@@ -95,20 +90,110 @@ TEST(DecodeSettings, InvalidTextSetsNothing) {
         {"valid members before a late error", "{\"UserName\":\"u\",\"Host\":\"a\" x"},
     };
     for (const auto& c : cases) {
-        Config cfg = sentinels();
-        EXPECT_FALSE(decodeSettings(c.text, cfg)) << c.name;
-        EXPECT_TRUE(same(cfg, sentinels())) << c.name << ": " << describe(cfg);
+        const tool::Expected<DecodedSettings> decoded = decodeSettings(c.text);
+        EXPECT_FALSE(decoded) << c.name << ": " << testing::PrintToString(*decoded);
+    }
+}
+
+struct FaultCase {
+    const char* name;
+    std::string text;
+    std::string fault;  // after "not valid JSON at "
+};
+
+// The first fault's line and column (in characters), what was expected there and what
+// stands there. Inside a string its bytes are never shown: it may be the password.
+TEST(DecodeSettings, TheErrorSaysWhereAndWhatStandsThere) {
+    const FaultCase cases[] = {
+        {"empty", "", "line 1, column 1: expected a value, found the end of the file"},
+        {"trailing comma", "{\n  \"Host\": \"a\",\n}\n",
+         "line 3, column 1: expected a member name in double quotes, found \"}\""},
+        {"missing comma", "{\"Host\":\"a\"\n \"DbName\":\"b\"}",
+         "line 2, column 2: expected \",\" or \"}\", found a string"},
+        {"missing colon", "{\"Host\" \"a\"}",
+         "line 1, column 9: expected \":\" after the member name, found a string"},
+        {"single quotes", "{'Host':'a'}",
+         "line 1, column 2: expected a member name in double quotes, found \"'\""},
+        {"unquoted value, not echoed", "{\"Password\": hunter2}",
+         "line 1, column 14: expected a value, found a word without quotes"},
+        {"byte-order mark", "\xEF\xBB\xBF{}",
+         "line 1, column 1: expected a value, found a byte-order mark"},
+        {"full-width comma, columns in characters", "{\"Host\":\"数据\"，\"DbName\":\"b\"}",
+         "line 1, column 13: expected \",\" or \"}\", found \"，\" (U+FF0C)"},
+        {"invalid UTF-8 outside strings", "{}\xFF",
+         "line 1, column 3: expected nothing after the top-level value, found the byte 0xFF, "
+         "which is not UTF-8"},
+        {"form feed", "\f{}",
+         "line 1, column 1: expected a value, found the control character 0x0C"},
+        {"raw control character in a string, not echoed", "{\"Password\":\"se\x01t\"}",
+         "line 1, column 16: a control character inside a string, where it must be written as "
+         "an escape"},
+        {"bad escape, not echoed", "{\"Password\":\"se\\qt\"}",
+         "line 1, column 16: a backslash that begins no JSON escape"},
+        {"short unicode escape", "{\"Host\":\"\\u41\"}",
+         "line 1, column 10: a \\u escape without four hexadecimal digits"},
+        {"unterminated string", "{\"Host\":\"abc",
+         "line 1, column 13: expected the closing quote of a string, found the end of the file"},
+        {"mismatched closer", "{\"Host\":[\"a\"}}",
+         "line 1, column 13: expected \",\" or \"]\", found \"}\""},
+        {"dot without digits", "{\"n\":1.}", "line 1, column 8: expected a digit, found \"}\""},
+        {"leading zero", "{\"n\":01}", "line 1, column 7: expected \",\" or \"}\", found a number"},
+        {"CR LF lines", "{\r\n\"a\":1,\r\n}",
+         "line 3, column 1: expected a member name in double "
+         "quotes, found \"}\""},
+    };
+    for (const FaultCase& c : cases) {
+        const tool::Expected<DecodedSettings> decoded = decodeSettings(c.text);
+        ASSERT_FALSE(decoded) << c.name;
+        EXPECT_EQ(decoded.error().text, "not valid JSON at " + c.fault) << c.name;
+    }
+}
+
+// Members that name a setting but hold no string set nothing, and say so; so does a text
+// whose top-level value is no object.
+TEST(DecodeSettings, WhatSetNothingIsNamed) {
+    const tool::Expected<DecodedSettings> kinds = decodeSettings(
+        "{\"UserName\":1,\"password\":true,\"Host\":null,\"DbName\":{\"Host\":1},"
+        "\"Charset\":[\"utf8\"],\"Port\":5,\"HOST\":false,\"Host\":\"h\"}");
+    ASSERT_TRUE(kinds);
+    EXPECT_EQ(kinds->settings, withHost("h"));
+    EXPECT_EQ(kinds->notStrings, (std::vector<NotAString>{{"UserName", "a number"},
+                                                          {"password", "true"},
+                                                          {"Host", "null"},
+                                                          {"DbName", "an object"},
+                                                          {"Charset", "an array"},
+                                                          {"HOST", "false"}}));
+    EXPECT_EQ(kinds->notAnObject, "");
+
+    const tool::Expected<DecodedSettings> one = decodeSettings("{\"Host\":3307}");
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->problem(), "the member \"Host\" is a number, not a string, so it sets nothing");
+
+    const tool::Expected<DecodedSettings> fine = decodeSettings("{\"Host\":\"h\",\"x\":1}");
+    ASSERT_TRUE(fine);
+    EXPECT_EQ(fine->problem(), "");
+
+    for (const auto& [text, kind] : {std::pair{"[{\"Host\":\"a\"}]", "an array"},
+                                     {"\"Host\"", "a string"},
+                                     {"-0.5", "a number"},
+                                     {" null", "null"}}) {
+        const tool::Expected<DecodedSettings> top = decodeSettings(text);
+        ASSERT_TRUE(top) << text;
+        EXPECT_EQ(top->settings, Settings{}) << text;
+        EXPECT_EQ(top->notAnObject, kind) << text;
+        EXPECT_EQ(top->problem(),
+                  "the text is " + std::string(kind) + ", not an object, so it sets nothing");
     }
 }
 
 struct ValidCase {
     const char* name;
     std::string text;
-    Config expected;
+    Settings expected;
 };
 
 TEST(DecodeSettings, MembersOfTheTopLevelObjectSetFields) {
-    const Config all{"app", "secret", "db:3307", "shop", "utf8mb4,utf8"};
+    const Settings all{"app", "secret", "db:3307", "shop", "utf8mb4,utf8"};
     const ValidCase cases[] = {
         {"all five",
          "{\"UserName\":\"app\",\"Password\":\"secret\",\"Host\":\"db:3307\",\"DbName\":\"shop\","
@@ -125,30 +210,30 @@ TEST(DecodeSettings, MembersOfTheTopLevelObjectSetFields) {
         {"long s folds to s",
          "{\"u\xC5\xBF"
          "ername\":\"x\"}",
-         {"x", "p0", "h0", "d0", "c0"}},
+         {"x", "", "", "", ""}},
         {"escaped name", "{\"\\u0048o\\u0073t\":\"x\"}", withHost("x")},
-        {"full-width letters select nothing", "{\"\xEF\xBC\xA8ost\":\"x\"}", sentinels()},
-        {"invalid UTF-8 in a name selects nothing", "{\"Hos\xFF\":\"x\"}", sentinels()},
-        {"unknown names skipped", "{\"Port\":\"1\",\"\":\"2\",\"Host \":\"3\"}", sentinels()},
-        {"empty object", "{}", sentinels()},
+        {"full-width letters select nothing", "{\"\xEF\xBC\xA8ost\":\"x\"}", Settings{}},
+        {"invalid UTF-8 in a name selects nothing", "{\"Hos\xFF\":\"x\"}", Settings{}},
+        {"unknown names skipped", "{\"Port\":\"1\",\"\":\"2\",\"Host \":\"3\"}", Settings{}},
+        {"empty object", "{}", Settings{}},
         {"Host twice, later string wins", "{\"Host\":\"a\",\"host\":\"b\"}", withHost("b")},
         {"Host twice, later number leaves the string", "{\"Host\":\"a\",\"Host\":3307}",
          withHost("a")},
         {"values of other kinds leave fields",
          "{\"UserName\":1,\"Password\":true,\"Host\":null,\"DbName\":{\"a\":\"b\"},"
          "\"Charset\":[\"utf8\"]}",
-         sentinels()},
+         Settings{}},
         {"members after a non-string still apply",
          "{\"Host\":false,\"DbName\":\"shop\"}",
-         {"u0", "p0", "h0", "shop", "c0"}},
+         {"", "", "", "shop", ""}},
         {"empty string sets empty", "{\"Host\":\"\"}", withHost("")},
         {"nested members never looked at",
-         "{\"x\":{\"Host\":\"n\"},\"y\":[{\"Host\":\"m\"}],\"z\":[\"Host\",\"k\"]}", sentinels()},
-        {"nested object named like a field", "{\"Host\":{\"Host\":\"n\"}}", sentinels()},
-        {"top-level array", "[{\"Host\":\"a\"}]", sentinels()},
-        {"top-level string", "\"Host\"", sentinels()},
-        {"top-level number", "-0.5e+10", sentinels()},
-        {"top-level literal", "null", sentinels()},
+         "{\"x\":{\"Host\":\"n\"},\"y\":[{\"Host\":\"m\"}],\"z\":[\"Host\",\"k\"]}", Settings{}},
+        {"nested object named like a field", "{\"Host\":{\"Host\":\"n\"}}", Settings{}},
+        {"top-level array", "[{\"Host\":\"a\"}]", Settings{}},
+        {"top-level string", "\"Host\"", Settings{}},
+        {"top-level number", "-0.5e+10", Settings{}},
+        {"top-level literal", "null", Settings{}},
         {"numbers of every form", "{\"a\":[0,-0,10,-12.5,1e9,1E-9,2.5e+3,0.0],\"Host\":\"x\"}",
          withHost("x")},
         {"escapes decoded", "{\"Host\":\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\u00C9\"}",
@@ -176,10 +261,7 @@ TEST(DecodeSettings, MembersOfTheTopLevelObjectSetFields) {
         {"encoded surrogate", "{\"Host\":\"\xED\xA0\x80\"}", withHost(kFffd + kFffd + kFffd)},
     };
     for (const auto& c : cases) {
-        Config cfg = sentinels();
-        EXPECT_TRUE(decodeSettings(c.text, cfg)) << c.name;
-        EXPECT_TRUE(same(cfg, c.expected))
-            << c.name << ": got " << describe(cfg) << ", want " << describe(c.expected);
+        EXPECT_EQ(settingsOf(c.text), c.expected) << c.name;
     }
 }
 
@@ -190,21 +272,20 @@ std::string nested(std::size_t depth) {
 }
 
 TEST(DecodeSettings, NestingDeeperThanTenThousandIsInvalid) {
-    Config cfg = sentinels();
-    EXPECT_TRUE(decodeSettings(nested(10000), cfg));
-    EXPECT_EQ(cfg.Host, "deep");
-
-    cfg = sentinels();
-    EXPECT_FALSE(decodeSettings(nested(10001), cfg));
-    EXPECT_TRUE(same(cfg, sentinels())) << describe(cfg);
+    EXPECT_EQ(settingsOf(nested(10000)), withHost("deep"));
+    const tool::Expected<DecodedSettings> tooDeep = decodeSettings(nested(10001));
+    ASSERT_FALSE(tooDeep);
+    EXPECT_EQ(tooDeep.error().text,
+              "not valid JSON at line 1, column 10019: arrays and objects nested more than "
+              "10000 deep");
 
     std::string objects;
     for (int i = 0; i < 10000; ++i) {
         objects += "{\"Host\":";
     }
     objects += "1" + std::string(10000, '}');
-    EXPECT_TRUE(decodeSettings(objects, cfg));
-    EXPECT_FALSE(decodeSettings("[" + objects + "]", cfg));
+    EXPECT_TRUE(decodeSettings(objects));
+    EXPECT_FALSE(decodeSettings("[" + objects + "]"));
 }
 
 // Hostile sizes: these would exhaust the stack of a recursive reader or take minutes in a
@@ -212,16 +293,16 @@ TEST(DecodeSettings, NestingDeeperThanTenThousandIsInvalid) {
 TEST(DecodeSettings, HostileSizesStayLinearAndBounded) {
     const auto start = std::chrono::steady_clock::now();
     const std::string spaces(4 << 20, ' ');
-    Config cfg = sentinels();
-    EXPECT_TRUE(
-        decodeSettings(spaces + "{\"Host\":" + spaces + "\"a\"" + spaces + "}" + spaces, cfg));
-    EXPECT_EQ(cfg.Host, "a");
-    EXPECT_FALSE(decodeSettings(spaces, cfg));
-    EXPECT_FALSE(decodeSettings(std::string(4 << 20, '['), cfg));
-    EXPECT_FALSE(decodeSettings("{\"a\":" + std::string(4 << 20, '{'), cfg));
+    EXPECT_EQ(settingsOf(spaces + "{\"Host\":" + spaces + "\"a\"" + spaces + "}" + spaces),
+              withHost("a"));
+    EXPECT_FALSE(decodeSettings(spaces));
+    EXPECT_FALSE(decodeSettings(std::string(4 << 20, '[')));
+    EXPECT_FALSE(decodeSettings("{\"a\":" + std::string(4 << 20, '{')));
     const std::string big(2 << 20, '\xFF');
-    EXPECT_TRUE(decodeSettings("{\"Host\":\"" + big + "\",\"" + big + "\":1}", cfg));
-    EXPECT_EQ(cfg.Host.size(), big.size() * kFffd.size());
+    const std::optional<Settings> bigHost =
+        settingsOf("{\"Host\":\"" + big + "\",\"" + big + "\":1}");
+    ASSERT_TRUE(bigHost);
+    EXPECT_EQ(bigHost->Host.size(), big.size() * kFffd.size());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 

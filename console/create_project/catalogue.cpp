@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 #include "console/create_project/dsn.hpp"
 
@@ -9,9 +10,14 @@ namespace create_project {
 
 namespace {
 
-constexpr std::string_view openFailed = "数据库连接失败！\n";
-constexpr std::string_view prepareFailed = "表信息获取失败！\n";
-constexpr std::string_view executeFailed = "连接失败！\n";
+// The three failure lines, named after what they tell the user. "Database connection
+// failed": no handle could be made at all. "Table information could not be read": a
+// statement was not prepared, which is also how every failed connection shows, since the
+// first prepare connects. "Connection failed": a statement was not executed, or its rows
+// were cut short.
+constexpr std::string_view kDatabaseConnectionFailed = "数据库连接失败！\n";
+constexpr std::string_view kTableInfoNotRead = "表信息获取失败！\n";
+constexpr std::string_view kConnectionFailed = "连接失败！\n";
 
 // A NULL, or a column the row lacks, leaves only that field empty.
 std::string_view field(const sqldb::Row& row, std::size_t column) {
@@ -62,8 +68,9 @@ std::string_view readField(std::string_view packed, std::size_t& pos) {
     return readInline(packed, pos, readNumber(packed, pos));
 }
 
-// Ends the conversation on a failure; the tables read so far are dropped.
-tool::Error failed(sqldb::Handle& db, std::string_view line) {
+// Closes the handle, which ends the conversation, and gives the failure line; the caller
+// drops the tables read so far.
+tool::Error closeAndFail(sqldb::Handle& db, std::string_view line) {
     db.Close();
     return tool::MakeError(std::string(line));
 }
@@ -135,14 +142,14 @@ bool operator==(const Catalogue& a, const Catalogue& b) {
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i]) {
+        if (a.unpacked(i) != b.unpacked(i)) {
             return false;
         }
     }
     return true;
 }
 
-Table Catalogue::operator[](std::size_t i) const {
+Table Catalogue::unpacked(std::size_t i) const {
     Table table;
     unpack(i, table);
     return table;
@@ -165,34 +172,42 @@ void Catalogue::unpack(std::size_t i, Table& table) const {
     table.columns.resize(n);
 }
 
-tool::Expected<Catalogue> readCatalogue(sqldb::Client& client, const Config& settings,
-                                        const std::vector<std::string_view>& tableNames) {
+tool::Expected<TablesRead> readCatalogue(sqldb::Client& client, const Settings& settings,
+                                         const std::vector<std::string_view>& tableNames) {
     // The access layer's own words stay unshown: the user sees one fixed line per kind of
     // failure, and the settings' secrets never reach the output.
     const tool::Expected<std::unique_ptr<sqldb::Handle>> opened =
         client.Open(dataSourceFor(settings));
     if (!opened) {
-        return tool::MakeError(std::string(openFailed));
+        return tool::MakeError(std::string(kDatabaseConnectionFailed));
     }
     sqldb::Handle& db = **opened;
     const bool oneDatabase = !settings.DbName.empty();
-    Catalogue catalogue;
+    TablesRead read;
+    std::unordered_set<std::string_view> unmatched;  // each told once, however often given
     bool rowsLost = false;
     for (const std::string_view name : tableNames) {
         const tool::Expected<std::unique_ptr<sqldb::Statement>> statement =
             db.Prepare(oneDatabase ? kColumnQueryOneDatabase : kColumnQueryAnyDatabase);
         if (!statement) {
-            return failed(db, prepareFailed);
+            return closeAndFail(db, kTableInfoNotRead);
         }
         const tool::Expected<std::unique_ptr<sqldb::Rows>> rows =
             (*statement)->Execute({std::string(name)});
         if (!rows) {
-            return failed(db, executeFailed);
+            return closeAndFail(db, kConnectionFailed);
         }
-        catalogue.addTable(name);
+        bool matched = false;
         while ((*rows)->Next()) {  // a read error ends the rows like their end does
+            if (!matched) {
+                read.found.addTable(name);
+                matched = true;
+            }
             const sqldb::Row& row = (*rows)->Current();
-            catalogue.addColumn(field(row, 0), field(row, 1), field(row, 2));
+            read.found.addColumn(field(row, 0), field(row, 1), field(row, 2));
+        }
+        if (!matched && unmatched.insert(name).second) {
+            read.unmatched.emplace_back(name);
         }
         rowsLost = rowsLost || (*rows)->Failed();
         (*statement)->Close();
@@ -201,10 +216,10 @@ tool::Expected<Catalogue> readCatalogue(sqldb::Client& client, const Config& set
     // Rows cut short by a read error would become a model that silently lacks columns and
     // replaces a complete one; when no later step noticed the loss, report it here.
     if (rowsLost) {
-        return failed(db, executeFailed);
+        return closeAndFail(db, kConnectionFailed);
     }
     db.Close();
-    return catalogue;
+    return read;
 }
 
 }  // namespace create_project

@@ -52,8 +52,8 @@ class Catalogue {
 
     std::size_t size() const { return tables_.size(); }
     bool empty() const { return tables_.empty(); }
-    // Table i, unpacked.
-    Table operator[](std::size_t i) const;
+    // A fresh copy of table i, unpacked: made anew on every call.
+    Table unpacked(std::size_t i) const;
     // The same into a table kept from one to the next, whose strings keep their room: a
     // run over thousands of tables then allocates almost nothing to unpack them.
     void unpack(std::size_t i, Table& table) const;
@@ -83,7 +83,7 @@ class Catalogue {
 // of one database that holds the table: the first by name, the server's own schemas only
 // when no other database has it, so that shop.user and shop_test.user never mix (nor
 // mysql.user with either). The ranking works on the rows of the one name, which the
-// server finds as cheaply as before; the order is asked for because the information
+// server looks up by that name alone; the order is asked for because the information
 // schema promises none.
 inline constexpr std::string_view kColumnQueryAnyDatabase =
     " SELECT column_name, data_type, column_comment FROM ("
@@ -102,10 +102,19 @@ inline constexpr std::string_view kColumnQueryOneDatabase =
     " WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE()"
     " ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
 
+// What the server holds for the names of a run.
+struct TablesRead {
+    // The names with columns, in the order of the names; a name given twice is here twice.
+    Catalogue found;
+    // The names that matched no table the account may see (the server gives no column for
+    // either), in the order of the names, each once.
+    std::vector<std::string> unmatched;
+};
+
 // Opens one handle on the client for the data source of the settings and reads the columns
 // of every named table. A failure ends the conversation and drops what was read; its error
 // text is the one line the run reports for it.
-tool::Expected<Catalogue> readCatalogue(sqldb::Client& client, const Config& settings,
-                                        const std::vector<std::string_view>& tableNames);
+tool::Expected<TablesRead> readCatalogue(sqldb::Client& client, const Settings& settings,
+                                         const std::vector<std::string_view>& tableNames);
 
 }  // namespace create_project

@@ -100,19 +100,19 @@ bool readParameters(std::string_view params, DataSource& ds) {
 
 }  // namespace
 
-std::string formDsn(const Config& cfg) {
+std::string formDsn(const Settings& settings) {
     std::string dsn;
-    dsn.reserve(cfg.UserName.size() + cfg.Password.size() + cfg.Host.size() + cfg.DbName.size() +
-                cfg.Charset.size() + 24);
-    dsn += cfg.UserName;
+    dsn.reserve(settings.UserName.size() + settings.Password.size() + settings.Host.size() +
+                settings.DbName.size() + settings.Charset.size() + 24);
+    dsn += settings.UserName;
     dsn += ':';
-    dsn += cfg.Password;
+    dsn += settings.Password;
     dsn += "@tcp(";
-    dsn += cfg.Host;
+    dsn += settings.Host;
     dsn += ")/";
-    dsn += cfg.DbName;
+    dsn += settings.DbName;
     dsn += "?charset=";
-    dsn += cfg.Charset;
+    dsn += settings.Charset;
     return dsn;
 }
 
@@ -170,8 +170,8 @@ std::optional<DataSource> parseDsn(std::string_view dsn) {
     return ds;
 }
 
-std::optional<DataSource> dataSourceFor(const Config& cfg) {
-    return parseDsn(formDsn(cfg));
+std::optional<DataSource> dataSourceFor(const Settings& settings) {
+    return parseDsn(formDsn(settings));
 }
 
 }  // namespace create_project

@@ -10,7 +10,7 @@
 namespace create_project {
 
 // "user:password@tcp(host)/db?charset=cs", the settings inserted unchanged.
-std::string formDsn(const Config& cfg);
+std::string formDsn(const Settings& settings);
 
 struct DataSource {
     std::string user;
@@ -32,6 +32,6 @@ std::optional<DataSource> parseDsn(std::string_view dsn);
 
 // The data source the settings name: their name formed and read back; nullopt when the
 // reader rejects the name they form.
-std::optional<DataSource> dataSourceFor(const Config& cfg);
+std::optional<DataSource> dataSourceFor(const Settings& settings);
 
 }  // namespace create_project

@@ -8,7 +8,6 @@
 
 #include "console/create_project/catalogue.hpp"
 #include "console/create_project/models.hpp"
-#include "console/create_project/mysql_client.hpp"
 #include "console/create_project/options.hpp"
 #include "console/create_project/settings.hpp"
 #include "console/create_project/skeleton.hpp"
@@ -23,6 +22,9 @@ namespace {
 // Exit status of option parsing that does not go on: help and errors alike.
 constexpr int kUsageStatus = 2;
 
+// Whether the run goes on after a step, or an error has ended it.
+enum class Next { GoOn, EndRun };
+
 // The failure lines of a run, printed as the steps report them: each makes the status 1.
 class FailureLines {
   public:
@@ -30,16 +32,17 @@ class FailureLines {
         tool::Print(failure.text);  // as given: a directory's text has no line feed
         printed_ = true;
     }
-    // Prints a step's failures; false when an error ended the step, printed as the panic.
-    bool printAll(const tool::Outcome& outcome) {
+    // Prints the failure lines of a step that went on past them, then the panic of the
+    // error that ended it early, if one did.
+    Next printStep(const tool::Outcome& outcome) {
         for (const tool::Error& failure : outcome.failures) {
             print(failure);
         }
         if (outcome.fatal) {
             tool::PrintPanic(*outcome.fatal);
-            return false;
+            return Next::EndRun;
         }
-        return true;
+        return Next::GoOn;
     }
     bool printed() const { return printed_; }
 
@@ -47,10 +50,10 @@ class FailureLines {
     bool printed_ = false;
 };
 
-// Prints the error that ends the run; false: the run does not go on.
-bool panic(const tool::Error& error) {
+// Prints the panic of the error that ends the run; the caller then ends it.
+Next printPanicAndEnd(const tool::Error& error) {
     tool::PrintPanic(error);
-    return false;
+    return Next::EndRun;
 }
 
 // Everything the steps read and write lies relative to the executable's directory. Without
@@ -64,40 +67,51 @@ std::optional<std::string> executableDir(std::string_view programName, FailureLi
     return std::move(*dir);
 }
 
-// Reads the named tables from the server the checkout's settings name and writes their
-// models; false when an error ended the run.
-bool readAndWriteModels(const Options& options, const std::string& executableDir,
-                        FailureLines& failures) {
+// A name that matched no table gets no model, so that a good model of a table of a
+// similar name is never replaced by an empty one; the line names it among the others.
+std::string unmatchedTableLine(std::string_view name) {
+    return "表“" + std::string(name) + "”不存在或无权访问！\n";
+}
+
+// Reads the named tables through client from the server the checkout's settings name and
+// writes their models.
+Next readAndWriteModels(const Options& options, const std::string& executableDir,
+                        sqldb::Client& client, FailureLines& failures) {
     const tool::Expected<std::string> root = tool::CheckoutRoot(executableDir);
     if (!root) {
-        return panic(root.error());
+        return printPanicAndEnd(root.error());
     }
-    const tool::Expected<Config> settings = loadSettings(*root);
+    const tool::Expected<LoadedSettings> settings = loadSettings(*root);
     if (!settings) {
-        return panic(settings.error());
+        return printPanicAndEnd(settings.error());
     }
-    MysqlClient client;
-    tool::Expected<Catalogue> catalogue =
-        readCatalogue(client, *settings, tool::SplitAtCommas(options.table));
-    if (!catalogue) {
-        failures.print(catalogue.error());
+    const tool::Expected<TablesRead> read =
+        readCatalogue(client, settings->settings, tool::SplitAtCommas(options.tableList));
+    if (!read) {
+        failures.print(read.error());
+    } else {
+        for (const std::string& name : read->unmatched) {
+            failures.print(tool::MakeError(unmatchedTableLine(name)));
+        }
     }
     // After a failure no table is known, and no model is written.
-    const Catalogue tables = catalogue ? std::move(*catalogue) : Catalogue();
-    return failures.printAll(writeModels(executableDir, options.pname, tables));
+    const Catalogue none;
+    return failures.printStep(writeModels(executableDir, options.pname, read ? read->found : none));
 }
 
 // The steps the options ask for and the end line; the exit status.
-int generate(const Options& options, std::string_view programName) {
+int generate(const Options& options, std::string_view programName, sqldb::Client& client) {
     FailureLines failures;
     const std::optional<std::string> dir = executableDir(programName, failures);
     // The skeleton comes first, so the models directory is there for the model files. An
     // unknown directory ends it with the line printed above: it would put it in "/".
-    if (!options.pname.empty() && dir && !failures.printAll(makeSkeleton(*dir, options.pname))) {
+    if (!options.pname.empty() && dir &&
+        failures.printStep(makeSkeleton(*dir, options.pname)) == Next::EndRun) {
         return kPanicStatus;
     }
     // An unknown directory lies in no checkout: the models step ends before writing.
-    if (!options.table.empty() && !readAndWriteModels(options, dir.value_or(""), failures)) {
+    if (!options.tableList.empty() &&
+        readAndWriteModels(options, dir.value_or(""), client, failures) == Next::EndRun) {
         return kPanicStatus;
     }
     tool::Print("Finshed!\n");
@@ -107,7 +121,7 @@ int generate(const Options& options, std::string_view programName) {
 
 }  // namespace
 
-int run(int argc, char** argv) {
+int run(int argc, char** argv, sqldb::Client& client) {
     // A caller may pass no argument vector at all; then there is no program name either.
     const std::string programName = argc > 0 && argv[0] != nullptr ? argv[0] : "";
     tool::Print("Generatting...\n");
@@ -122,11 +136,11 @@ int run(int argc, char** argv) {
         tool::PrintError(usageText(programName));
         return kUsageStatus;
     }
-    if (parsed->pname.empty() && parsed->table.empty()) {
+    if (parsed->pname.empty() && parsed->tableList.empty()) {
         tool::Print("请指定参数！\n");
         return 0;
     }
-    return generate(*parsed, programName);
+    return generate(*parsed, programName, client);
 }
 
 }  // namespace create_project

@@ -108,7 +108,7 @@ TEST_P(WrongPassword, FailsThePrepare) {
     script.switchPlugin = c.switchPlugin;
     script.sha2Cache = c.cache;
     Server server(script);
-    Config cfg = SettingsFor(server, script);
+    Settings cfg = SettingsFor(server, script);
     cfg.Password = "not-" + cfg.Password;
 
     std::unique_ptr<sqldb::Handle> handle = OpenClient(cfg);

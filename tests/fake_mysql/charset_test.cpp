@@ -27,7 +27,7 @@ TEST_P(CharsetFallback, TriesTheEntriesInOrder) {
     Script script;
     script.charsets = c.known;
     Server server(script);
-    Config cfg = SettingsFor(server, script);
+    Settings cfg = SettingsFor(server, script);
     cfg.Charset = c.charset;
 
     std::unique_ptr<sqldb::Handle> handle = OpenClient(cfg);
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, CharsetFallback, testing::ValuesIn(kCharsets),
 TEST(Charset, EmptyMeansNoConnection) {
     Script script;
     Server server(script);
-    Config cfg = SettingsFor(server, script);
+    Settings cfg = SettingsFor(server, script);
     cfg.Charset = "";
 
     std::unique_ptr<sqldb::Handle> handle = OpenClient(cfg);

@@ -13,10 +13,12 @@
 #include "console/create_project/mysql_client.hpp"
 #include "console/create_project/settings.hpp"
 #include "fake_mysql/server.hpp"
+#include "support/checkout.hpp"
+#include "support/settings_json.hpp"
 
 namespace fake_mysql {
 
-using create_project::Config;
+using create_project::Settings;
 
 // A column query with one parameter, as the catalogue sends it.
 inline constexpr std::string_view kColumnQuery =
@@ -24,8 +26,8 @@ inline constexpr std::string_view kColumnQuery =
     "TABLE_NAME = ? ";
 
 // Settings naming the script's account on the server, no default database, charset utf8.
-inline Config SettingsFor(const Server& server, const Script& script) {
-    Config cfg;
+inline Settings SettingsFor(const Server& server, const Script& script) {
+    Settings cfg;
     cfg.UserName = script.user;
     cfg.Password = script.password;
     cfg.Host = server.Address();
@@ -33,9 +35,21 @@ inline Config SettingsFor(const Server& server, const Script& script) {
     return cfg;
 }
 
+// The same settings as the checkout's settings file, for the command and the catalogue step.
+inline void WriteSettingsFor(const e2e::Checkout& checkout, const Server& server,
+                             const Script& script) {
+    support::writeSettings(checkout, support::SettingsJson()
+                                         .user(script.user)
+                                         .password(script.password)
+                                         .host(server.Address())
+                                         .charset("utf8")
+                                         .text());
+}
+
 // The MySQL client with the data source the settings name; connects on first Prepare.
-inline std::unique_ptr<sqldb::Handle> OpenClient(const Config& cfg) {
-    create_project::MysqlClient client;
+inline std::unique_ptr<sqldb::Handle> OpenClient(
+    const Settings& cfg, create_project::ServerWaits waits = create_project::kServerWaits) {
+    create_project::MysqlClient client(waits);
     tool::Expected<std::unique_ptr<sqldb::Handle>> opened =
         client.Open(create_project::dataSourceFor(cfg));
     return opened ? std::move(*opened) : nullptr;

@@ -21,19 +21,14 @@ TEST(LinkOverFakeServer, ReadsEveryNameOnOneConnection) {
     script.tables["b"] = {{"x", "int", ""}};
     Server server(script);
     const e2e::Checkout checkout;
-    support::writeSettings(checkout, support::SettingsJson()
-                                         .user(script.user)
-                                         .password(script.password)
-                                         .host(server.Address())
-                                         .charset("utf8")
-                                         .text());
+    WriteSettingsFor(checkout, server, script);
     create_project::MysqlClient client;
     const support::CatalogueRead read = support::readCatalogueOf(checkout, client, "a,b");
 
     EXPECT_EQ(read.reported, "");
     ASSERT_EQ(read.catalogue.size(), 2U);
-    EXPECT_EQ(read.catalogue[0].columns.size(), 3U);
-    EXPECT_EQ(read.catalogue[1].columns.size(), 1U);
+    EXPECT_EQ(read.catalogue.unpacked(0).columns.size(), 3U);
+    EXPECT_EQ(read.catalogue.unpacked(1).columns.size(), 1U);
     ASSERT_TRUE(server.WaitEnded());
     const Record record = server.Snapshot();
     EXPECT_EQ(record.connections, 1U);

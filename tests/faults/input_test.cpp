@@ -108,7 +108,8 @@ TEST_F(HostileInput, HugeOrMalformedSettingsStayBoundedAndNeverCrash) {
 }
 
 // Ten thousand names, mostly repeats and empty names, give the same files, byte for byte,
-// as the few distinct names given once, with work that stays in proportion to the names.
+// and the same lines for the names without a table (each once), as the few distinct names
+// given once, with work that stays in proportion to the names.
 //
 // The run is ten thousand conversations with the server (prepare, execute, close, one per
 // name as the list has them) and as many rewrites of a few model files. Most of its time is
@@ -145,15 +146,19 @@ TEST_F(HostileInput, TenThousandNamesManyEmptyOrRepeated) {
         list += (i > 0 ? "," : "") + name;
     }
     std::string once;
+    std::string unmatchedLines;
     for (std::size_t i = 0; i < distinct.size(); ++i) {
         once += (i > 0 ? "," : "") + distinct[i];
+        if (distinct[i].rfind("input_", 0) != 0) {
+            unmatchedLines += support::unmatchedLine(distinct[i]);
+        }
     }
 
     e2e::Checkout small, large;
     support::writeSettings(small, goodSettings().text());
     support::writeSettings(large, goodSettings().text());
     const e2e::Result reference = small.run({"-table", once});
-    ASSERT_EQ(reference.status, 0) << reference.out << reference.err;
+    ASSERT_EQ(reference.out, kStart + unmatchedLines + kEnd) << reference.err;
     e2e::RunOptions options;
     options.timeout = std::chrono::seconds(240);  // below the test's own CTest limit
     const long connectionsBefore = support::globalStatus(*server_, "Connections");
@@ -164,14 +169,14 @@ TEST_F(HostileInput, TenThousandNamesManyEmptyOrRepeated) {
         << "processor time of the run: " << r.cpu.count() << " us";
     ASSERT_GE(connectionsBefore, 0);
     EXPECT_LT(connections, kNames / 10) << "connections to the server during the run";
-    EXPECT_EQ(r.out, kStart + kEnd);
+    EXPECT_EQ(r.out, kStart + unmatchedLines + kEnd);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
 
     const std::string smallDir = small.commandDir() + "/models/";
     const std::string largeDir = large.commandDir() + "/models/";
     const std::vector<std::string> files = e2e::listTree(smallDir);
-    EXPECT_EQ(files.size(), distinct.size());  // ".go" for the empty name among them
+    EXPECT_EQ(files, (std::vector<std::string>{"InputA.go", "InputB.go"}));
     EXPECT_EQ(e2e::listTree(largeDir), files);
     for (const std::string& file : files) {
         EXPECT_EQ(e2e::readFile(largeDir + file), e2e::readFile(smallDir + file)) << file;

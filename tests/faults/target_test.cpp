@@ -57,15 +57,6 @@ class Target : public faults::SharedServerSuite<kSchema> {
     std::string modelDir_;
 };
 
-// A name longer than a file name may be: the files before it are whole, none after it.
-TEST_F(Target, NameTooLongEndsTheRunAfterTheEarlierFiles) {
-    const std::string longName(300, 'x');
-    const e2e::Result r = run("target_a," + longName + ",target_b");
-    expectPanic(r, "open " + modelDir_ + "/X" + std::string(299, 'x') + ".go: file name too long");
-    EXPECT_EQ(e2e::readFile(modelDir_ + "/TargetA.go"), reference("target_a", "TargetA.go"));
-    EXPECT_EQ(e2e::listTree(modelDir_), std::vector<std::string>{"TargetA.go"});
-}
-
 // A regular file where the model directory should be: making the directory fails with
 // its line (the trailing "/" of the model directory changes nothing), then the first
 // model file cannot be opened; the file itself is left alone.

@@ -37,7 +37,7 @@ using Lists = std::vector<std::vector<Column>>;
 Lists columnsOf(const Catalogue& catalogue) {
     Lists lists;
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
-        lists.push_back(catalogue[i].columns);
+        lists.push_back(catalogue.unpacked(i).columns);
     }
     return lists;
 }
@@ -68,6 +68,7 @@ CREATE TABLE IF NOT EXISTS cp_cat_a.cpcat_user_info (
 CREATE TABLE IF NOT EXISTS cp_cat_a.cpcat_shared (a1 INT COMMENT 'in a', a2 INT);
 CREATE TABLE IF NOT EXISTS cp_cat_b.cpcat_shared (b1 VARCHAR(5) COMMENT 'in b');
 CREATE TABLE IF NOT EXISTS cp_cat_a.user (own_id INT COMMENT 'own', nick VARCHAR(16));
+CREATE TABLE IF NOT EXISTS cp_cat_a.Cpcat_Mixed (m INT COMMENT 'the real one');
 CREATE DATABASE IF NOT EXISTS `cp_cat_数据` CHARACTER SET utf8mb4;
 CREATE TABLE IF NOT EXISTS `cp_cat_数据`.cpcat_data (d1 INT COMMENT 'in data');
 CREATE TABLE IF NOT EXISTS cp_cat_a.cpcat_types (
@@ -123,11 +124,13 @@ class MariaDbLink : public testing::Test {
         support::CatalogueRead read = support::readCatalogueOf(checkout_, client, table);
         failed_ = read.failed;
         reported_ = read.reported;
+        unmatched_ = read.unmatched;
         return std::move(read.catalogue);
     }
 
     e2e::Checkout checkout_;
     std::string reported_;
+    std::vector<std::string> unmatched_;
     bool failed_ = false;
 };
 
@@ -136,13 +139,13 @@ TEST_F(MariaDbLink, CommentsInChineseEnglishAndLineBreaksInColumnOrder) {
     EXPECT_EQ(reported_, "");
     EXPECT_FALSE(failed_);
     ASSERT_EQ(catalogue.size(), 1u);
-    EXPECT_EQ(catalogue[0].columns, (std::vector<Column>{
-                                        {"id", "int", "主键"},
-                                        {"user_name", "varchar", "the user's name"},
-                                        {"note", "text", "第一行\n第二行\r\nthird line"},
-                                        {"plain", "int", ""},
-                                        {"long_note", "text", longComment()},
-                                    }));
+    EXPECT_EQ(catalogue.unpacked(0).columns, (std::vector<Column>{
+                                                 {"id", "int", "主键"},
+                                                 {"user_name", "varchar", "the user's name"},
+                                                 {"note", "text", "第一行\n第二行\r\nthird line"},
+                                                 {"plain", "int", ""},
+                                                 {"long_note", "text", longComment()},
+                                             }));
 }
 
 // The names the server reports for every type the type map knows; the map's "integer",
@@ -151,7 +154,7 @@ TEST_F(MariaDbLink, DataTypeNamesAsTheServerReportsThem) {
     const Catalogue catalogue = run(settings("cp_cat_a").text(), "cpcat_types");
     ASSERT_EQ(catalogue.size(), 1u);
     std::vector<std::string> types;
-    for (const Column& c : catalogue[0].columns) {
+    for (const Column& c : catalogue.unpacked(0).columns) {
         types.push_back(c.dataType);
     }
     EXPECT_EQ(types, (std::vector<std::string>{
@@ -183,8 +186,8 @@ TEST_F(MariaDbLink, ServersOwnTablesStayOutOfTheUsersTable) {
 
     const Catalogue servers = run(settings("").text(), "proxies_priv");
     ASSERT_EQ(servers.size(), 1u);
-    ASSERT_FALSE(servers[0].columns.empty());
-    EXPECT_EQ(servers[0].columns[0].name, "Host");
+    ASSERT_FALSE(servers.unpacked(0).columns.empty());
+    EXPECT_EQ(servers.unpacked(0).columns[0].name, "Host");
     EXPECT_EQ(reported_, "");
 }
 
@@ -200,7 +203,8 @@ TEST_F(MariaDbLink, EmptyRepeatedUnknownAndBlankPrefixedNames) {
     const Catalogue catalogue =
         run(settings("cp_cat_a").text(), "cpcat_shared,,cpcat_shared,cpcat_nosuch, cpcat_shared,");
     const std::vector<Column> inA{{"a1", "int", "in a"}, {"a2", "int", ""}};
-    EXPECT_EQ(columnsOf(catalogue), (Lists{inA, {}, inA, {}, {}, {}}));
+    EXPECT_EQ(columnsOf(catalogue), (Lists{inA, inA}));
+    EXPECT_EQ(unmatched_, (std::vector<std::string>{"", "cpcat_nosuch", " cpcat_shared"}));
     EXPECT_EQ(reported_, "");
     EXPECT_FALSE(failed_);
 }
@@ -293,6 +297,60 @@ TEST_F(MariaDbLink, CommandReadsTheServerAndReportsItsFailure) {
     EXPECT_EQ(refused.out, kStart + kPrepareFailed + kEnd);
     EXPECT_EQ(refused.err, "");
     EXPECT_EQ(refused.status, 1);
+}
+
+// A name that matches no table, here one that differs from a real table only in letter case
+// on a server that tells them apart, gets no model: the real table's model stays, a file of
+// the missing name's stays as it was, the line names the table, and the status is 1. An
+// account that may not see a table gets the same line, since the server hides it.
+TEST_F(MariaDbLink, CommandNamesEachTableWithoutColumnsAndWritesTheOthers) {
+    sql(R"sql(
+DROP USER IF EXISTS 'cp_cat_blind'@'%';
+CREATE USER 'cp_cat_blind'@'%' IDENTIFIED BY 'blind_pw';
+GRANT SELECT ON cp_cat_a.cpcat_shared TO 'cp_cat_blind'@'%';
+)sql");
+    struct Case {
+        const char* title;
+        support::SettingsJson settings;
+        std::string tables;
+        std::string lines;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {"unknown and case-different names",
+         settings("cp_cat_a"),
+         "Cpcat_Mixed,cpcat_nosuch,cpcat_mixed,cpcat_nosuch",
+         support::unmatchedLine("cpcat_nosuch") + support::unmatchedLine("cpcat_mixed"),
+         {"CpcatMixed.go", "CpcatNosuch.go"}},
+        {"a table the account may not see",
+         settings("").user("cp_cat_blind").password("blind_pw"),
+         "cpcat_user_info,cpcat_shared",
+         support::unmatchedLine("cpcat_user_info"),
+         {"CpcatNosuch.go", "CpcatShared.go"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        e2e::Checkout checkout;
+        const std::string models = checkout.commandDir() + "/models/";
+        std::filesystem::create_directories(models);
+        e2e::writeFile(models + "CpcatNosuch.go", "written by hand");
+        support::writeSettings(checkout, c.settings.text());
+        const e2e::Result r = checkout.run({"-table", c.tables});
+        EXPECT_EQ(r.out, kStart + c.lines + kEnd);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(e2e::listTree(models), c.files);
+        EXPECT_EQ(e2e::readFile(models + "CpcatNosuch.go"),
+                  std::optional<std::string>("written by hand"));
+        for (const std::string& file : c.files) {
+            if (file == "CpcatNosuch.go") {
+                continue;
+            }
+            EXPECT_NE(e2e::readFile(models + file).value_or("").find("struct {\n\t"),
+                      std::string::npos)
+                << file << " has no field";
+        }
+    }
 }
 
 // The server's general log shows every command of the conversation, and nothing else:

@@ -12,18 +12,18 @@ namespace support {
 
 CatalogueRead readCatalogueOf(const e2e::Checkout& checkout, sqldb::Client& client,
                               const std::string& tableList) {
-    const tool::Expected<create_project::Config> settings =
+    const tool::Expected<create_project::LoadedSettings> settings =
         create_project::loadSettings(checkout.root());
     if (!settings) {
         ADD_FAILURE() << "the settings: " << testing::PrintToString(settings.error());
-        return {{}, settings.error().text, true};
+        return {{}, {}, settings.error().text, true};
     }
-    tool::Expected<create_project::Catalogue> read =
-        create_project::readCatalogue(client, *settings, tool::SplitAtCommas(tableList));
+    tool::Expected<create_project::TablesRead> read =
+        create_project::readCatalogue(client, settings->settings, tool::SplitAtCommas(tableList));
     if (!read) {
-        return {{}, read.error().text, true};
+        return {{}, {}, read.error().text, true};
     }
-    return {std::move(*read), "", false};
+    return {std::move(read->found), std::move(read->unmatched), "", false};
 }
 
 }  // namespace support

@@ -2,6 +2,7 @@
 // The database step as the run takes it, for tests of the catalogue reader with a client
 // of their choice: the checkout's settings file read, then the catalogue of the names.
 #include <string>
+#include <vector>
 
 #include "console/create_project/catalogue.hpp"
 #include "console/create_project/db.hpp"
@@ -10,7 +11,8 @@
 namespace support {
 
 struct CatalogueRead {
-    create_project::Catalogue catalogue;  // empty when the step failed
+    create_project::Catalogue catalogue;  // the tables found; empty when the step failed
+    std::vector<std::string> unmatched;   // the names without a table
     std::string reported;                 // the failure line, "" when none
     bool failed = false;
 };

@@ -12,5 +12,9 @@ inline const std::string kNoOption = "请指定参数！\n";
 inline const std::string kOpenFailed = "数据库连接失败！\n";
 inline const std::string kPrepareFailed = "表信息获取失败！\n";
 inline const std::string kExecuteFailed = "连接失败！\n";
+// A name that matched no table the account may see.
+inline std::string unmatchedLine(const std::string& name) {
+    return "表“" + name + "”不存在或无权访问！\n";
+}
 
 }  // namespace support

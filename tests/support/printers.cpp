@@ -58,7 +58,7 @@ void PrintTo(const Catalogue& catalogue, std::ostream* out) {
     *out << "catalogue of " << catalogue.size() << " {";
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
         *out << (i == 0 ? "" : "; ");
-        PrintTo(catalogue[i], out);
+        PrintTo(catalogue.unpacked(i), out);
     }
     *out << "}";
 }
@@ -75,6 +75,32 @@ void PrintTo(const DataSource& source, std::ostream* out) {
         quoted(*value, out);
     }
     *out << "}";
+}
+
+void PrintTo(const Settings& settings, std::ostream* out) {
+    const std::pair<const char*, const std::string*> fields[] = {
+        {"UserName", &settings.UserName}, {"Password", &settings.Password},
+        {"Host", &settings.Host},         {"DbName", &settings.DbName},
+        {"Charset", &settings.Charset},
+    };
+    *out << "{";
+    for (const auto& [name, value] : fields) {
+        *out << (value == &settings.UserName ? "" : ", ") << name << " ";
+        quoted(*value, out);
+    }
+    *out << "}";
+}
+
+void PrintTo(const DecodedSettings& decoded, std::ostream* out) {
+    PrintTo(decoded.settings, out);
+    if (!decoded.notAnObject.empty()) {
+        *out << ", top-level value " << decoded.notAnObject;
+    }
+    for (const NotAString& member : decoded.notStrings) {
+        *out << ", member ";
+        quoted(member.name, out);
+        *out << " is " << member.kind;
+    }
 }
 
 }  // namespace create_project

@@ -6,6 +6,7 @@
 
 #include "console/create_project/catalogue.hpp"
 #include "console/create_project/dsn.hpp"
+#include "console/create_project/settings.hpp"
 #include "internal/tool/expected.hpp"
 
 namespace create_project {
@@ -14,6 +15,8 @@ void PrintTo(const Column& column, std::ostream* out);
 void PrintTo(const Table& table, std::ostream* out);
 void PrintTo(const Catalogue& catalogue, std::ostream* out);
 void PrintTo(const DataSource& source, std::ostream* out);
+void PrintTo(const Settings& settings, std::ostream* out);
+void PrintTo(const DecodedSettings& decoded, std::ostream* out);
 
 }  // namespace create_project
 
