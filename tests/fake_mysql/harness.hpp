@@ -51,7 +51,7 @@ inline std::unique_ptr<sqldb::Handle> OpenClient(
     const Settings& cfg, create_project::ServerWaits waits = create_project::kServerWaits) {
     create_project::MysqlClient client(waits);
     tool::Expected<std::unique_ptr<sqldb::Handle>> opened =
-        client.Open(create_project::dataSourceFor(cfg));
+        client.Open(create_project::endpointFor(cfg));
     return opened ? std::move(*opened) : nullptr;
 }
 

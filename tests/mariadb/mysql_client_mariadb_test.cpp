@@ -31,7 +31,7 @@ std::string dsn(const std::string& charset = "utf8mb4") {
 // A handle of the client for the data source this name reads as.
 std::unique_ptr<sqldb::Handle> openClient(const std::string& dsn) {
     MysqlClient client;
-    tool::Expected<std::unique_ptr<sqldb::Handle>> opened = client.Open(parseDsn(dsn));
+    tool::Expected<std::unique_ptr<sqldb::Handle>> opened = client.Open(endpointOf(dsn));
     return opened ? std::move(*opened) : nullptr;
 }
 
@@ -120,7 +120,10 @@ TEST(MysqlClient, ArgumentsMustMatchTheParameters) {
 
 TEST(MysqlClient, ServerRefusesTheStatement) {
     auto db = openClient(dsn());
-    EXPECT_NE(prepareError(*db, "SELECT FROM nowhere ?").find("SQL syntax"), std::string::npos);
+    // The server's error number and its message.
+    const std::string refused = prepareError(*db, "SELECT FROM nowhere ?");
+    EXPECT_TRUE(refused.starts_with("error 1064: ")) << refused;
+    EXPECT_NE(refused.find("SQL syntax"), std::string::npos) << refused;
     // The connection serves on after a refused statement.
     auto statement = prepare(*db, "SELECT 1");
     ASSERT_NE(statement, nullptr);
@@ -200,9 +203,13 @@ TEST(MysqlClient, DataSourceNamesThatCannotConnect) {
         {account + "@tcp(127.0.0.1:65536)/?charset=utf8mb4", badPort},
         {account + "@tcp(127.0.0.1:+" + port + ")/?charset=utf8mb4", badPort},
         {account + "@tcp(127.0.0.1:" + port + ")/?charset=%zz",
-         "the data source name is not of the form user:password@tcp(host)/database"},
+         "the charset parameter holds a \"%\" without two hexadecimal digits after it"},
         {account + "@tcp(127.0.0.1:" + port + ")/?charset=utf8mb4%00",
-         "no character set of the list was accepted"},
+         "127.0.0.1:" + port + ": no character set of the list is a plain name"},
+        {server().user + ":" + server().password + "@tcp(127.0.0.1:" + port + ")/?charset=x,y",
+         "127.0.0.1:" + port +
+             ": no character set of the list was accepted: error 1115: Unknown character set: "
+             "'y'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dsn);
@@ -210,6 +217,38 @@ TEST(MysqlClient, DataSourceNamesThatCannotConnect) {
         ASSERT_NE(db, nullptr);  // opening never connects
         EXPECT_EQ(prepareError(*db, "SELECT 1"), c.error);
         EXPECT_EQ(prepareError(*db, "SELECT 1"), c.error);  // and never tries again
+    }
+}
+
+// What a failed connection says: the address tried, the error number and the words of the
+// library or the server, never the password.
+TEST(MysqlClient, ConnectionFailuresNameTheAddressAndTheErrorButNotThePassword) {
+    const std::string closed = std::to_string(support::closedPort());
+    const std::string wrongPassword = "Wrong-pw-4711";
+    const struct {
+        std::string dsn;
+        std::string begin;  // how the error begins
+        std::string holds;  // what else it holds
+    } cases[] = {
+        {server().user + ":" + server().password + "@tcp(127.0.0.1:" + closed + ")/?charset=utf8",
+         "127.0.0.1:" + closed + ": error 2002: ", "127.0.0.1"},
+        {server().user + ":" + wrongPassword + "@tcp(127.0.0.1:" + server().port +
+             ")/?charset=utf8",
+         "127.0.0.1:" + server().port + ": error 1045: ",
+         "Access denied for user '" + server().user},
+        {server().user + ":" + server().password + "@tcp(127.0.0.1:" + server().port +
+             ")/cp_no_such_database?charset=utf8",
+         "127.0.0.1:" + server().port + ": error 1049: ", "cp_no_such_database"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.begin);
+        auto db = openClient(c.dsn);
+        ASSERT_NE(db, nullptr);
+        const std::string error = prepareError(*db, "SELECT 1");
+        EXPECT_TRUE(error.starts_with(c.begin)) << error;
+        EXPECT_NE(error.find(c.holds), std::string::npos) << error;
+        EXPECT_EQ(error.find(server().password), std::string::npos) << error;
+        EXPECT_EQ(error.find(wrongPassword), std::string::npos) << error;
     }
 }
 
