@@ -1,8 +1,9 @@
 #pragma once
 // A small database access layer: a client handed to whoever reads the database, a handle
 // that connects on its first prepare, prepared statements with text arguments, and result
-// sets read row by row. A failed call hands back its error (the library's or the server's
-// own words, for tests and debugging); the caller decides what, if anything, it reports.
+// sets read row by row. A failed call hands back its error: the library's or the server's
+// error number and words, for a connection after the address it tried, never the password;
+// the caller decides what, if anything, it reports.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -77,24 +77,28 @@ std::string addressOf(const sqldb::Endpoint& endpoint) {
 
 using Clock = std::chrono::steady_clock;
 
-// The library's or the server's words for a failed call: the error number and message,
-// and, when the call lasted its whole limit, that the server sent nothing for that long
-// (Connector/C reports a wait that reached its limit as a lost connection).
-std::string failureWords(unsigned number, const char* message, Clock::time_point started,
+// The library's or the server's words for a failed call, with the error number; when the
+// call lasted its whole limit, also that the server sent nothing for that long (Connector/C
+// reports a wait that reached its limit as a lost connection, like a closed one).
+std::string inTheirWords(const char* words, unsigned number, Clock::time_point started,
                          std::chrono::seconds limit) {
-    std::string words = "error " + std::to_string(number) + ": " + message;
-    if (number == CR_SERVER_LOST && Clock::now() - started >= limit) {
-        words += " (nothing came from the server for " + std::to_string(limit.count()) + " s)";
+    std::string text = words != nullptr && *words != '\0' ? words : "no message";
+    if (number != 0) {
+        text += " (error " + std::to_string(number) + ")";
     }
-    return words;
+    if (number == CR_SERVER_LOST && Clock::now() - started >= limit) {
+        text += ": nothing came from the server for " + std::to_string(limit.count()) + " s";
+    }
+    return text;
 }
 
-std::string failureWords(MYSQL* mysql, Clock::time_point started, std::chrono::seconds limit) {
-    return failureWords(mysql_errno(mysql), mysql_error(mysql), started, limit);
+std::string connectionError(MYSQL* mysql, Clock::time_point started, std::chrono::seconds limit) {
+    return inTheirWords(mysql_error(mysql), mysql_errno(mysql), started, limit);
 }
 
-std::string failureWords(MYSQL_STMT* stmt, Clock::time_point started, std::chrono::seconds limit) {
-    return failureWords(mysql_stmt_errno(stmt), mysql_stmt_error(stmt), started, limit);
+std::string statementError(MYSQL_STMT* stmt, Clock::time_point started,
+                           std::chrono::seconds limit) {
+    return inTheirWords(mysql_stmt_error(stmt), mysql_stmt_errno(stmt), started, limit);
 }
 
 // One connection, shared by the handle and everything prepared on it.
@@ -187,7 +191,7 @@ tool::Expected<void> setNames(MYSQL* mysql, const std::vector<std::string>& char
         if (mysql_real_query(mysql, query.data(), query.size()) == 0) {
             return {};
         }
-        lastRefusal = failureWords(mysql, started, waits.read);
+        lastRefusal = connectionError(mysql, started, waits.read);
         if (mysql_errno(mysql) >= CR_MIN_ERROR) {
             return tool::MakeError(query + ": " + lastRefusal);
         }
@@ -232,7 +236,7 @@ tool::Expected<std::shared_ptr<Connection>> connectTo(const sqldb::Endpoint& end
     if (mysql_real_connect(mysql, endpoint.host.c_str(), endpoint.user.c_str(),
                            endpoint.password.c_str(), database, endpoint.port, nullptr,
                            0) == nullptr) {
-        return tool::MakeError(failureWords(mysql, started, waits.connect));
+        return tool::MakeError(connectionError(mysql, started, waits.connect));
     }
     if (mysql_get_ssl_cipher(mysql) != nullptr) {
         return tool::MakeError("the connection uses TLS, which was never asked for");
@@ -251,14 +255,15 @@ tool::Expected<std::shared_ptr<Connection>> connectTo(const sqldb::Endpoint& end
 tool::Expected<std::shared_ptr<Connection>> connect(const tool::Expected<sqldb::Endpoint>& endpoint,
                                                     const ServerWaits& waits) {
     if (!endpoint) {
-        return endpoint.error();
+        return tool::MakeError("connect: " + endpoint.error().text);
     }
+    const std::string tried = "connect to " + addressOf(*endpoint) + ": ";
     if (tool::Expected<void> accepted = acceptedByTheLibrary(*endpoint); !accepted) {
-        return accepted.error();
+        return tool::MakeError(tried + accepted.error().text);
     }
     tool::Expected<std::shared_ptr<Connection>> connection = connectTo(*endpoint, waits);
     if (!connection) {
-        return tool::MakeError(addressOf(*endpoint) + ": " + connection.error().text);
+        return tool::MakeError(tried + connection.error().text);
     }
     return connection;
 }
@@ -445,7 +450,8 @@ class MysqlStatement final : public sqldb::Statement {
         const Clock::time_point started = Clock::now();
         if ((!params.empty() && mysql_stmt_bind_param(stmt, params.data()) != 0) ||
             mysql_stmt_execute(stmt) != 0) {
-            return tool::MakeError(failureWords(stmt, started, prepared_->connection->waits.read));
+            return tool::MakeError(
+                statementError(stmt, started, prepared_->connection->waits.read));
         }
         return std::unique_ptr<sqldb::Rows>(
             std::make_unique<MysqlRows>(prepared_, mysql_stmt_field_count(stmt)));
@@ -492,11 +498,11 @@ class MysqlHandle final : public sqldb::Handle {
         const Clock::time_point started = Clock::now();
         MYSQL_STMT* stmt = mysql_stmt_init(connection_->mysql);
         if (stmt == nullptr) {
-            return tool::MakeError(failureWords(connection_->mysql, started, waits_.read));
+            return tool::MakeError(connectionError(connection_->mysql, started, waits_.read));
         }
         auto prepared = std::make_shared<Prepared>(connection_, stmt);
         if (mysql_stmt_prepare(stmt, query.data(), query.size()) != 0) {
-            return tool::MakeError(failureWords(stmt, started, waits_.read));
+            return tool::MakeError(statementError(stmt, started, waits_.read));
         }
         return std::unique_ptr<sqldb::Statement>(
             std::make_unique<MysqlStatement>(std::move(prepared)));

@@ -93,9 +93,9 @@ TEST_P(ClientWait, SilentServerFailsTheStepAfterOneLimit) {
         if (const std::size_t at = begin.find('@'); at != std::string::npos) {
             begin.replace(at, 1, server.Address());
         }
-        EXPECT_TRUE(words.starts_with(begin + "error 2013: ")) << words;
-        EXPECT_TRUE(words.ends_with(" (nothing came from the server for " +
-                                    std::to_string(c.limit.count()) + " s)"))
+        EXPECT_TRUE(words.starts_with(begin)) << words;
+        EXPECT_TRUE(words.ends_with(" (error 2013): nothing came from the server for " +
+                                    std::to_string(c.limit.count()) + " s"))
             << words;
     }
     EXPECT_TRUE(server.Snapshot().stalled);
@@ -105,9 +105,10 @@ TEST_P(ClientWait, SilentServerFailsTheStepAfterOneLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     StallPoints, ClientWait,
-    testing::Values(StallCase{"Greeting", Stall::kGreeting, kShortWaits.connect, "prepare", "@: "},
+    testing::Values(StallCase{"Greeting", Stall::kGreeting, kShortWaits.connect, "prepare",
+                              "connect to @: "},
                     StallCase{"SetNames", Stall::kSetNames, kShortWaits.read, "prepare",
-                              "@: SET NAMES utf8: "},
+                              "connect to @: SET NAMES utf8: "},
                     StallCase{"Prepare", Stall::kPrepare, kShortWaits.read, "prepare", ""},
                     StallCase{"Execute", Stall::kExecute, kShortWaits.read, "execute", ""},
                     StallCase{"InRows", Stall::kInRows, kShortWaits.read, "rows", nullptr}),

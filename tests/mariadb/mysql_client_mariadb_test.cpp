@@ -122,8 +122,8 @@ TEST(MysqlClient, ServerRefusesTheStatement) {
     auto db = openClient(dsn());
     // The server's error number and its message.
     const std::string refused = prepareError(*db, "SELECT FROM nowhere ?");
-    EXPECT_TRUE(refused.starts_with("error 1064: ")) << refused;
     EXPECT_NE(refused.find("SQL syntax"), std::string::npos) << refused;
+    EXPECT_TRUE(refused.ends_with(" (error 1064)")) << refused;
     // The connection serves on after a refused statement.
     auto statement = prepare(*db, "SELECT 1");
     ASSERT_NE(statement, nullptr);
@@ -193,23 +193,25 @@ TEST(MysqlClient, ClosingInAnyOrder) {
 TEST(MysqlClient, DataSourceNamesThatCannotConnect) {
     const std::string port = server().port;
     const std::string account = server().user + ":" + server().password;
-    const std::string badPort = "the port is not a number from 1 to 65535";
+    const std::string badPort = "connect: the port is not a number from 1 to 65535";
+    const std::string tried = "connect to 127.0.0.1:" + port + ": ";
     const struct {
         std::string dsn;
         std::string error;  // why the client gave up, which the command never shows
     } cases[] = {
-        {account + "@udp(127.0.0.1:" + port + ")/?charset=utf8mb4", "the network is not tcp"},
+        {account + "@udp(127.0.0.1:" + port + ")/?charset=utf8mb4",
+         "connect: the network is not tcp"},
         {account + "@tcp(127.0.0.1:0)/?charset=utf8mb4", badPort},
         {account + "@tcp(127.0.0.1:65536)/?charset=utf8mb4", badPort},
         {account + "@tcp(127.0.0.1:+" + port + ")/?charset=utf8mb4", badPort},
         {account + "@tcp(127.0.0.1:" + port + ")/?charset=%zz",
-         "the charset parameter holds a \"%\" without two hexadecimal digits after it"},
+         "connect: the charset parameter holds a \"%\" without two hexadecimal digits after "
+         "it"},
         {account + "@tcp(127.0.0.1:" + port + ")/?charset=utf8mb4%00",
-         "127.0.0.1:" + port + ": no character set of the list is a plain name"},
-        {server().user + ":" + server().password + "@tcp(127.0.0.1:" + port + ")/?charset=x,y",
-         "127.0.0.1:" + port +
-             ": no character set of the list was accepted: error 1115: Unknown character set: "
-             "'y'"},
+         tried + "no character set of the list is a plain name"},
+        {account + "@tcp(127.0.0.1:" + port + ")/?charset=x,y",
+         tried + "no character set of the list was accepted: Unknown character set: 'y' (error "
+                 "1115)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dsn);
@@ -228,17 +230,17 @@ TEST(MysqlClient, ConnectionFailuresNameTheAddressAndTheErrorButNotThePassword) 
     const struct {
         std::string dsn;
         std::string begin;  // how the error begins
-        std::string holds;  // what else it holds
+        std::string holds;  // what else it holds: the error number and the server's words
     } cases[] = {
         {server().user + ":" + server().password + "@tcp(127.0.0.1:" + closed + ")/?charset=utf8",
-         "127.0.0.1:" + closed + ": error 2002: ", "127.0.0.1"},
+         "connect to 127.0.0.1:" + closed + ": ", "(error 2002)"},
         {server().user + ":" + wrongPassword + "@tcp(127.0.0.1:" + server().port +
              ")/?charset=utf8",
-         "127.0.0.1:" + server().port + ": error 1045: ",
-         "Access denied for user '" + server().user},
+         "connect to 127.0.0.1:" + server().port + ": Access denied for user '" + server().user,
+         "(error 1045)"},
         {server().user + ":" + server().password + "@tcp(127.0.0.1:" + server().port +
              ")/cp_no_such_database?charset=utf8",
-         "127.0.0.1:" + server().port + ": error 1049: ", "cp_no_such_database"},
+         "connect to 127.0.0.1:" + server().port + ": ", "cp_no_such_database' (error 1049)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.begin);
