@@ -49,9 +49,7 @@ struct StallCase {
     const char* wordsBegin;
 };
 
-void PrintTo(const StallCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using support::PrintTo;
 
 class ClientWait : public testing::TestWithParam<StallCase> {};
 
@@ -149,10 +147,6 @@ struct RunCase {
     seconds limit;
     const std::string& line;
 };
-
-void PrintTo(const RunCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class RunWait : public testing::TestWithParam<RunCase> {};
 
