@@ -18,16 +18,13 @@ struct Error {
     std::string text;
     SourceLocation raisedAt;
     SourceLocation calledFrom;
-    // What the user should know beyond the text, such as a file left partly written; the
-    // trace opens with it.
-    std::string note;
 };
 
 // An error raised at the caller's line; for errors whose trace is never printed, or that
 // name their caller themselves.
 inline Error MakeError(std::string text, SourceLocation raisedAt = SourceLocation::current(),
                        SourceLocation calledFrom = SourceLocation::current()) {
-    return Error{std::move(text), raisedAt, calledFrom, {}};
+    return Error{std::move(text), raisedAt, calledFrom};
 }
 
 template <class T>

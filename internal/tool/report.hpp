@@ -53,9 +53,8 @@ void PrintError(std::string_view text);
 struct Error;
 
 // "panic: " and the error text on standard error, then a short trace naming where the
-// failure was raised and who called that operation (once when both are the same line).
-// A note, when the error has one, opens the trace as "note: <note>". Allocates nothing, so
-// it also works when memory has run out.
+// failure was raised and who called that operation (once when both are the same line), all
+// in one write call. Allocates nothing, so it also works when memory has run out.
 void PrintPanic(const Error& error);
 
 // The same for the exception being handled (or, without one, a bare terminate): out of
