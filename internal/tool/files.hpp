@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "internal/tool/expected.hpp"
 
@@ -63,5 +64,9 @@ Expected<bool> CreateEmptyFileIfMissing(const std::string& fileName,
 // also from a file without end, is the error "read <path>: file too large".
 Expected<std::string> ReadFile(const std::string& fileName,
                                SourceLocation caller = SourceLocation::current());
+
+// The names of the entries of dir, "." and ".." left out, in no particular order.
+Expected<std::vector<std::string>> EntryNames(const std::string& dir,
+                                              SourceLocation caller = SourceLocation::current());
 
 }  // namespace tool
