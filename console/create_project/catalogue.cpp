@@ -188,7 +188,7 @@ tool::Expected<TablesRead> readCatalogue(sqldb::Client& client, const Settings& 
     // The access layer's own words stay unshown: the user sees one fixed line per kind of
     // failure, and the settings' secrets never reach the output.
     const tool::Expected<std::unique_ptr<sqldb::Handle>> opened =
-        client.Open(dataSourceFor(settings));
+        client.Open(endpointFor(settings));
     if (!opened) {
         return tool::MakeError(std::string(kDatabaseConnectionFailed));
     }
