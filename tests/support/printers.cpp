@@ -131,11 +131,6 @@ namespace tool {
 void PrintTo(const Error& error, std::ostream* out) {
     *out << "error ";
     quoted(error.text, out);
-    if (!error.note.empty()) {
-        *out << " (note ";
-        quoted(error.note, out);
-        *out << ")";
-    }
     *out << " raised at " << error.raisedAt.file_name() << ":" << error.raisedAt.line()
          << ", called from " << error.calledFrom.file_name() << ":" << error.calledFrom.line();
 }
