@@ -36,6 +36,7 @@ struct Script {
     int failExecuteAt = -1;                              // 0-based number of the execute
     std::map<std::string, std::size_t> readErrorAfter;   // rows delivered before an error
     bool openFails = false;
+    bool connectFails = false;
 
     std::vector<std::optional<DataSource>> sources;
     std::vector<std::string> log;
@@ -55,7 +56,12 @@ class FakeRows final : public sqldb::Rows {
         return true;
     }
     const Row& Current() const override { return current_; }
-    bool Failed() const override { return limit_ < rows_.size() && next_ >= limit_; }
+    std::optional<tool::Error> Failure() const override {
+        if (limit_ < rows_.size() && next_ >= limit_) {
+            return tool::MakeError("scripted read error");
+        }
+        return std::nullopt;
+    }
     void Close() override { script_->log.push_back("close rows"); }
 
   private:
@@ -98,6 +104,13 @@ class FakeStatement final : public sqldb::Statement {
 class FakeHandle final : public sqldb::Handle {
   public:
     explicit FakeHandle(std::shared_ptr<Script> script) : script_(std::move(script)) {}
+    tool::Expected<void> Connect() override {
+        script_->log.push_back("connect");
+        if (script_->connectFails) {
+            return tool::MakeError("scripted connect failure");
+        }
+        return {};
+    }
     tool::Expected<std::unique_ptr<sqldb::Statement>> Prepare(std::string_view query) override {
         script_->log.push_back("prepare" + std::string(query));
         if (script_->prepares++ == script_->failPrepareAt) {
@@ -164,12 +177,14 @@ class ReadCatalogueTest : public testing::Test {
         support::CatalogueRead read = support::readCatalogueOf(checkout_, client, table);
         failed_ = read.failed;
         reported_ = read.reported;
+        cause_ = read.cause;
         unmatched_ = read.unmatched;
         return std::move(read.catalogue);
     }
 
     std::shared_ptr<Script> script_ = std::make_shared<Script>();
     std::string reported_;
+    std::string cause_;
     std::vector<std::string> unmatched_;
     bool failed_ = false;
     e2e::Checkout checkout_;
@@ -193,7 +208,7 @@ TEST_F(ReadCatalogueTest, ReadsEveryNameInOrderWithRepeatedAndEmptyNames) {
     EXPECT_FALSE(failed_);
 
     ASSERT_EQ(script_->sources, sourcesOf({"app:pw@tcp(db:3307)/?charset=utf8mb4"}));
-    std::vector<std::string> expected;
+    std::vector<std::string> expected{"connect"};
     for (const char* name : names) {
         expected.insert(expected.end(), {anyDatabaseQuery, std::string("execute [") + name + "]",
                                          "close statement", "close rows"});
@@ -212,8 +227,8 @@ TEST_F(ReadCatalogueTest, DatabaseInTheSettingsNarrowsTheQuery) {
     EXPECT_EQ(catalogue.unpacked(0).columns, (std::vector<Column>{{"id", "int", "主键"}}));
     EXPECT_EQ(script_->sources, sourcesOf({"app:@tcp(db)/shop?charset=utf8mb4,utf8"}));
     EXPECT_EQ(script_->log,
-              (std::vector<std::string>{oneDatabaseQuery, "execute [user]", "close statement",
-                                        "close rows", "close handle"}));
+              (std::vector<std::string>{"connect", oneDatabaseQuery, "execute [user]",
+                                        "close statement", "close rows", "close handle"}));
 }
 
 // A NULL leaves only its own field empty; a row shorter than three columns leaves the
@@ -245,15 +260,18 @@ TEST_F(ReadCatalogueTest, ReadErrorGoesOnThenReportsTheLoss) {
     EXPECT_EQ(script_->executes, 2);
     EXPECT_EQ(catalogue, Catalogue{});
     EXPECT_EQ(reported_, kExecuteFailed);
+    EXPECT_EQ(cause_, "table \"a\": its rows were cut short after 2 rows: scripted read error");
     EXPECT_TRUE(failed_);
 }
 
 struct FailureCase {
     const char* title;
+    bool connectFails;
     int failPrepareAt;
     int failExecuteAt;
     const std::string* line;
     std::size_t preparesSeen;
+    const char* cause;  // the access layer's words, and where they came from
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out) {
@@ -263,35 +281,47 @@ void PrintTo(const FailureCase& c, std::ostream* out) {
 class ReadCatalogueFailureTest : public ReadCatalogueTest,
                                  public testing::WithParamInterface<FailureCase> {};
 
-// Every failure prints its one line, marks the run failed, drops the lists already read
-// and ends the conversation.
+// Every failure prints its one line with its cause, marks the run failed, drops the lists
+// already read and ends the conversation.
 TEST_P(ReadCatalogueFailureTest, PrintsItsLineAndReturnsNothing) {
     const FailureCase& c = GetParam();
     script_->rowsByName["a"] = {idRow};
+    script_->connectFails = c.connectFails;
     script_->failPrepareAt = c.failPrepareAt;
     script_->failExecuteAt = c.failExecuteAt;
     const Catalogue catalogue = run("a,a,a");
     EXPECT_TRUE(catalogue.empty());
     EXPECT_EQ(reported_, *c.line);
+    EXPECT_EQ(cause_, c.cause);
     EXPECT_TRUE(failed_);
     EXPECT_EQ(static_cast<std::size_t>(script_->prepares), c.preparesSeen);
     ASSERT_FALSE(script_->log.empty());
     EXPECT_EQ(script_->log.back(), "close handle");
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, ReadCatalogueFailureTest,
-                         testing::Values(FailureCase{"FirstPrepare", 0, -1, &kPrepareFailed, 1},
-                                         FailureCase{"SecondPrepare", 1, -1, &kPrepareFailed, 2},
-                                         FailureCase{"FirstExecute", -1, 0, &kExecuteFailed, 1},
-                                         FailureCase{"SecondExecute", -1, 1, &kExecuteFailed, 2}),
-                         [](const testing::TestParamInfo<FailureCase>& param) {
-                             return param.param.title;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ReadCatalogueFailureTest,
+    testing::Values(FailureCase{"Connect", true, -1, -1, &kPrepareFailed, 0,
+                                "scripted connect failure"},
+                    FailureCase{"FirstPrepare", false, 0, -1, &kPrepareFailed, 1,
+                                "table \"a\": the column query could not be prepared: "
+                                "scripted prepare failure"},
+                    FailureCase{"SecondPrepare", false, 1, -1, &kPrepareFailed, 2,
+                                "table \"a\": the column query could not be prepared: "
+                                "scripted prepare failure"},
+                    FailureCase{"FirstExecute", false, -1, 0, &kExecuteFailed, 1,
+                                "table \"a\": the column query could not be run: "
+                                "scripted execute failure"},
+                    FailureCase{"SecondExecute", false, -1, 1, &kExecuteFailed, 2,
+                                "table \"a\": the column query could not be run: "
+                                "scripted execute failure"}),
+    [](const testing::TestParamInfo<FailureCase>& param) { return param.param.title; });
 
 TEST_F(ReadCatalogueTest, DriverThatGivesNoHandle) {
     script_->openFails = true;
     EXPECT_TRUE(run("a").empty());
     EXPECT_EQ(reported_, kOpenFailed);
+    EXPECT_EQ(cause_, "scripted open failure");
     EXPECT_EQ(script_->sources.size(), 1u);
 }
 

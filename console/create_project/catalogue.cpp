@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <unordered_set>
+#include <utility>
 
 #include "console/create_project/dsn.hpp"
 
@@ -68,11 +70,18 @@ std::string_view readField(std::string_view packed, std::size_t& pos) {
     return readInline(packed, pos, readNumber(packed, pos));
 }
 
-// Closes the handle, which ends the conversation, and gives the failure line; the caller
-// drops the tables read so far.
-tool::Error closeAndFail(sqldb::Handle& db, std::string_view line) {
+// Closes the handle, which ends the conversation, and gives the failure line with its
+// cause; the caller drops the tables read so far.
+tool::Error closeAndFail(sqldb::Handle& db, std::string_view line, std::string cause) {
     db.Close();
-    return tool::MakeError(std::string(line));
+    tool::Error failure = tool::MakeError(std::string(line));
+    failure.cause = std::move(cause);
+    return failure;
+}
+
+// What went wrong at one table, for the cause of a failure line.
+std::string atTable(std::string_view name, std::string_view what, const tool::Error& error) {
+    return "table \"" + std::string(name) + "\": " + std::string(what) + ": " + error.text;
 }
 
 }  // namespace
@@ -172,54 +181,94 @@ void Catalogue::unpack(std::size_t i, Table& table) const {
     table.columns.resize(n);
 }
 
-tool::Expected<TablesRead> readCatalogue(sqldb::Client& client, const Settings& settings,
-                                         const std::vector<std::string_view>& tableNames) {
-    // The access layer's own words stay unshown: the user sees one fixed line per kind of
-    // failure, and the settings' secrets never reach the output.
-    const tool::Expected<std::unique_ptr<sqldb::Handle>> opened =
-        client.Open(dataSourceFor(settings));
-    if (!opened) {
-        return tool::MakeError(std::string(kDatabaseConnectionFailed));
-    }
-    sqldb::Handle& db = **opened;
-    const bool oneDatabase = !settings.DbName.empty();
-    TablesRead read;
-    std::unordered_set<std::string_view> unmatched;  // each told once, however often given
-    bool rowsLost = false;
-    for (const std::string_view name : tableNames) {
-        const tool::Expected<std::unique_ptr<sqldb::Statement>> statement =
-            db.Prepare(oneDatabase ? kColumnQueryOneDatabase : kColumnQueryAnyDatabase);
+namespace {
+
+// The conversation for the names of a run, on one connected handle.
+class TableReader {
+  public:
+    TableReader(sqldb::Handle& db, std::string_view query) : db_(db), query_(query) {}
+
+    // One name's columns, or the failure that ends the step. Rows cut short are no such
+    // failure yet: the first loss is kept for finish().
+    tool::Expected<void> read(std::string_view name) {
+        const tool::Expected<std::unique_ptr<sqldb::Statement>> statement = db_.Prepare(query_);
         if (!statement) {
-            return closeAndFail(db, kTableInfoNotRead);
+            return closeAndFail(
+                db_, kTableInfoNotRead,
+                atTable(name, "the column query could not be prepared", statement.error()));
         }
         const tool::Expected<std::unique_ptr<sqldb::Rows>> rows =
             (*statement)->Execute({std::string(name)});
         if (!rows) {
-            return closeAndFail(db, kConnectionFailed);
+            return closeAndFail(db_, kConnectionFailed,
+                                atTable(name, "the column query could not be run", rows.error()));
         }
-        bool matched = false;
+        std::size_t rowCount = 0;
         while ((*rows)->Next()) {  // a read error ends the rows like their end does
-            if (!matched) {
-                read.found.addTable(name);
-                matched = true;
+            if (rowCount++ == 0) {
+                read_.found.addTable(name);
             }
             const sqldb::Row& row = (*rows)->Current();
-            read.found.addColumn(field(row, 0), field(row, 1), field(row, 2));
+            read_.found.addColumn(field(row, 0), field(row, 1), field(row, 2));
         }
-        if (!matched && unmatched.insert(name).second) {
-            read.unmatched.emplace_back(name);
+        if (rowCount == 0 && unmatched_.insert(name).second) {
+            read_.unmatched.emplace_back(name);
         }
-        rowsLost = rowsLost || (*rows)->Failed();
+        if (const std::optional<tool::Error> lost = (*rows)->Failure(); lost && rowsLost_.empty()) {
+            rowsLost_ = atTable(name,
+                                "its rows were cut short after " + std::to_string(rowCount) +
+                                    (rowCount == 1 ? " row" : " rows"),
+                                *lost);
+        }
         (*statement)->Close();
         (*rows)->Close();
+        return {};
     }
-    // Rows cut short by a read error would become a model that silently lacks columns and
-    // replaces a complete one; when no later step noticed the loss, report it here.
-    if (rowsLost) {
-        return closeAndFail(db, kConnectionFailed);
+
+    // The tables read, once every name is; the handle is closed.
+    tool::Expected<TablesRead> finish() {
+        // Rows cut short by a read error would become a model that silently lacks columns
+        // and replaces a complete one; when no later step noticed the loss, report it here.
+        if (!rowsLost_.empty()) {
+            return closeAndFail(db_, kConnectionFailed, rowsLost_);
+        }
+        db_.Close();
+        return std::move(read_);
     }
-    db.Close();
-    return read;
+
+  private:
+    sqldb::Handle& db_;
+    std::string_view query_;
+    TablesRead read_;
+    std::unordered_set<std::string_view> unmatched_;  // each told once, however often given
+    std::string rowsLost_;  // the cause for the first table whose rows were cut short
+};
+
+}  // namespace
+
+tool::Expected<TablesRead> readCatalogue(sqldb::Client& client, const Settings& settings,
+                                         const std::vector<std::string_view>& tableNames) {
+    // The user sees one fixed line per kind of failure; the access layer's words become its
+    // cause, which the run shows apart from it.
+    const tool::Expected<std::unique_ptr<sqldb::Handle>> opened =
+        client.Open(dataSourceFor(settings));
+    if (!opened) {
+        tool::Error failure = tool::MakeError(std::string(kDatabaseConnectionFailed));
+        failure.cause = opened.error().text;
+        return failure;
+    }
+    sqldb::Handle& db = **opened;
+    if (const tool::Expected<void> connected = db.Connect(); !connected) {
+        return closeAndFail(db, kTableInfoNotRead, connected.error().text);
+    }
+    TableReader reader(db,
+                       settings.DbName.empty() ? kColumnQueryAnyDatabase : kColumnQueryOneDatabase);
+    for (const std::string_view name : tableNames) {
+        if (const tool::Expected<void> done = reader.read(name); !done) {
+            return done.error();
+        }
+    }
+    return reader.finish();
 }
 
 }  // namespace create_project

@@ -65,6 +65,29 @@ std::optional<unsigned> tcpPort(std::string_view text) {
     return value;
 }
 
+// The library's or the server's words, with the error number when there is one.
+std::string inTheirWords(const char* words, unsigned number) {
+    std::string text = words != nullptr && *words != '\0' ? words : "no message";
+    if (number != 0) {
+        text += " (error " + std::to_string(number) + ")";
+    }
+    return text;
+}
+
+std::string connectionError(MYSQL* mysql) {
+    return inTheirWords(mysql_error(mysql), mysql_errno(mysql));
+}
+
+std::string statementError(MYSQL_STMT* stmt) {
+    return inTheirWords(mysql_stmt_error(stmt), mysql_stmt_errno(stmt));
+}
+
+// The address as the client dials it, host:port, the host in brackets when it holds ":".
+std::string addressOf(const DataSource& source) {
+    const bool bracketed = source.host.find(':') != std::string::npos;
+    return (bracketed ? "[" + source.host + "]" : source.host) + ":" + source.port;
+}
+
 bool hasNul(std::string_view text) {
     return text.find('\0') != std::string_view::npos;
 }
@@ -139,17 +162,31 @@ bool keepAlive(MYSQL* mysql) {
     return setsockopt(socket, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) == 0;
 }
 
-// Sends "SET NAMES <entry>" for each entry of the list until the server accepts one.
-bool setNames(MYSQL* mysql, std::string_view charsets) {
+// At most this many refused entries are told one by one; a longer list is counted.
+constexpr std::size_t kEntriesTold = 4;
+
+// Sends "SET NAMES <entry>" for each entry of the list until the server accepts one; the
+// error tells why each entry was refused.
+tool::Expected<void> setNames(MYSQL* mysql, std::string_view charsets) {
+    std::string refusals;
+    std::size_t refused = 0;
     for (const std::string_view entry : tool::SplitAtCommas(charsets)) {
+        std::string why = "not sent, as it is no plain character set name";
         if (plainCharsetName(entry)) {
             const std::string query = "SET NAMES " + std::string(entry);
             if (mysql_real_query(mysql, query.data(), query.size()) == 0) {
-                return true;
+                return {};
             }
+            why = connectionError(mysql);
+        }
+        if (refused++ < kEntriesTold) {
+            refusals += (refused == 1 ? "" : "; ") + ("\"" + std::string(entry) + "\": " + why);
         }
     }
-    return false;
+    if (refused > kEntriesTold) {
+        refusals += "; and " + std::to_string(refused - kEntriesTold) + " more";
+    }
+    return tool::MakeError("no entry of Charset was accepted by SET NAMES: " + refusals);
 }
 
 // Why no connection is tried for this source at all; empty when one may be.
@@ -177,23 +214,19 @@ std::string_view refusedSource(const std::optional<DataSource>& source) {
     return {};
 }
 
-// The whole conversation up to the first statement.
-tool::Expected<std::shared_ptr<Connection>> connect(const std::optional<DataSource>& source) {
-    if (const std::string_view refused = refusedSource(source); !refused.empty()) {
-        return tool::MakeError(std::string(refused));
-    }
+// Connects to a source that may be tried: handshake, keep-alive, SET NAMES.
+tool::Expected<std::shared_ptr<Connection>> connectTo(const DataSource& source) {
     auto connection = std::make_shared<Connection>();
     connection->mysql = configuredClient();
     if (connection->mysql == nullptr) {
         return tool::MakeError("the MySQL client could not be set up");
     }
     MYSQL* mysql = connection->mysql;
-    const char* database = source->dbName.empty() ? nullptr : source->dbName.c_str();
+    const char* database = source.dbName.empty() ? nullptr : source.dbName.c_str();
     // The connection's destructor sends COM_QUIT when connected.
-    if (mysql_real_connect(mysql, source->host.c_str(), source->user.c_str(),
-                           source->password.c_str(), database, *tcpPort(source->port), nullptr,
-                           0) == nullptr) {
-        return tool::MakeError(mysql_error(mysql));
+    if (mysql_real_connect(mysql, source.host.c_str(), source.user.c_str(), source.password.c_str(),
+                           database, *tcpPort(source.port), nullptr, 0) == nullptr) {
+        return tool::MakeError(connectionError(mysql));
     }
     if (mysql_get_ssl_cipher(mysql) != nullptr) {
         return tool::MakeError("the connection uses TLS, which was never asked for");
@@ -201,10 +234,27 @@ tool::Expected<std::shared_ptr<Connection>> connect(const std::optional<DataSour
     if (!keepAlive(mysql)) {
         return tool::MakeError("TCP keep-alive could not be switched on");
     }
-    if (!setNames(mysql, source->charset)) {
-        return tool::MakeError("no character set of the list was accepted");
+    if (const tool::Expected<void> named = setNames(mysql, source.charset); !named) {
+        return named.error();
     }
     return connection;
+}
+
+// The whole conversation up to the first statement; the error names the address tried.
+tool::Expected<std::shared_ptr<Connection>> connect(const std::optional<DataSource>& source) {
+    const std::string_view refused = refusedSource(source);
+    if (!source) {
+        return tool::MakeError("connect: " + std::string(refused));
+    }
+    const std::string tried = "connect to " + addressOf(*source) + ": ";
+    if (!refused.empty()) {
+        return tool::MakeError(tried + std::string(refused) + ", so nothing was sent");
+    }
+    tool::Expected<std::shared_ptr<Connection>> connected = connectTo(*source);
+    if (!connected) {
+        return tool::MakeError(tried + connected.error().text);
+    }
+    return connected;
 }
 
 // A prepared statement, shared by its Statement and the result set it is reading.
@@ -242,8 +292,7 @@ class MysqlRows final : public sqldb::Rows {
         prepared_->rowsOpen = true;
         open_ = bindAll();
         if (!open_) {
-            failed_ = true;
-            finish();
+            fail();
         }
     }
     MysqlRows(const MysqlRows&) = delete;
@@ -259,9 +308,12 @@ class MysqlRows final : public sqldb::Rows {
             return false;
         }
         const int status = mysql_stmt_fetch(prepared_->stmt);
+        if (status == MYSQL_NO_DATA) {
+            finish();  // the end of the rows
+            return false;
+        }
         if (status != 0 && status != MYSQL_DATA_TRUNCATED) {
-            failed_ = status != MYSQL_NO_DATA;
-            finish();  // the end of the rows, or a read error
+            fail();
             return false;
         }
         bool widened = false;
@@ -277,16 +329,14 @@ class MysqlRows final : public sqldb::Rows {
                     row_[i].emplace(buffers_[i].data(), lengths_[i]);
                 }
             } else if (!fetchLong(i)) {
-                failed_ = true;
-                finish();
+                fail();
                 return false;
             } else {
                 widened = true;
             }
         }
         if (widened && !bindAll()) {
-            failed_ = true;
-            finish();
+            fail();
             return false;
         }
         return true;
@@ -294,7 +344,7 @@ class MysqlRows final : public sqldb::Rows {
 
     const sqldb::Row& Current() const override { return row_; }
 
-    bool Failed() const override { return failed_; }
+    std::optional<tool::Error> Failure() const override { return failure_; }
 
     void Close() override {
         if (open_) {
@@ -335,6 +385,17 @@ class MysqlRows final : public sqldb::Rows {
         return true;
     }
 
+    // A read error ends the set; the library's words are taken before the set is freed.
+    // Connector/C leaves some failures of a fetch (a connection cut in the rows) on the
+    // connection rather than on the statement.
+    void fail() {
+        MYSQL* mysql = prepared_->connection->mysql;
+        failure_ = tool::MakeError(mysql_stmt_errno(prepared_->stmt) == 0 && mysql != nullptr
+                                       ? connectionError(mysql)
+                                       : statementError(prepared_->stmt));
+        finish();
+    }
+
     // The set is done: the statement may be closed and the connection serves again.
     void finish() {
         open_ = false;
@@ -355,7 +416,7 @@ class MysqlRows final : public sqldb::Rows {
     std::vector<std::string> buffers_;
     sqldb::Row row_;
     bool open_ = false;
-    bool failed_ = false;
+    std::optional<tool::Error> failure_;
 };
 
 class MysqlStatement final : public sqldb::Statement {
@@ -389,7 +450,7 @@ class MysqlStatement final : public sqldb::Statement {
         }
         if ((!params.empty() && mysql_stmt_bind_param(stmt, params.data()) != 0) ||
             mysql_stmt_execute(stmt) != 0) {
-            return tool::MakeError(mysql_stmt_error(stmt));
+            return tool::MakeError(statementError(stmt));
         }
         return std::unique_ptr<sqldb::Rows>(
             std::make_unique<MysqlRows>(prepared_, mysql_stmt_field_count(stmt)));
@@ -414,9 +475,9 @@ class MysqlHandle final : public sqldb::Handle {
     MysqlHandle& operator=(const MysqlHandle&) = delete;
     ~MysqlHandle() override { Close(); }
 
-    tool::Expected<std::unique_ptr<sqldb::Statement>> Prepare(std::string_view query) override {
+    tool::Expected<void> Connect() override {
         // One attempt per handle: a connection that failed, broke or was closed is not
-        // replaced, so every later prepare fails as well.
+        // replaced, so every later call fails as well.
         if (!attempted_) {
             attempted_ = true;
             tool::Expected<std::shared_ptr<Connection>> connected = connect(source_);
@@ -429,16 +490,23 @@ class MysqlHandle final : public sqldb::Handle {
         if (!connection_) {
             return tool::MakeError(notConnected_);
         }
+        return {};
+    }
+
+    tool::Expected<std::unique_ptr<sqldb::Statement>> Prepare(std::string_view query) override {
+        if (const tool::Expected<void> connected = Connect(); !connected) {
+            return connected.error();
+        }
         if (connection_->mysql == nullptr) {
             return tool::MakeError("the connection is closed");
         }
         MYSQL_STMT* stmt = mysql_stmt_init(connection_->mysql);
         if (stmt == nullptr) {
-            return tool::MakeError(mysql_error(connection_->mysql));
+            return tool::MakeError(connectionError(connection_->mysql));
         }
         auto prepared = std::make_shared<Prepared>(connection_, stmt);
         if (mysql_stmt_prepare(stmt, query.data(), query.size()) != 0) {
-            return tool::MakeError(mysql_stmt_error(stmt));
+            return tool::MakeError(statementError(stmt));
         }
         return std::unique_ptr<sqldb::Statement>(
             std::make_unique<MysqlStatement>(std::move(prepared)));

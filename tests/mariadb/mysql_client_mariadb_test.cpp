@@ -190,19 +190,33 @@ TEST(MysqlClient, ClosingInAnyOrder) {
 TEST(MysqlClient, DataSourceNamesThatCannotConnect) {
     const std::string port = server().port;
     const std::string account = server().user + ":" + server().password;
-    const std::string badPort = "the port is not a number from 1 to 65535";
+    const std::string at = "connect to 127.0.0.1:";
+    const std::string badPort = ": the port is not a number from 1 to 65535, so nothing was sent";
     const struct {
         std::string dsn;
-        std::string error;  // why the client gave up, which the command never shows
+        std::string error;  // why the client gave up, the cause the command shows
     } cases[] = {
-        {account + "@udp(127.0.0.1:" + port + ")/?charset=utf8mb4", "the network is not tcp"},
-        {account + "@tcp(127.0.0.1:0)/?charset=utf8mb4", badPort},
-        {account + "@tcp(127.0.0.1:65536)/?charset=utf8mb4", badPort},
-        {account + "@tcp(127.0.0.1:+" + port + ")/?charset=utf8mb4", badPort},
+        {account + "@udp(127.0.0.1:" + port + ")/?charset=utf8mb4",
+         at + port + ": the network is not tcp, so nothing was sent"},
+        {account + "@tcp(127.0.0.1:0)/?charset=utf8mb4", at + "0" + badPort},
+        {account + "@tcp(127.0.0.1:65536)/?charset=utf8mb4", at + "65536" + badPort},
+        {account + "@tcp(127.0.0.1:+" + port + ")/?charset=utf8mb4", at + "+" + port + badPort},
         {account + "@tcp(127.0.0.1:" + port + ")/?charset=%zz",
-         "the data source name is not of the form user:password@tcp(host)/database"},
+         "connect: the data source name is not of the form user:password@tcp(host)/database"},
         {account + "@tcp(127.0.0.1:" + port + ")/?charset=utf8mb4%00",
-         "no character set of the list was accepted"},
+         at + port + ": no entry of Charset was accepted by SET NAMES: \"" +
+             std::string("utf8mb4\0", 8) + "\": not sent, as it is no plain character set name"},
+        {account + "@tcp(127.0.0.1:" + port + ")/?charset=nosuchcs,,a%20b",
+         at + port +
+             ": no entry of Charset was accepted by SET NAMES: \"nosuchcs\": Unknown character "
+             "set: 'nosuchcs' (error 1115); \"\": not sent, as it is no plain character set "
+             "name; \"a b\": not sent, as it is no plain character set name"},
+        {account + "@tcp(127.0.0.1:" + port + ")/?charset=a,b,c,d,e,f",
+         at + port +
+             ": no entry of Charset was accepted by SET NAMES: \"a\": Unknown character set: 'a' "
+             "(error 1115); \"b\": Unknown character set: 'b' (error 1115); \"c\": Unknown "
+             "character set: 'c' (error 1115); \"d\": Unknown character set: 'd' (error 1115); "
+             "and 2 more"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dsn);

@@ -14,6 +14,7 @@ struct CatalogueRead {
     create_project::Catalogue catalogue;  // the tables found; empty when the step failed
     std::vector<std::string> unmatched;   // the names without a table
     std::string reported;                 // the failure line, "" when none
+    std::string cause;                    // why, as the run shows it on standard error
     bool failed = false;
 };
 
