@@ -2,17 +2,20 @@
 // for "-table t1,t2,...", done with Connector/C alone and writing nothing. Whatever
 // create_project spends beyond this program's time is its own.
 //
-//   cp_floor HOST PORT USER PASSWORD DBNAME CHARSET TABLES [WRITES]
+//   cp_floor HOST PORT USER PASSWORD DBNAME CHARSET TABLES [WRITES [plain]]
 //
 // TABLES is the comma-separated list as create_project gets it; an empty DBNAME means no
 // default database (and the column query without the database condition). Exit status 0
 // when every table was read, 1 otherwise (the reason on standard error).
 //
 // WRITES, when given, names a file of lines "table<TAB>path<TAB>size": after a listed
-// table's rows are read, the floor writes size bytes to path with a plain open (create,
-// truncate), write and close, as a model file would be written, without rendering. It is
-// the floor of a run that writes those files: all of them into an empty directory for a
-// first run, a few existing ones for a rerun after a schema change.
+// table's rows are read, the floor writes size bytes to path as create_project puts a model
+// in place, without rendering: to a new temporary file in the same directory (exclusive
+// create, write, close), then renamed onto path. It is the floor of a run that writes those
+// files: all of them into an empty directory for a first run, a few existing ones for a
+// rerun after a schema change. With "plain" after WRITES the files are written in place
+// instead (open with create and truncate, write, close), the cheapest write there is, for
+// comparison.
 #include <mysql.h>
 
 #include <fcntl.h>
@@ -154,17 +157,16 @@ bool readWrites(const char* file, Writes& writes) {
     return true;
 }
 
-bool writeFile(const Write& w) {
+// How a listed file is written.
+enum class WriteMode { ThroughRename, InPlace };
+
+// size bytes to fd, then closed; false (with the reason on standard error) on a failure.
+bool fill(int fd, const std::string& path, std::size_t size) {
     static const std::string bytes(1 << 16, 'x');
-    const int fd = ::open(w.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        std::perror(w.path.c_str());
-        return false;
-    }
-    for (std::size_t left = w.size; left > 0;) {
+    for (std::size_t left = size; left > 0;) {
         const ssize_t n = ::write(fd, bytes.data(), std::min(left, bytes.size()));
         if (n <= 0) {
-            std::perror(w.path.c_str());
+            std::perror(path.c_str());
             ::close(fd);
             return false;
         }
@@ -173,18 +175,43 @@ bool writeFile(const Write& w) {
     return ::close(fd) == 0;
 }
 
+bool writeFile(const Write& w, WriteMode mode) {
+    if (mode == WriteMode::InPlace) {
+        const int fd = ::open(w.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            std::perror(w.path.c_str());
+            return false;
+        }
+        return fill(fd, w.path, w.size);
+    }
+    const std::string temporary = w.path.substr(0, w.path.rfind('/') + 1) + ".cp_floor-temporary";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        std::perror(temporary.c_str());
+        return false;
+    }
+    if (!fill(fd, temporary, w.size) || ::rename(temporary.c_str(), w.path.c_str()) != 0) {
+        std::perror(w.path.c_str());
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 8 && argc != 9) {
+    if (argc < 8 || argc > 10 || (argc == 10 && std::string_view(argv[9]) != "plain")) {
         std::fprintf(stderr,
-                     "usage: cp_floor HOST PORT USER PASSWORD DBNAME CHARSET TABLES [WRITES]\n");
+                     "usage: cp_floor HOST PORT USER PASSWORD DBNAME CHARSET TABLES "
+                     "[WRITES [plain]]\n");
         return 2;
     }
     Writes writes;
-    if (argc == 9 && !readWrites(argv[8], writes)) {
+    if (argc >= 9 && !readWrites(argv[8], writes)) {
         return 2;
     }
+    const WriteMode mode = argc == 10 ? WriteMode::InPlace : WriteMode::ThroughRename;
     const char* host = argv[1];
     const unsigned port = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
     const std::string_view dbName = argv[5];
@@ -226,7 +253,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         const auto write = writes.find(std::string(name));
-        if (write != writes.end() && !writeFile(write->second)) {
+        if (write != writes.end() && !writeFile(write->second, mode)) {
             mysql_close(mysql);
             return 1;
         }

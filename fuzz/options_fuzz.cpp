@@ -80,7 +80,7 @@ bool sameResult(const tool::Expected<Options>& a, const tool::Expected<Options>&
     if (!a) {
         return a.error().text == b.error().text;
     }
-    return a->request == b->request && a->pname == b->pname && a->table == b->table;
+    return a->request == b->request && a->pname == b->pname && a->tableList == b->tableList;
 }
 
 }  // namespace
@@ -100,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     fuzz::require(typedByUser(result->pname, args), "pname not typed by the user", result->pname);
-    fuzz::require(typedByUser(result->table, args), "table not typed by the user", result->table);
+    fuzz::require(typedByUser(result->tableList, args), "table list not typed by the user",
+                  result->tableList);
     std::vector<std::string> longer = args;
     longer.push_back("--");
     longer.insert(longer.end(), args.begin(), args.end());

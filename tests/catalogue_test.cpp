@@ -17,6 +17,7 @@
 #include "support/checkout.hpp"
 #include "support/messages.hpp"
 #include "support/printers.hpp"
+#include "support/scripted_client.hpp"
 #include "support/settings_json.hpp"
 
 namespace {
@@ -29,101 +30,6 @@ using support::kExecuteFailed;
 using support::kOpenFailed;
 using support::kPrepareFailed;
 
-// What the fake server holds and what it was asked, shared by every object of the client.
-struct Script {
-    std::map<std::string, std::vector<Row>> rowsByName;  // keyed by the first argument
-    int failPrepareAt = -1;                              // 0-based number of the prepare
-    int failExecuteAt = -1;                              // 0-based number of the execute
-    std::map<std::string, std::size_t> readErrorAfter;   // rows delivered before an error
-    bool openFails = false;
-    bool connectFails = false;
-
-    std::vector<std::optional<DataSource>> sources;
-    std::vector<std::string> log;
-    int prepares = 0;
-    int executes = 0;
-};
-
-class FakeRows final : public sqldb::Rows {
-  public:
-    FakeRows(std::shared_ptr<Script> script, std::vector<Row> rows, std::size_t limit)
-        : script_(std::move(script)), rows_(std::move(rows)), limit_(limit) {}
-    bool Next() override {
-        if (next_ >= rows_.size() || next_ >= limit_) {
-            return false;
-        }
-        current_ = rows_[next_++];
-        return true;
-    }
-    const Row& Current() const override { return current_; }
-    std::optional<tool::Error> Failure() const override {
-        if (limit_ < rows_.size() && next_ >= limit_) {
-            return tool::MakeError("scripted read error");
-        }
-        return std::nullopt;
-    }
-    void Close() override { script_->log.push_back("close rows"); }
-
-  private:
-    std::shared_ptr<Script> script_;
-    std::vector<Row> rows_;
-    std::size_t limit_;
-    std::size_t next_ = 0;
-    Row current_;
-};
-
-class FakeStatement final : public sqldb::Statement {
-  public:
-    explicit FakeStatement(std::shared_ptr<Script> script) : script_(std::move(script)) {}
-    tool::Expected<std::unique_ptr<sqldb::Rows>> Execute(
-        const std::vector<std::string>& arguments) override {
-        std::string entry = "execute";
-        for (const std::string& argument : arguments) {
-            entry += " [" + argument + "]";
-        }
-        script_->log.push_back(entry);
-        if (script_->executes++ == script_->failExecuteAt) {
-            return tool::MakeError("scripted execute failure");
-        }
-        const std::string name = arguments.empty() ? std::string() : arguments[0];
-        auto found = script_->rowsByName.find(name);
-        std::vector<Row> rows =
-            found == script_->rowsByName.end() ? std::vector<Row>{} : found->second;
-        auto error = script_->readErrorAfter.find(name);
-        const std::size_t limit =
-            error == script_->readErrorAfter.end() ? rows.size() : error->second;
-        return std::unique_ptr<sqldb::Rows>(
-            std::make_unique<FakeRows>(script_, std::move(rows), limit));
-    }
-    void Close() override { script_->log.push_back("close statement"); }
-
-  private:
-    std::shared_ptr<Script> script_;
-};
-
-class FakeHandle final : public sqldb::Handle {
-  public:
-    explicit FakeHandle(std::shared_ptr<Script> script) : script_(std::move(script)) {}
-    tool::Expected<void> Connect() override {
-        script_->log.push_back("connect");
-        if (script_->connectFails) {
-            return tool::MakeError("scripted connect failure");
-        }
-        return {};
-    }
-    tool::Expected<std::unique_ptr<sqldb::Statement>> Prepare(std::string_view query) override {
-        script_->log.push_back("prepare" + std::string(query));
-        if (script_->prepares++ == script_->failPrepareAt) {
-            return tool::MakeError("scripted prepare failure");
-        }
-        return std::unique_ptr<sqldb::Statement>(std::make_unique<FakeStatement>(script_));
-    }
-    void Close() override { script_->log.push_back("close handle"); }
-
-  private:
-    std::shared_ptr<Script> script_;
-};
-
 constexpr const char* anyDatabaseQuery =
     "prepare SELECT column_name, data_type, column_comment FROM (SELECT column_name, "
     "data_type, column_comment, ORDINAL_POSITION AS position, DENSE_RANK() OVER (ORDER BY "
@@ -134,22 +40,6 @@ constexpr const char* oneDatabaseQuery =
     "prepare SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS "
     "WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE() ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
 
-class FakeClient final : public sqldb::Client {
-  public:
-    explicit FakeClient(std::shared_ptr<Script> script) : script_(std::move(script)) {}
-    tool::Expected<std::unique_ptr<sqldb::Handle>> Open(
-        const std::optional<DataSource>& source) override {
-        script_->sources.push_back(source);
-        if (script_->openFails) {
-            return tool::MakeError("scripted open failure");
-        }
-        return std::unique_ptr<sqldb::Handle>(std::make_unique<FakeHandle>(script_));
-    }
-
-  private:
-    std::shared_ptr<Script> script_;
-};
-
 // The data sources these names read as: what the client must receive for them.
 std::vector<std::optional<DataSource>> sourcesOf(std::initializer_list<const char*> dsns) {
     std::vector<std::optional<DataSource>> sources;
@@ -159,7 +49,7 @@ std::vector<std::optional<DataSource>> sourcesOf(std::initializer_list<const cha
     return sources;
 }
 
-// A checkout in a temporary directory with its settings file, and the fake client.
+// A checkout in a temporary directory with its settings file, and the scripted client.
 class ReadCatalogueTest : public testing::Test {
   protected:
     void SetUp() override {
@@ -173,7 +63,7 @@ class ReadCatalogueTest : public testing::Test {
 
     // The database step through the fake client; keeps the line it reports.
     Catalogue run(const std::string& table) {
-        FakeClient client(script_);
+        support::ScriptedClient client(script_);
         support::CatalogueRead read = support::readCatalogueOf(checkout_, client, table);
         failed_ = read.failed;
         reported_ = read.reported;
@@ -182,7 +72,7 @@ class ReadCatalogueTest : public testing::Test {
         return std::move(read.catalogue);
     }
 
-    std::shared_ptr<Script> script_ = std::make_shared<Script>();
+    std::shared_ptr<support::Script> script_ = std::make_shared<support::Script>();
     std::string reported_;
     std::string cause_;
     std::vector<std::string> unmatched_;

@@ -1,8 +1,10 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "support/captured_output.hpp"
 #include "support/checkout.hpp"
 
 namespace {
@@ -23,6 +25,29 @@ TEST(Harness, CapturesBothStreamsStatusEnvironmentAndArgumentZero) {
     EXPECT_EQ(r.err, "err");
     EXPECT_EQ(r.status, 3);
     EXPECT_FALSE(r.timedOut);
+}
+
+// In the test's own process: both descriptors taken and given back, what the code
+// returned, and no more of a stream than the limit.
+TEST(Harness, CapturesBothStreamsInTheTestsProcess) {
+    const support::CapturedOutput r = support::captureOutput([] {
+        [[maybe_unused]] ssize_t n = ::write(STDOUT_FILENO, "out", 3);
+        n = ::write(STDERR_FILENO, "err", 3);
+        return 5;
+    });
+    EXPECT_EQ(r.out, "out");
+    EXPECT_EQ(r.err, "err");
+    EXPECT_EQ(r.status, 5);
+    const support::CapturedOutput again = support::captureOutput([] { return 0; });
+    EXPECT_EQ(again.out, "");
+    EXPECT_EQ(again.err, "");
+
+    support::CapturedOutput cut;
+    EXPECT_NONFATAL_FAILURE(
+        cut = support::captureOutput(
+            [] { return static_cast<int>(::write(STDOUT_FILENO, "123456", 6)); }, 4),
+        "standard output wrote more than 4 bytes");
+    EXPECT_EQ(cut.out, "1234");
 }
 
 TEST(Harness, KillsAChildThatOutlivesItsTime) {
@@ -46,14 +71,6 @@ TEST(Harness, CheckoutHoldsTheCommandAndGoesAway) {
                   (std::vector<std::string>{"console/", "console/create_project/",
                                             "console/create_project/create_project",
                                             "console/create_project/f"}));
-        const e2e::Result child = e2e::runInChild([] {
-            [[maybe_unused]] ssize_t n = ::write(1, "o", 1);
-            n = ::write(2, "e", 1);
-            ::_exit(5);
-        });
-        EXPECT_EQ(child.out, "o");
-        EXPECT_EQ(child.err, "e");
-        EXPECT_EQ(child.status, 5);
     }
     EXPECT_FALSE(std::filesystem::exists(scratch));
 }

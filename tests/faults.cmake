@@ -4,9 +4,11 @@
 cp_add_test_binary(cp_fault_tests
   faults/faults_support.cpp
   faults/input_test.cpp
+  faults/interrupted_test.cpp
   faults/paths_test.cpp
   faults/rerun_test.cpp
   faults/server_drop_test.cpp
+  faults/server_stall_test.cpp
   faults/target_test.cpp)
 find_package(Threads REQUIRED)
 target_link_libraries(cp_fault_tests PRIVATE Threads::Threads)

@@ -10,6 +10,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "internal/tool/expected.hpp"
 #include "internal/tool/files.hpp"
@@ -50,6 +51,8 @@ class FilesTest : public ::testing::Test {
     std::string contents(const std::string& rel) const {
         return e2e::readFile(path(rel)).value_or("(unreadable)");
     }
+    // Every entry of the directory, temporary files included.
+    std::vector<std::string> entries() const { return e2e::listTree(path(".")); }
     mode_t bits(const std::string& rel) const {
         struct stat st {};
         EXPECT_EQ(::stat(path(rel).c_str(), &st), 0) << rel;
@@ -62,6 +65,12 @@ class FilesTest : public ::testing::Test {
     std::optional<std::string> oldPwd_;
     mode_t oldMask_ = 022;
 };
+
+ino_t inodeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_ino;
+}
 
 // The value, or "error: " and the error's text.
 std::string valueOf(const tool::Expected<std::string>& result) {
@@ -411,9 +420,9 @@ TEST_F(FilesTest, ReadFileTakesUpToTheLimitAndNoMore) {
               "read " + path("beyond") + ": file too large");
 }
 
-// A rewrite that fails half way (here at a file-size limit) has already truncated the file:
-// the error keeps its form, and the trace opens with a note that the file is partial.
-TEST_F(FilesTest, FailedRewriteSaysTheFileMayBePartial) {
+// A rewrite that fails half way (here at a file-size limit) leaves the old text whole: the
+// new one went to a temporary file, which is gone again.
+TEST_F(FilesTest, FailedRewriteKeepsTheOldText) {
     put("model", "old");
     const std::string target = path("model");
     const auto rewriteBeyondTheLimit = [&target] {
@@ -426,12 +435,89 @@ TEST_F(FilesTest, FailedRewriteSaysTheFileMayBePartial) {
         }
         std::exit(written ? 0 : 2);
     };
-    EXPECT_EXIT(rewriteBeyondTheLimit(), testing::ExitedWithCode(2),
-                "^panic: " + quoted("write " + target + ": file too large") +
-                    "\n\nnote: " + quoted(target) +
-                    " was truncated when it was opened, so it may now hold only part "
-                    "of the new text\n\t[^\n]*WriteFile");
-    EXPECT_EQ(contents("model"), std::string(4096, 'n'));
+    EXPECT_EXIT(
+        rewriteBeyondTheLimit(), testing::ExitedWithCode(2),
+        "^panic: " + quoted("write " + target + ": file too large") + "\n\n\t[^\n]*WriteFile");
+    EXPECT_EQ(contents("model"), "old");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"model"}));
+}
+
+// Replacing is a rename of a complete file onto the path: the directory entry is replaced,
+// so a symbolic link there becomes the file (its target keeps the old text) and a hard link
+// no longer shares it; a file that already holds the text is left alone, link and all.
+TEST_F(FilesTest, WriteFileReplacesTheDirectoryEntry) {
+    put("target", "old");
+    fs::create_symlink(path("target"), path("symbolic"));
+    fs::create_hard_link(path("target"), path("hard"));
+    put("same", "new");
+    fs::create_symlink(path("same"), path("toSame"));
+    const struct {
+        const char* rel;
+        bool linkAfter;
+    } cases[] = {
+        {"symbolic", false},
+        {"hard", false},
+        {"toSame", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorText(tool::WriteFile(path(c.rel), "new")), "") << c.rel;
+        EXPECT_EQ(contents(c.rel), "new") << c.rel;
+        EXPECT_EQ(fs::is_symlink(path(c.rel)), c.linkAfter) << c.rel;
+    }
+    EXPECT_EQ(contents("target"), "old");
+    EXPECT_EQ(fs::hard_link_count(path("target")), 1u);
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{"hard", "same", "symbolic", "target", "toSame"}));
+}
+
+// A new file is linked into place, which never replaces: what stands at the path by then
+// (here: already before the call) stays as it is, and a link that leads nowhere is not
+// followed. No temporary file is left, whatever the outcome.
+TEST_F(FilesTest, WriteNewFileNeverReplaces) {
+    put("present", "the user's");
+    fs::create_symlink(path("nowhere"), path("dangling"));
+    const struct {
+        const char* rel;
+        std::string error;
+        std::string after;
+    } cases[] = {
+        {"fresh", "", "new"},
+        {"present", "", "the user's"},
+        {"dangling", "link " + path("dangling") + ": file exists", "(unreadable)"},
+        {"nodir/f", "open " + path("nodir/f") + ": no such file or directory", "(unreadable)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorText(tool::WriteNewFile(path(c.rel), "new")), c.error) << c.rel;
+        EXPECT_EQ(contents(c.rel), c.after) << c.rel;
+    }
+    EXPECT_EQ(bits("fresh"), 0644u);
+    EXPECT_TRUE(fs::is_symlink(path("dangling")));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"dangling", "fresh", "present"}));
+}
+
+// What is made gets 0777 (directories) or 0666 (files) less the file-creation mask.
+TEST_F(FilesTest, NewDirectoriesAndFilesFollowTheMask) {
+    const struct {
+        mode_t mask;
+        mode_t dir;
+        mode_t file;
+    } cases[] = {
+        {022, 0755, 0644},
+        {002, 0775, 0664},
+        {000, 0777, 0666},
+        {077, 0700, 0600},
+    };
+    for (const auto& c : cases) {
+        const std::string rel = "m" + std::to_string(c.mask);
+        ::umask(c.mask);
+        EXPECT_EQ(errorText(tool::CreateDir(path(rel + "/a/b"))), "");
+        EXPECT_EQ(errorText(tool::WriteFile(path(rel + "/a/model"), "x")), "");
+        EXPECT_EQ(errorText(tool::WriteNewFile(path(rel + "/a/b/starter"), "x")), "");
+        EXPECT_EQ(bits(rel + "/a"), c.dir) << rel;
+        EXPECT_EQ(bits(rel + "/a/b"), c.dir) << rel;
+        EXPECT_EQ(bits(rel + "/a/model"), c.file) << rel;
+        EXPECT_EQ(bits(rel + "/a/b/starter"), c.file) << rel;
+    }
 }
 
 // The comparison that spares an identical file looks at every byte, not only the size.
@@ -455,11 +541,15 @@ TEST_F(FilesTest, IdenticalFileIsLeftAloneAndAnyOtherRewritten) {
         put("f", c.before);
         const timespec longAgo[2] = {{978307200, 0}, {978307200, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, path("f").c_str(), longAgo, 0), 0);
+        const ino_t inode = inodeOf(path("f"));
         EXPECT_EQ(errorText(tool::WriteFile(path("f"), c.data)), "") << c.name;
         EXPECT_TRUE(contents("f") == c.data) << c.name;
         struct stat st {};
         ASSERT_EQ(::stat(path("f").c_str(), &st), 0);
         EXPECT_EQ(st.st_mtim.tv_sec == longAgo[1].tv_sec, c.untouched) << c.name;
+        if (c.untouched) {
+            EXPECT_EQ(st.st_ino, inode) << c.name;
+        }
     }
 }
 

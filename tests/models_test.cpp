@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -48,14 +49,15 @@ TEST(RenderModel, WorkedExampleByteForByte) {
 // A type outside the map gives a string field (never an embedded one) and no import.
 TEST(RenderModel, TypeOutsideTheMapGivesAStringField) {
     const std::string line = fieldLine({"opened", "year", ""});
-    EXPECT_EQ(line, "\tOpened    string    `json:\"opened\" xorm:\"opened YEAR\"`    //\n");
+    // YEAR is a type name to today's xorm only: to the older reader it would be the name.
+    EXPECT_EQ(line, "\tOpened    string    `json:\"opened\" xorm:\"YEAR opened\"`    //\n");
     EXPECT_EQ(line.size(), 62u);
     EXPECT_EQ(renderModel("t", {{"opened", "year", ""}}).find("import"), std::string::npos);
     // A column named like its own table or like another model stays a plain field too.
     EXPECT_EQ(renderModel("year", {{"year", "year", ""}, {"user_info", "time", ""}}),
               kHeader +
                   "type Year struct {\n"
-                  "\tYear    string    `json:\"year\" xorm:\"'year' YEAR\"`    //\n"
+                  "\tYear    string    `json:\"year\" xorm:\"YEAR 'year'\"`    //\n"
                   "\tUserInfo    string    `json:\"user_info\" xorm:\"user_info TIME\"`    //\n"
                   "}");
 }
@@ -157,9 +159,67 @@ TEST(RenderModel, XormTagNamesTheExactColumn) {
         {{"c", "enum('a')", ""}, "c"},
         // No quoting can carry a single quote: xorm is told to leave the field alone.
         {{"it's", "int", ""}, "-"},
+        // The older reader takes a first token beginning with EXTENDS as an embedded struct.
+        {{"extends_from", "varchar", ""}, "'extends_from' VARCHAR"},
+        {{"ExtendsTo", "int", ""}, "'ExtendsTo' INT"},
+        {{"eXtEnDs", "point", ""}, "POINT 'eXtEnDs'"},
+        {{"extend_s", "int", ""}, "extend_s INT"},
+        {{"extendo", "int", ""}, "extendo INT"},
+        // It trims every token: white space at a name's end is quoted also before a type,
+        // and after a type xorm does not know, where the whole tag's end is trimmed too.
+        {{"loc\t", "int", ""}, "'loc\\t' INT"},
+        {{"loc\t", "point", ""}, "POINT 'loc\\t'"},
+        {{"loc\r", "point", ""}, "POINT 'loc\\r'"},
+        {{"loc\xE3\x80\x80", "point", ""}, "POINT 'loc\xE3\x80\x80'"},
+        // A type only today's reader knows would be the name to the older one.
+        {{"opened", "year", ""}, "YEAR opened"},
+        {{"flag", "boolean", ""}, "BOOLEAN flag"},
+        // A type word the older reader, trimming it, takes as a keyword, as "-" or as an
+        // embedded struct is left out.
+        {{"c", "default\t", ""}, "c"},
+        {{"c", "-", ""}, "c"},
+        {{"c", "int -\t", ""}, "c"},
+        {{"c", "extendsion", ""}, "c"},
+        {{"c", "point\t", ""}, "POINT\\t c"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(tagValue(fieldLine(c.column), "xorm"), c.xorm) << c.column.name;
+    }
+}
+
+// Every keyword and type name of xorm's tag readers, in any letter case, is quoted as a
+// column name: unquoted, a reader would take it for what it says.
+TEST(RenderModel, XormKeywordsAndTypeNamesAreQuotedAsNames) {
+    const std::vector<std::string> words = {
+        "<-",         "->",        "pk",         "null",
+        "not",        "autoincr",  "default",    "created",
+        "updated",    "deleted",   "version",    "utc",
+        "local",      "notnull",   "index",      "unique",
+        "cache",      "nocache",   "comment",    "extends",
+        "bit",        "tinyint",   "smallint",   "mediumint",
+        "int",        "integer",   "bigint",     "number",
+        "int8",       "enum",      "set",        "char",
+        "varchar",    "varchar2",  "nchar",      "nvarchar",
+        "tinytext",   "text",      "ntext",      "clob",
+        "mediumtext", "longtext",  "uuid",       "uniqueidentifier",
+        "sysname",    "date",      "datetime",   "smalldatetime",
+        "time",       "timestamp", "timestampz", "year",
+        "decimal",    "numeric",   "money",      "smallmoney",
+        "real",       "float",     "double",     "binary",
+        "varbinary",  "tinyblob",  "blob",       "mediumblob",
+        "longblob",   "bytea",     "bool",       "boolean",
+        "serial",     "bigserial", "json",       "jsonb",
+        "xml",        "array"};
+    for (const std::string& word : words) {
+        std::string upper = word;
+        std::string mixed = word;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[i])));
+            mixed[i] = i % 2 == 0 ? upper[i] : word[i];
+        }
+        for (const std::string& name : {word, upper, mixed}) {
+            EXPECT_EQ(tagValue(fieldLine({name, "int", ""}), "xorm"), "'" + name + "' INT");
+        }
     }
 }
 
@@ -192,6 +252,17 @@ TEST(RenderModel, JsonKeysOnePerColumn) {
             keys.push_back(tagValue(text.substr(at + 1, text.find('\n', at + 1) - at), "json"));
         }
         EXPECT_EQ(keys, c.keys) << c.names[0];
+    }
+}
+
+// encoding/json takes a key made of letters, digits, blanks and these signs as it stands:
+// each sign keeps its place, inside a name and alone ("-" alone needs a comma after it).
+TEST(RenderModel, JsonKeysKeepEveryAcceptedSign) {
+    for (const char sign : std::string_view("!#$%&()*+-./:;<=>?@[]^_{|}~ ")) {
+        for (const std::string& name : {"a"s + sign + "b", std::string(1, sign)}) {
+            const std::string want = name == "-" ? "-," : name;
+            EXPECT_EQ(tagValue(fieldLine({name, "int", ""}), "json"), want) << name;
+        }
     }
 }
 
@@ -242,6 +313,19 @@ TEST(RenderModel, HostileColumnsStayOneValidField) {
     for (const auto& c : cases) {
         EXPECT_EQ(fieldLine(c.column), c.expected) << c.what;
     }
+}
+
+// A digraph's capital ("Ǆ") begins an exported name; its title case ("ǅ") would not, and
+// the name would need an "X" before it.
+TEST(RenderModel, DigraphLetterBeginsTheTypeAndFieldNames) {
+    const std::string text = renderModel(
+        "\xC7\x86ungla_\xC7\x86"
+        "b",
+        {{"\xC7\x86ob", "int", ""}});
+    EXPECT_NE(text.find("type \xC7\x84ungla\xC7\x84"
+                        "b struct {\n\t\xC7\x84ob    int"),
+              std::string::npos)
+        << text;
 }
 
 TEST(RenderModel, HostileNamesGiveUniqueExportedIdentifiers) {

@@ -44,6 +44,12 @@ TEST(StringToCamel, ConvertsSegmentByFirstCodePoint) {
          "\xC3\x9F"
          "x"},                                                      // ß has no simple capital
         {"\xE6\x96\xB0_\xE5\x90\x8D", "\xE6\x96\xB0\xE5\x90\x8D"},  // 新_名
+        // A digraph letter gets its capital, not its title case: "ǆ" gives "Ǆ", never "ǅ".
+        {"\xC7\x86ungla", "\xC7\x84ungla"},
+        {"a_\xC7\x86"
+         "b",
+         "A\xC7\x84"
+         "b"},
         {"\xFF"
          "ab",
          fffd + "ab"},

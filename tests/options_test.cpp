@@ -23,7 +23,7 @@ struct OptionCase {
     std::vector<std::string> args;
     ParseOutcome outcome;
     std::string pname;
-    std::string table;
+    std::string tableList;
     std::string error;
 };
 
@@ -83,7 +83,7 @@ TEST(ParseOptions, ValuesErrorsAndHelp) {
             EXPECT_EQ(r.error().text, c.error) << show(c.args);
         } else if (c.outcome == Ok) {
             EXPECT_EQ(r->pname, c.pname) << show(c.args);
-            EXPECT_EQ(r->table, c.table) << show(c.args);
+            EXPECT_EQ(r->tableList, c.tableList) << show(c.args);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "console/create_project/mysql_client.hpp"
 #include "console/create_project/run.hpp"
 #include "internal/tool/report.hpp"
 
@@ -20,7 +21,8 @@ using create_project::kPanicStatus;
 int main(int argc, char** argv) {
     std::set_terminate(panicOnTerminate);
     try {
-        return create_project::run(argc, argv);
+        create_project::MysqlClient client;
+        return create_project::run(argc, argv, client);
     } catch (...) {
         // Out of memory or any other exception: the unrecoverable-error form, status 2.
         tool::PrintPanicForException();

@@ -273,9 +273,11 @@ void appendQuoted(std::string& out, std::string_view text) {
 // xorm's tag reader splits the tag at blanks outside single quotes and upper-cases each
 // token: one of its keywords switches on a behaviour, one of its SQL type names sets the
 // column type, and any other token becomes the column name, the last such token winning.
-// A token in single quotes is a name with the quotes taken off. These are the keywords
-// and type names of its tag handlers and SQL type table, sorted when the program is
-// compiled, so that nothing is built at start-up.
+// A token in single quotes is a name with the quotes taken off. Two generations of that
+// reader are in use, today's (xorm.io/xorm 1.1 and later) and the older one (go-xorm 0.7,
+// xorm.io/xorm 1.0); a tag must read alike to both. These are the keywords and type names
+// of their tag handlers and SQL type tables, sorted when the program is compiled, so that
+// nothing is built at start-up.
 template <std::size_t N>
 constexpr std::array<std::string_view, N> sortedWords(std::array<std::string_view, N> words) {
     std::sort(words.begin(), words.end());
@@ -291,19 +293,22 @@ constexpr auto kXormWords = sortedWords(std::to_array<std::string_view>(
     {"<-",      "->",      "PK",      "NULL",    "NOT",     "AUTOINCR", "DEFAULT",
      "CREATED", "UPDATED", "DELETED", "VERSION", "UTC",     "LOCAL",    "NOTNULL",
      "INDEX",   "UNIQUE",  "CACHE",   "NOCACHE", "COMMENT", "EXTENDS"}));
-constexpr auto kXormTypes = sortedWords(std::to_array<std::string_view>(
-    {"BIT",        "TINYINT",    "SMALLINT",   "MEDIUMINT",     "INT",       "INTEGER",
-     "BIGINT",     "NUMBER",     "INT8",       "ENUM",          "SET",       "CHAR",
-     "VARCHAR",    "VARCHAR2",   "NCHAR",      "NVARCHAR",      "TINYTEXT",  "TEXT",
-     "NTEXT",      "CLOB",       "MEDIUMTEXT", "LONGTEXT",      "UUID",      "UNIQUEIDENTIFIER",
-     "SYSNAME",    "DATE",       "DATETIME",   "SMALLDATETIME", "TIME",      "TIMESTAMP",
-     "TIMESTAMPZ", "YEAR",       "DECIMAL",    "NUMERIC",       "MONEY",     "SMALLMONEY",
-     "REAL",       "FLOAT",      "DOUBLE",     "BINARY",        "VARBINARY", "TINYBLOB",
-     "BLOB",       "MEDIUMBLOB", "LONGBLOB",   "BYTEA",         "BOOL",      "BOOLEAN",
-     "SERIAL",     "BIGSERIAL",  "JSON",       "JSONB",         "XML",       "ARRAY"}));
+// The type names every generation knows (the older one's whole table).
+constexpr auto kXormTypesOfEveryReader = sortedWords(std::to_array<std::string_view>(
+    {"BIT",       "TINYINT",    "SMALLINT",  "MEDIUMINT", "INT",        "INTEGER",  "BIGINT",
+     "ENUM",      "SET",        "CHAR",      "VARCHAR",   "NVARCHAR",   "TINYTEXT", "TEXT",
+     "CLOB",      "MEDIUMTEXT", "LONGTEXT",  "UUID",      "DATE",       "DATETIME", "TIME",
+     "TIMESTAMP", "TIMESTAMPZ", "DECIMAL",   "NUMERIC",   "REAL",       "FLOAT",    "DOUBLE",
+     "BINARY",    "VARBINARY",  "TINYBLOB",  "BLOB",      "MEDIUMBLOB", "LONGBLOB", "BYTEA",
+     "BOOL",      "SERIAL",     "BIGSERIAL", "JSON",      "JSONB"}));
+// The type names only today's reader knows: to the older one each is a name.
+constexpr auto kXormTypesOfTodaysReader = sortedWords(std::to_array<std::string_view>(
+    {"NUMBER", "INT8", "VARCHAR2", "NCHAR", "NTEXT", "UNIQUEIDENTIFIER", "SYSNAME", "SMALLDATETIME",
+     "YEAR", "MONEY", "SMALLMONEY", "BOOLEAN", "XML", "ARRAY"}));
 
 bool isXormWordOrType(std::string_view upper) {
-    return holds(kXormWords, upper) || holds(kXormTypes, upper);
+    return holds(kXormWords, upper) || holds(kXormTypesOfEveryReader, upper) ||
+           holds(kXormTypesOfTodaysReader, upper);
 }
 
 // No keyword or type name holds "_", and case mapping neither makes nor takes one, so the
@@ -311,6 +316,23 @@ bool isXormWordOrType(std::string_view upper) {
 bool mayBeXormWordOrType(std::string_view columnName) {
     return columnName.find('_') == std::string_view::npos &&
            isXormWordOrType(mapCase(columnName, Case::Upper));
+}
+
+// The older reader takes a first token that upper-cases to anything beginning with
+// "EXTENDS" as an embedded struct, and the field is then no column at all. Only "e" or "E"
+// upper-cases to "E", so most names are settled by their first byte.
+bool beginsWithExtends(std::string_view text) {
+    constexpr std::u32string_view kExtends = U"EXTENDS";
+    if (text.empty() || (text[0] | 0x20) != 'e') {
+        return false;
+    }
+    std::size_t pos = 0;
+    for (const char32_t wanted : kExtends) {
+        if (pos >= text.size() || simpleCase(tool::DecodeUtf8(text, pos), Case::Upper) != wanted) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The white space Go's strings.TrimSpace takes off the ends of the whole tag.
@@ -336,26 +358,33 @@ bool isGoSpace(char32_t cp) {
     }
 }
 
+// The text without the white space Go's strings.TrimSpace takes off its ends: today's
+// reader trims the whole tag so, and the older one each token as well.
+std::string_view trimGoSpace(std::string_view text) {
+    while (!text.empty()) {
+        std::size_t pos = 0;
+        if (!isGoSpace(tool::DecodeUtf8(text, pos))) {
+            break;
+        }
+        text.remove_prefix(pos);
+    }
+    while (!text.empty()) {
+        // The last code point starts at the last byte that is not a continuation byte.
+        std::size_t last = text.size() - 1;
+        while (last > 0 && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) {
+            --last;
+        }
+        std::size_t pos = last;
+        if (!isGoSpace(tool::DecodeUtf8(text, pos)) || pos != text.size()) {
+            break;
+        }
+        text.remove_suffix(text.size() - last);
+    }
+    return text;
+}
+
 bool startsOrEndsWithGoSpace(std::string_view text) {
-    if (text.empty()) {
-        return false;
-    }
-    const auto front = static_cast<unsigned char>(text.front());
-    const auto back = static_cast<unsigned char>(text.back());
-    if (front < 0x80 && back < 0x80) {
-        return isGoSpace(front) || isGoSpace(back);
-    }
-    std::size_t pos = 0;
-    if (isGoSpace(tool::DecodeUtf8(text, pos))) {
-        return true;
-    }
-    // The last code point starts at the last byte that is not a continuation byte.
-    std::size_t last = text.size() - 1;
-    while (last > 0 && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) {
-        --last;
-    }
-    pos = last;
-    return isGoSpace(tool::DecodeUtf8(text, pos)) && pos == text.size();
+    return trimGoSpace(text).size() != text.size();
 }
 
 // How the column name stands in the xorm tag.
@@ -380,7 +409,8 @@ XormName xormNameForm(std::string_view columnName) {
     }
     // "-" as the whole tag (no type after it) would make xorm leave the field out.
     if (columnName == "-" || columnName.find_first_of(" ,()") != std::string_view::npos ||
-        startsOrEndsWithGoSpace(columnName) || mayBeXormWordOrType(columnName)) {
+        startsOrEndsWithGoSpace(columnName) || mayBeXormWordOrType(columnName) ||
+        beginsWithExtends(columnName)) {
         return XormName::Quoted;
     }
     return XormName::Plain;
@@ -388,11 +418,23 @@ XormName xormNameForm(std::string_view columnName) {
 
 // How the upper-cased data type stands in the xorm tag.
 enum class XormType {
-    BeforeTheName,  // every word a type name xorm knows (or no word at all)
-    AfterTheName,   // words xorm would take as names: the name must come after them
-    LeftOut,        // a keyword, a quote, a comma or a parenthesis, which would change how
-                    // xorm reads the rest
+    BeforeTheName,  // every word a type name each reader knows (or no word at all)
+    AfterTheName,   // words a reader would take as names: the name must come after them
+    LeftOut,        // a word that would change how a reader takes the rest: a keyword, a
+                    // quote, a comma, a parenthesis, "-" or "EXTENDS..." first
 };
+
+// A word that a reader taking it for a name reads as nothing else. The older reader trims
+// each token first, so the word is judged as it stands and trimmed.
+bool readsAsAPlainName(std::string_view word) {
+    for (const std::string_view form : {word, trimGoSpace(word)}) {
+        if (holds(kXormWords, form) || form == "-" || beginsWithExtends(form) ||
+            form.find_first_of("',()") != std::string_view::npos) {
+            return false;
+        }
+    }
+    return true;
+}
 
 XormType xormTypeForm(std::string_view upperType) {
     XormType form = XormType::BeforeTheName;
@@ -400,12 +442,10 @@ XormType xormTypeForm(std::string_view upperType) {
         const std::size_t blank = std::min(upperType.find(' ', begin), upperType.size());
         const std::string_view word = upperType.substr(begin, blank - begin);
         begin = blank + 1;
-        if (word.empty() || holds(kXormTypes, word)) {
+        if (word.empty() || holds(kXormTypesOfEveryReader, word)) {
             continue;
         }
-        const bool harmless =
-            !holds(kXormWords, word) && word.find_first_of("',()") == std::string_view::npos;
-        if (!harmless) {
+        if (!readsAsAPlainName(word)) {
             return XormType::LeftOut;
         }
         form = XormType::AfterTheName;

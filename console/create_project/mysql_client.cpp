@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -120,8 +121,16 @@ struct Connection {
     }
 };
 
+// Connector/C takes each limit in whole seconds, 0 meaning none.
+unsigned seconds(std::chrono::seconds limit) {
+    return static_cast<unsigned>(limit.count());
+}
+
 // Sets up a fresh MYSQL with the options every connection uses; nullptr on failure.
-MYSQL* configuredClient() {
+// Connector/C applies the connect limit to each TCP connect and to every wait of the
+// handshake, then the read and write limits to every wait after it; a wait that reaches its
+// limit fails the call and breaks the connection, and nothing retries it.
+MYSQL* configuredClient(const ServerWaits& waits) {
     initLibraryOnce();
     MYSQL* mysql = mysql_init(nullptr);
     if (mysql == nullptr) {
@@ -130,7 +139,9 @@ MYSQL* configuredClient() {
     const unsigned protocol = MYSQL_PROTOCOL_TCP;  // "localhost" too goes over TCP
     const unsigned noLocalFiles = 0;               // a server may not ask for client files
     const my_bool noReconnect = 0;
-    const unsigned noTimeLimit = 0;
+    const unsigned connectLimit = seconds(waits.connect);
+    const unsigned readLimit = seconds(waits.read);
+    const unsigned writeLimit = seconds(waits.write);
     const bool configured =
         mysql_optionsv(mysql, MYSQL_SET_CHARSET_NAME, handshakeCharset) == 0 &&
         mysql_optionsv(mysql, MYSQL_OPT_PROTOCOL, &protocol) == 0 &&
@@ -138,9 +149,9 @@ MYSQL* configuredClient() {
         mysql_optionsv(mysql, MYSQL_OPT_MAX_ALLOWED_PACKET, &largestPacket) == 0 &&
         mysql_optionsv(mysql, MYSQL_OPT_LOCAL_INFILE, &noLocalFiles) == 0 &&
         mysql_optionsv(mysql, MYSQL_OPT_RECONNECT, &noReconnect) == 0 &&
-        mysql_optionsv(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &noTimeLimit) == 0 &&
-        mysql_optionsv(mysql, MYSQL_OPT_READ_TIMEOUT, &noTimeLimit) == 0 &&
-        mysql_optionsv(mysql, MYSQL_OPT_WRITE_TIMEOUT, &noTimeLimit) == 0;
+        mysql_optionsv(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &connectLimit) == 0 &&
+        mysql_optionsv(mysql, MYSQL_OPT_READ_TIMEOUT, &readLimit) == 0 &&
+        mysql_optionsv(mysql, MYSQL_OPT_WRITE_TIMEOUT, &writeLimit) == 0;
     // TLS stays off: no TLS option is ever set, and a library that would start it on its
     // own is refused here rather than trusted with the password.
     if (!configured || mysql->options.use_ssl) {
@@ -150,7 +161,11 @@ MYSQL* configuredClient() {
     return mysql;
 }
 
-// Connector/C switches keep-alive on itself; made sure of here, as the connection relies on it.
+// The conversation keeps the connection alive as the Go driver the settings were written
+// for does, so that a connection idle in a firewall or NAT table is not dropped unseen and a
+// vanished peer is noticed by the system. It bounds no wait of a run (the system sends its
+// first probe after two hours of silence; the wait limits do that). Connector/C switches it
+// on itself; made sure of here.
 bool keepAlive(MYSQL* mysql) {
     const my_socket socket = mysql_get_socket(mysql);
     int on = 0;
@@ -215,9 +230,10 @@ std::string_view refusedSource(const std::optional<DataSource>& source) {
 }
 
 // Connects to a source that may be tried: handshake, keep-alive, SET NAMES.
-tool::Expected<std::shared_ptr<Connection>> connectTo(const DataSource& source) {
+tool::Expected<std::shared_ptr<Connection>> connectTo(const DataSource& source,
+                                                      const ServerWaits& waits) {
     auto connection = std::make_shared<Connection>();
-    connection->mysql = configuredClient();
+    connection->mysql = configuredClient(waits);
     if (connection->mysql == nullptr) {
         return tool::MakeError("the MySQL client could not be set up");
     }
@@ -241,7 +257,8 @@ tool::Expected<std::shared_ptr<Connection>> connectTo(const DataSource& source) 
 }
 
 // The whole conversation up to the first statement; the error names the address tried.
-tool::Expected<std::shared_ptr<Connection>> connect(const std::optional<DataSource>& source) {
+tool::Expected<std::shared_ptr<Connection>> connect(const std::optional<DataSource>& source,
+                                                    const ServerWaits& waits) {
     const std::string_view refused = refusedSource(source);
     if (!source) {
         return tool::MakeError("connect: " + std::string(refused));
@@ -250,7 +267,7 @@ tool::Expected<std::shared_ptr<Connection>> connect(const std::optional<DataSour
     if (!refused.empty()) {
         return tool::MakeError(tried + std::string(refused) + ", so nothing was sent");
     }
-    tool::Expected<std::shared_ptr<Connection>> connected = connectTo(*source);
+    tool::Expected<std::shared_ptr<Connection>> connected = connectTo(*source, waits);
     if (!connected) {
         return tool::MakeError(tried + connected.error().text);
     }
@@ -286,7 +303,6 @@ class MysqlRows final : public sqldb::Rows {
           binds_(columns),
           lengths_(columns),
           nulls_(columns),
-          errors_(columns),
           buffers_(columns, std::string(firstBufferSize, '\0')),
           row_(columns) {
         prepared_->rowsOpen = true;
@@ -361,7 +377,8 @@ class MysqlRows final : public sqldb::Rows {
             binds_[i].buffer_length = buffers_[i].size();
             binds_[i].length = &lengths_[i];
             binds_[i].is_null = &nulls_[i];
-            binds_[i].error = &errors_[i];
+            // No error flag: Connector/C then keeps its own, and a value longer than its
+            // buffer is told by its length, which fetchLong reads in full.
         }
         return binds_.empty() || mysql_stmt_bind_result(prepared_->stmt, binds_.data()) == 0;
     }
@@ -412,7 +429,6 @@ class MysqlRows final : public sqldb::Rows {
     std::vector<MYSQL_BIND> binds_;
     std::vector<unsigned long> lengths_;
     std::vector<my_bool> nulls_;
-    std::vector<my_bool> errors_;
     std::vector<std::string> buffers_;
     sqldb::Row row_;
     bool open_ = false;
@@ -470,7 +486,8 @@ class MysqlStatement final : public sqldb::Statement {
 
 class MysqlHandle final : public sqldb::Handle {
   public:
-    explicit MysqlHandle(std::optional<DataSource> source) : source_(std::move(source)) {}
+    MysqlHandle(std::optional<DataSource> source, const ServerWaits& waits)
+        : source_(std::move(source)), waits_(waits) {}
     MysqlHandle(const MysqlHandle&) = delete;
     MysqlHandle& operator=(const MysqlHandle&) = delete;
     ~MysqlHandle() override { Close(); }
@@ -480,7 +497,7 @@ class MysqlHandle final : public sqldb::Handle {
         // replaced, so every later call fails as well.
         if (!attempted_) {
             attempted_ = true;
-            tool::Expected<std::shared_ptr<Connection>> connected = connect(source_);
+            tool::Expected<std::shared_ptr<Connection>> connected = connect(source_, waits_);
             if (connected) {
                 connection_ = std::move(*connected);
             } else {
@@ -521,6 +538,7 @@ class MysqlHandle final : public sqldb::Handle {
 
   private:
     std::optional<DataSource> source_;
+    ServerWaits waits_;
     bool attempted_ = false;
     std::shared_ptr<Connection> connection_;
     std::string notConnected_ = "the handle was closed before it connected";
@@ -530,7 +548,7 @@ class MysqlHandle final : public sqldb::Handle {
 
 tool::Expected<std::unique_ptr<sqldb::Handle>> MysqlClient::Open(
     const std::optional<DataSource>& source) {
-    return std::unique_ptr<sqldb::Handle>(std::make_unique<MysqlHandle>(source));
+    return std::unique_ptr<sqldb::Handle>(std::make_unique<MysqlHandle>(source, waits_));
 }
 
 }  // namespace create_project

@@ -13,7 +13,7 @@ bool isDeclared(std::string_view name) {
 
 // Stores the value of a declared option; a later occurrence replaces an earlier one.
 void setOption(Options& options, std::string_view name, std::string value) {
-    (name == "pname" ? options.pname : options.table) = std::move(value);
+    (name == "pname" ? options.pname : options.tableList) = std::move(value);
 }
 
 tool::Error failure(std::string error) {

@@ -13,8 +13,8 @@ enum class Request { Generate, Help };
 
 struct Options {
     Request request = Request::Generate;
-    std::string pname;  // project name, exactly as typed
-    std::string table;  // table names separated by ",", exactly as typed
+    std::string pname;      // project name, exactly as typed
+    std::string tableList;  // the -table value: table names separated by ",", exactly as typed
 };
 
 // Parses the arguments that follow the program name. The error's text is the error line

@@ -9,7 +9,6 @@
 #include "console/create_project/catalogue.hpp"
 #include "console/create_project/causes.hpp"
 #include "console/create_project/models.hpp"
-#include "console/create_project/mysql_client.hpp"
 #include "console/create_project/options.hpp"
 #include "console/create_project/settings.hpp"
 #include "console/create_project/skeleton.hpp"
@@ -108,10 +107,10 @@ std::string unmatchedTableCause(std::string_view name, const Settings& settings)
            "\" holds no table of that name that the account may see";
 }
 
-// Reads the named tables from the server the checkout's settings name and writes their
-// models.
+// Reads the named tables through client from the server the checkout's settings name and
+// writes their models.
 Next readAndWriteModels(const Options& options, const std::string& executableDir,
-                        FailureLines& failures) {
+                        sqldb::Client& client, FailureLines& failures) {
     const tool::Expected<std::string> root = tool::CheckoutRoot(executableDir);
     if (!root) {
         return printPanicAndEnd(root.error());
@@ -120,9 +119,8 @@ Next readAndWriteModels(const Options& options, const std::string& executableDir
     if (!settings) {
         return printPanicAndEnd(settings.error());
     }
-    MysqlClient client;
     const tool::Expected<TablesRead> read =
-        readCatalogue(client, settings->settings, tool::SplitAtCommas(options.table));
+        readCatalogue(client, settings->settings, tool::SplitAtCommas(options.tableList));
     DatabaseCauses causes(*settings);
     if (!read) {
         failures.print(read.error());
@@ -139,7 +137,7 @@ Next readAndWriteModels(const Options& options, const std::string& executableDir
 }
 
 // The steps the options ask for and the end line; the exit status.
-int generate(const Options& options, std::string_view programName) {
+int generate(const Options& options, std::string_view programName, sqldb::Client& client) {
     FailureLines failures;
     const std::optional<std::string> dir = executableDir(programName, failures);
     // The skeleton comes first, so the models directory is there for the model files. An
@@ -149,8 +147,8 @@ int generate(const Options& options, std::string_view programName) {
         return kPanicStatus;
     }
     // An unknown directory lies in no checkout: the models step ends before writing.
-    if (!options.table.empty() &&
-        readAndWriteModels(options, dir.value_or(""), failures) == Next::EndRun) {
+    if (!options.tableList.empty() &&
+        readAndWriteModels(options, dir.value_or(""), client, failures) == Next::EndRun) {
         return kPanicStatus;
     }
     tool::Print("Finshed!\n");
@@ -160,7 +158,7 @@ int generate(const Options& options, std::string_view programName) {
 
 }  // namespace
 
-int run(int argc, char** argv) {
+int run(int argc, char** argv, sqldb::Client& client) {
     // A caller may pass no argument vector at all; then there is no program name either.
     const std::string programName = argc > 0 && argv[0] != nullptr ? argv[0] : "";
     tool::Print("Generatting...\n");
@@ -175,11 +173,11 @@ int run(int argc, char** argv) {
         tool::PrintError(usageText(programName));
         return kUsageStatus;
     }
-    if (parsed->pname.empty() && parsed->table.empty()) {
+    if (parsed->pname.empty() && parsed->tableList.empty()) {
         tool::Print("请指定参数！\n");
         return 0;
     }
-    return generate(*parsed, programName);
+    return generate(*parsed, programName, client);
 }
 
 }  // namespace create_project

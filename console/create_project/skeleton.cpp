@@ -47,7 +47,7 @@ void makeDirUnlessPresent(const std::string& dir, tool::Outcome& outcome) {
 bool writeUnlessPresent(const std::string& filename, std::string_view data,
                         tool::Outcome& outcome) {
     tool::Expected<void> done = tool::Exists(filename) ? tool::RefuseWaitingKind(filename)
-                                                       : tool::WriteFile(filename, data);
+                                                       : tool::WriteNewFile(filename, data);
     if (!done) {
         outcome.fatal = done.error();
         return false;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tool {
@@ -194,12 +196,119 @@ bool holdsExactly(const std::string& path, struct stat st, std::string_view data
     return same;
 }
 
-// The hint for a write or close that failed after the open had truncated a regular file.
-std::string partialFileNote(const OpenFile& file, const std::string& path) {
-    if (!S_ISREG(file.status.st_mode)) {
-        return {};
+// How often a fresh temporary name is tried when the one drawn is taken.
+constexpr unsigned kTemporaryAttempts = 64;
+
+// ".create_project-" and eight characters drawn afresh for each attempt: the Go tool skips
+// names with a leading ".", and the name is as short beside any model's name as beside
+// "dev.toml", so a name the file system takes for the target it takes for this one too.
+std::string temporaryName(unsigned attempt) {
+    static constexpr std::string_view kAlphabet = "0123456789abcdefghijklmnopqrstuvwxyz";
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    // splitmix64 of the process, the time and the attempt: distinct for concurrent runs.
+    std::uint64_t x =
+        (static_cast<std::uint64_t>(::getpid()) << 32) ^ static_cast<std::uint64_t>(now.tv_nsec) ^
+        (static_cast<std::uint64_t>(now.tv_sec) << 20) ^ (attempt + 1) * 0x9E3779B97F4A7C15ULL;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+    x ^= x >> 31;
+    std::string name = ".create_project-";
+    for (int i = 0; i < 8; ++i, x /= kAlphabet.size()) {
+        name += kAlphabet[x % kAlphabet.size()];
     }
-    return path + " was truncated when it was opened, so it may now hold only part of the new text";
+    return name;
+}
+
+// A file written beside its target and then moved or linked into place. Whatever happens
+// before that (a failed write, an exception), the name goes with the object: no failure
+// leaves it behind. Only a process killed meanwhile does.
+class TemporaryFile {
+  public:
+    TemporaryFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    TemporaryFile(TemporaryFile&& other) noexcept
+        : fd_(std::exchange(other.fd_, -1)), path_(std::exchange(other.path_, {})) {}
+    TemporaryFile& operator=(TemporaryFile&&) = delete;
+    ~TemporaryFile() {
+        closeFile();
+        if (!path_.empty()) {
+            ::unlink(path_.c_str());
+        }
+    }
+
+    int fd() const { return fd_; }
+    const std::string& path() const { return path_; }
+    // 0, or the error number of a failed close.
+    int closeFile() {
+        const int fd = std::exchange(fd_, -1);
+        return fd < 0 || ::close(fd) == 0 ? 0 : errno;
+    }
+    // The name has been renamed onto the target: there is nothing left to remove.
+    void renamed() { path_.clear(); }
+
+  private:
+    int fd_;
+    std::string path_;
+};
+
+// The owner and bits of the file that the temporary one replaces; as far as the system
+// lets this process give them (a user cannot give a file away), the rest as they come.
+void takeOwnerAndBits(int fd, const struct stat& replaced) {
+    if (replaced.st_uid != ::geteuid() || replaced.st_gid != ::getegid()) {
+        [[maybe_unused]] const int ignored = ::fchown(fd, replaced.st_uid, replaced.st_gid);
+    }
+    ::fchmod(fd, replaced.st_mode & 07777);  // after fchown, which may clear some bits
+}
+
+// A complete, closed temporary file holding data in the directory of path, made with the
+// bits of a new file (0666 less the mask), or with the owner and bits of the file it is to
+// replace. Errors name path, the file the user knows, never the temporary one.
+Expected<TemporaryFile> writeTemporary(const std::string& path, std::string_view data,
+                                       const struct stat* replaced, SourceLocation raisedAt,
+                                       SourceLocation caller) {
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    for (unsigned attempt = 0;; ++attempt) {
+        std::string name = dir + temporaryName(attempt);
+        const int fd =
+            openRetrying(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST && attempt + 1 < kTemporaryAttempts) {
+                continue;
+            }
+            return MakeError(errorText("open", path, errno), raisedAt, caller);
+        }
+        TemporaryFile file(fd, std::move(name));
+        if (replaced != nullptr) {
+            takeOwnerAndBits(fd, *replaced);
+        }
+        if (std::string failure = writeAll(fd, path, data); !failure.empty()) {
+            return MakeError(std::move(failure), raisedAt, caller);
+        }
+        if (const int error = file.closeFile(); error != 0) {
+            return MakeError(errorText("close", path, error), raisedAt, caller);
+        }
+        return file;
+    }
+}
+
+// A device or another kind of file that is no regular one, rewritten where it stands:
+// there is no old text to keep, and renaming onto it would replace the device itself.
+Expected<void> writeInPlace(const std::string& path, std::string_view data, SourceLocation raisedAt,
+                            SourceLocation caller) {
+    const Expected<OpenFile> file =
+        openWithoutWaiting(path, O_WRONLY | O_CREAT | O_TRUNC, raisedAt, caller);
+    if (!file) {
+        return file.error();
+    }
+    if (std::string failure = writeAll(file->fd, path, data); !failure.empty()) {
+        ::close(file->fd);  // the write's error is the one reported
+        return MakeError(std::move(failure), raisedAt, caller);
+    }
+    if (::close(file->fd) != 0) {
+        return MakeError(errorText("close", path, errno), raisedAt, caller);
+    }
+    return {};
 }
 
 // A directory at the path itself, a final symbolic link not followed.
@@ -422,32 +531,59 @@ Expected<void> CreateDir(const std::string& dir, SourceLocation caller) {
 
 Expected<void> WriteFile(const std::string& filename, std::string_view data,
                          SourceLocation caller) {
-    // An existing path is rewritten write-only, a missing one created read-write; only the
-    // close of a rewrite is checked. A file that already holds the very bytes is left as it
-    // is, neither opened for writing nor touched, so its time stays when nothing changed.
+    const SourceLocation here = SourceLocation::current();
     struct stat st {};
-    const bool rewrite = statusOf(filename, st);
-    if (rewrite && holdsExactly(filename, st, data)) {
+    const bool exists = ::stat(filename.c_str(), &st) == 0;
+    // A path that cannot be looked up (below a regular file, a name too long, a loop of
+    // links) fails as its open would; only a missing one is made.
+    if (!exists && errno != ENOENT) {
+        return MakeError(errorText("open", filename, errno), here, caller);
+    }
+    if (exists && !S_ISREG(st.st_mode)) {
+        return writeInPlace(filename, data, here, caller);
+    }
+    // A file that already holds the very bytes is left as it is, neither written nor
+    // replaced, so its inode and time stay when nothing changed.
+    if (exists && holdsExactly(filename, st, data)) {
         return {};
     }
-    const Expected<OpenFile> file =
-        openWithoutWaiting(filename, (rewrite ? O_WRONLY : O_RDWR) | O_CREAT | O_TRUNC,
-                           SourceLocation::current(), caller);
-    if (!file) {
-        return file.error();
+    // A file the user may not write is not replaced behind its back, though the directory
+    // would allow it: the run stops as the open of that file would have.
+    if (exists && ::faccessat(AT_FDCWD, filename.c_str(), W_OK, AT_EACCESS) != 0 &&
+        errno != ENOENT) {
+        return MakeError(errorText("open", filename, errno), here, caller);
     }
-    std::string failure = writeAll(file->fd, filename, data);
-    if (!failure.empty()) {
-        ::close(file->fd);  // the write's error is the one reported
-        Error error = MakeError(std::move(failure), SourceLocation::current(), caller);
-        error.note = partialFileNote(*file, filename);
-        return error;
+    Expected<TemporaryFile> temporary =
+        writeTemporary(filename, data, exists ? &st : nullptr, here, caller);
+    if (!temporary) {
+        return temporary.error();
     }
-    if (::close(file->fd) != 0 && rewrite) {
-        Error error =
-            MakeError(errorText("close", filename, errno), SourceLocation::current(), caller);
-        error.note = partialFileNote(*file, filename);
-        return error;
+    // One step from the old text to the new: whenever the run stops, the file holds one of
+    // them whole.
+    if (::rename(temporary->path().c_str(), filename.c_str()) != 0) {
+        return MakeError(errorText("rename", filename, errno), here, caller);
+    }
+    temporary->renamed();
+    return {};
+}
+
+Expected<void> WriteNewFile(const std::string& filename, std::string_view data,
+                            SourceLocation caller) {
+    const SourceLocation here = SourceLocation::current();
+    const Expected<TemporaryFile> temporary = writeTemporary(filename, data, nullptr, here, caller);
+    if (!temporary) {
+        return temporary.error();
+    }
+    // A link never replaces what stands at its name; the temporary name goes with the
+    // object, so only the complete file remains.
+    if (::link(temporary->path().c_str(), filename.c_str()) != 0) {
+        const int error = errno;
+        // Something that appeared meanwhile is the user's now. A link that leads nowhere
+        // cannot be written through without following it: a failure.
+        if (error == EEXIST && Exists(filename)) {
+            return {};
+        }
+        return MakeError(errorText("link", filename, error), here, caller);
     }
     return {};
 }

@@ -37,15 +37,26 @@ Expected<void> RefuseWaitingKind(const std::string& path,
 // directory that could not be made and has no line feed: the next output continues the line.
 Expected<void> CreateDir(const std::string& dir, SourceLocation caller = SourceLocation::current());
 
-// WriteFile and ReadFile never wait for another process: a FIFO or a socket at the path is
-// an error ("open <path>: is a named pipe", "... is a socket"); devices are used without
-// blocking. Symbolic links are followed.
+// WriteFile, WriteNewFile and ReadFile never wait for another process: a FIFO or a socket
+// at the path is an error ("open <path>: is a named pipe", "... is a socket"); devices are
+// used without blocking. Symbolic links are followed, except by the final move of a file.
 
-// Replaces or creates the file with exactly data. After a failure that follows the
-// truncating open, the error's note says that the file may now be partial. A regular file
-// that already holds exactly data is left untouched (not opened for writing).
+// Replaces or creates the file with exactly data: written whole to a temporary file in the
+// same directory (a name with a leading ".", removed on every failure), then renamed onto
+// the path, so the path holds the old text or the new one and never a part. The new file
+// takes the owner and bits of the one it replaces as far as the system allows, and the
+// rename replaces the directory entry: a symbolic link there becomes the file, a hard link
+// no longer shares it. A regular file that already holds exactly data is left untouched;
+// one the user may not write is refused ("open <path>: permission denied"). A device or any
+// other kind of file that is no regular one is written where it stands.
 Expected<void> WriteFile(const std::string& filename, std::string_view data,
                          SourceLocation caller = SourceLocation::current());
+
+// Creates the file with exactly data, written to a temporary file beside it first and then
+// linked to the path, which never replaces: a file that appeared there meanwhile is left as
+// it is (success). Errors name the path, never the temporary file.
+Expected<void> WriteNewFile(const std::string& filename, std::string_view data,
+                            SourceLocation caller = SourceLocation::current());
 
 // The most ReadFile reads: far above any real settings file, small enough to hold.
 inline constexpr std::size_t kReadLimit = std::size_t{16} << 20;

@@ -19,7 +19,7 @@ void PrintTo(const DatabaseCase& c, std::ostream* os) {
 
 class Handshake : public testing::TestWithParam<DatabaseCase> {};
 
-TEST_P(Handshake, AsksForNoTlsAndNamesTheDatabaseOnlyWhenSet) {
+TEST_P(Handshake, AsksForNoTlsNorLocalFilesAndNamesTheDatabaseOnlyWhenSet) {
     Script script;
     Server server(script);
     Settings cfg = SettingsFor(server, script);
@@ -36,6 +36,9 @@ TEST_P(Handshake, AsksForNoTlsAndNamesTheDatabaseOnlyWhenSet) {
     ASSERT_TRUE(record.handshake);
     const HandshakeResponse& hs = *record.handshake;
     EXPECT_EQ(hs.capabilities & kClientSsl, 0U);
+    // The greeting offered LOCAL INFILE; a client that took it up would send any file the
+    // server names.
+    EXPECT_EQ(hs.capabilities & kClientLocalFiles, 0U);
     EXPECT_EQ(hs.collation, 33);  // utf8_general_ci
     // hs.maxPacket is not checked: Connector/C 3.3 writes 1048576 there whatever the options
     // say; the limit the client applies is tested with real packets (LargestPacketIsFourMiB).

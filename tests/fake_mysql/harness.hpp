@@ -13,6 +13,8 @@
 #include "console/create_project/mysql_client.hpp"
 #include "console/create_project/settings.hpp"
 #include "fake_mysql/server.hpp"
+#include "support/checkout.hpp"
+#include "support/settings_json.hpp"
 
 namespace fake_mysql {
 
@@ -33,9 +35,21 @@ inline Settings SettingsFor(const Server& server, const Script& script) {
     return cfg;
 }
 
+// The same settings as the checkout's settings file, for the command and the catalogue step.
+inline void WriteSettingsFor(const e2e::Checkout& checkout, const Server& server,
+                             const Script& script) {
+    support::writeSettings(checkout, support::SettingsJson()
+                                         .user(script.user)
+                                         .password(script.password)
+                                         .host(server.Address())
+                                         .charset("utf8")
+                                         .text());
+}
+
 // The MySQL client with the data source the settings name; connects on first Prepare.
-inline std::unique_ptr<sqldb::Handle> OpenClient(const Settings& cfg) {
-    create_project::MysqlClient client;
+inline std::unique_ptr<sqldb::Handle> OpenClient(
+    const Settings& cfg, create_project::ServerWaits waits = create_project::kServerWaits) {
+    create_project::MysqlClient client(waits);
     tool::Expected<std::unique_ptr<sqldb::Handle>> opened =
         client.Open(create_project::dataSourceFor(cfg));
     return opened ? std::move(*opened) : nullptr;

@@ -21,12 +21,7 @@ TEST(LinkOverFakeServer, ReadsEveryNameOnOneConnection) {
     script.tables["b"] = {{"x", "int", ""}};
     Server server(script);
     const e2e::Checkout checkout;
-    support::writeSettings(checkout, support::SettingsJson()
-                                         .user(script.user)
-                                         .password(script.password)
-                                         .host(server.Address())
-                                         .charset("utf8")
-                                         .text());
+    WriteSettingsFor(checkout, server, script);
     create_project::MysqlClient client;
     const support::CatalogueRead read = support::readCatalogueOf(checkout, client, "a,b");
 

@@ -11,6 +11,7 @@
 #include <exception>
 #include <random>
 #include <stdexcept>
+#include <thread>
 
 #include "fake_mysql/wire.hpp"
 
@@ -21,7 +22,7 @@ namespace {
 // ask for it), but without CLIENT_DEPRECATE_EOF: result sets end with EOF packets.
 constexpr std::uint32_t kServerCapabilities =
     kClientLongPassword | 0x2 /* FOUND_ROWS */ | 0x4 /* LONG_FLAG */ | kClientConnectWithDb |
-    0x10 /* NO_SCHEMA */ | 0x40 /* ODBC */ | 0x80 /* LOCAL_FILES */ | 0x100 /* IGNORE_SPACE */ |
+    0x10 /* NO_SCHEMA */ | 0x40 /* ODBC */ | kClientLocalFiles | 0x100 /* IGNORE_SPACE */ |
     kClientProtocol41 | 0x400 /* INTERACTIVE */ | kClientSsl | 0x1000 /* IGNORE_SIGPIPE */ |
     0x2000 /* TRANSACTIONS */ | 0x4000 /* RESERVED */ | kClientSecureConnection |
     (1U << 16) /* MULTI_STATEMENTS */ | (1U << 17) /* MULTI_RESULTS */ |
@@ -97,6 +98,8 @@ class Connection {
     std::optional<std::string> Receive();
     bool ReadExact(std::size_t length, std::string& out);
     bool WaitFor(short events);
+    // True when the script stops answering here; then it has waited for the client to go.
+    bool StallsAt(Stall point);
     void Fault(std::string text);
     bool Authenticate(const HandshakeResponse& response, std::string scramble);
     bool Verify(const std::string& plugin, const std::string& scramble,
@@ -146,6 +149,26 @@ bool Connection::WaitFor(short events) {
     return false;
 }
 
+bool Connection::StallsAt(Stall point) {
+    if (script_.stall != point) {
+        return false;
+    }
+    server_.Update([](Record& r) { r.stalled = true; });
+    // Reads and drops whatever comes until the client closes its end; a client that waits
+    // for ever gets its connection closed after the script's timeout.
+    const auto deadline = std::chrono::steady_clock::now() + script_.timeout;
+    while (!server_.Stopping() && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, 50) > 0) {
+            char buffer[4096];
+            if (recv(fd_, buffer, sizeof buffer, 0) <= 0) {
+                break;
+            }
+        }
+    }
+    return true;
+}
+
 bool Connection::ReadExact(std::size_t length, std::string& out) {
     out.clear();
     while (out.size() < length) {
@@ -186,6 +209,9 @@ std::optional<std::string> Connection::Receive() {
 }
 
 bool Connection::Send(std::string_view payload) {
+    if (script_.packetDelay.count() > 0) {
+        std::this_thread::sleep_for(script_.packetDelay);
+    }
     std::string packet =
         wire::Int3(static_cast<std::uint32_t>(payload.size())) + wire::Int1(seq_++);
     packet.append(payload);
@@ -205,7 +231,7 @@ bool Connection::Send(std::string_view payload) {
 
 void Connection::Serve() {
     std::string scramble = MakeScramble();
-    if (!Send(Greeting(scramble, script_.greetingPlugin))) {
+    if (StallsAt(Stall::kGreeting) || !Send(Greeting(scramble, script_.greetingPlugin))) {
         return;
     }
     const std::optional<std::string> first = Receive();
@@ -341,6 +367,11 @@ void Connection::CommandLoop() {
         const std::uint8_t code = static_cast<std::uint8_t>((*packet)[0]);
         const std::string body = packet->substr(1);
         server_.Update([&](Record& r) { r.commands.push_back({code, body}); });
+        if ((code == kComQuery && StallsAt(Stall::kSetNames)) ||
+            (code == kComStmtPrepare && StallsAt(Stall::kPrepare)) ||
+            (code == kComStmtExecute && StallsAt(Stall::kExecute))) {
+            return;
+        }
         switch (code) {
             case kComQuit:
                 server_.Update([](Record& r) { r.quit = true; });
@@ -500,6 +531,9 @@ bool Connection::SendRows(const std::vector<Row>& rows, std::optional<std::size_
             }
         }
         ok = Send(Int1(0) + nulls + values);
+        if (ok && i == 0 && StallsAt(Stall::kInRows)) {
+            return false;
+        }
     }
     if (dropAfter) {
         server_.Update([](Record& r) { r.dropped = true; });

@@ -32,6 +32,17 @@ struct Drop {
     std::size_t rowsBefore = 0;  // complete rows sent before the socket is closed
 };
 
+// Where the server stops answering and keeps the connection open, as a stopped process
+// does: it reads what the client sends and sends nothing more.
+enum class Stall {
+    kNever,
+    kGreeting,  // accepts and never speaks
+    kSetNames,  // after authentication, at the first COM_QUERY
+    kPrepare,   // at the first COM_STMT_PREPARE
+    kExecute,   // at the first COM_STMT_EXECUTE
+    kInRows,    // after the first row of a result
+};
+
 struct Script {
     std::string user = "app";
     std::string password = "Secret-pw-4711";
@@ -51,6 +62,9 @@ struct Script {
     // and each COM_STMT_EXECUTE whose first parameter is one of these table names.
     std::set<std::size_t> refusedPrepares;
     std::set<std::string> refusedExecutions;
+    Stall stall = Stall::kNever;
+    // A pause before every packet the server sends: a slow server that keeps answering.
+    std::chrono::milliseconds packetDelay{0};
     // The result set's column names, in order.
     std::vector<std::string> columns = {"column_name", "data_type", "column_comment"};
     // Bound of every single wait for the client.
@@ -95,6 +109,7 @@ struct Record {
     std::vector<std::uint32_t> closedStatements;
     bool quit = false;                // COM_QUIT arrived
     bool dropped = false;             // the script dropped the connection
+    bool stalled = false;             // the script stopped answering
     std::vector<std::string> faults;  // what the server found wrong in the client's packets
     std::size_t connections = 0;      // accepted connections, the scripted one included
     bool ended = false;               // the scripted connection is over

@@ -144,15 +144,6 @@ std::string Reader::LenencText() {
     return Fixed(static_cast<std::size_t>(length));
 }
 
-std::string Reader::Rest() {
-    if (!ok_ || pos_ >= data_.size()) {
-        return {};
-    }
-    std::string out(data_.substr(pos_));
-    pos_ = data_.size();
-    return out;
-}
-
 std::string OkPacket() {
     return Int1(0x00) + LenencInt(0) + LenencInt(0) + Int2(kStatusAutocommit) + Int2(0);
 }

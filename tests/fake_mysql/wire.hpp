@@ -13,6 +13,7 @@ namespace fake_mysql {
 // Capability flags the tests look at, with the values of the protocol.
 inline constexpr std::uint32_t kClientLongPassword = 1U << 0;
 inline constexpr std::uint32_t kClientConnectWithDb = 1U << 3;
+inline constexpr std::uint32_t kClientLocalFiles = 1U << 7;
 inline constexpr std::uint32_t kClientProtocol41 = 1U << 9;
 inline constexpr std::uint32_t kClientSsl = 1U << 11;
 inline constexpr std::uint32_t kClientSecureConnection = 1U << 15;
@@ -54,8 +55,6 @@ class Reader {
     std::string Fixed(std::size_t length);
     std::string NulTerminated();
     std::string LenencText();
-    std::string Rest();
-    bool AtEnd() const { return pos_ >= data_.size(); }
     bool ok() const { return ok_; }
 
   private:

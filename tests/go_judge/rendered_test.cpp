@@ -86,6 +86,16 @@ std::vector<Table> handMadeTables() {
                       {"\xC2\xA0nbsp", "int", "white space xorm trims"},
                       {"it's", "int", "no xorm syntax carries it"},
                       {"gj_embedded", "year", "named like a model"},
+                      // What the older xorm reads otherwise: an embedded struct, trimmed
+                      // tokens, a first "-".
+                      {"extends_from", "varchar", "an embedded struct, unless quoted"},
+                      {"ExtendsTo", "int", ""},
+                      {"extend\xC5\xBF", "int", "long s: EXTENDS to xorm"},
+                      {"loc\t", "point", "trailing tab after a type xorm does not know"},
+                      {"cr\r", "int", "trailing carriage return"},
+                      {"tab_default", "default\t", "DEFAULT once the older xorm trims it"},
+                      {"dash_type", "-", "a first \"-\" leaves the field out"},
+                      {"extends_type", "extendsx", "a type taken as an embedded struct"},
                   }};
     Table embedded{"gj_embedded", {{"gj_embedded", "year", "named like its own table"}}};
     Table chinese{"\xE8\xAE\xA2\xE5\x8D\x95_\xE6\x98\x8E\xE7\xBB\x86",

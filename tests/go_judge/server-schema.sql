@@ -68,7 +68,9 @@ CREATE TABLE gj_readers (
   `q"q` INT, `-` INT, `ϴ` INT, `θ` INT COMMENT 'lower case of the one before',
   `ẞ` INT, `ß` INT COMMENT 'lower case of the one before', `f(x` INT, `f(x)` INT,
   ` nbsp` INT COMMENT 'leading no-break space', `it's` INT COMMENT 'no xorm syntax carries it',
-  `gj_year` YEAR COMMENT 'named like another model', `shape` GEOMETRY, `blob100` BLOB(100)
+  `gj_year` YEAR COMMENT 'named like another model', `shape` GEOMETRY, `blob100` BLOB(100),
+  `extends_from` VARCHAR(5) COMMENT 'an embedded struct to the older xorm, unless quoted',
+  `ExtendsTo` INT
 );
 
 -- A column named like its own table, of a type outside the map.

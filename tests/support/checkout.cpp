@@ -227,22 +227,6 @@ Result runProgram(const std::string& program, std::vector<std::string> args,
     return collect(pid, out, err, options.timeout);
 }
 
-Result runInChild(const std::function<void()>& body, std::chrono::seconds timeout) {
-    Pipe out, err;
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        failHarness("fork");
-    }
-    if (pid == 0) {
-        redirect(out, err);
-        body();
-        ::_exit(0);
-    }
-    out.closeWrite();
-    err.closeWrite();
-    return collect(pid, out, err, timeout);
-}
-
 std::optional<std::string> readFile(const std::string& path) {
     std::error_code ignored;
     if (fs::is_directory(path, ignored)) {

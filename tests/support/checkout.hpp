@@ -1,6 +1,6 @@
 #pragma once
 // End-to-end harness: a throwaway checkout holding the real command, and a way to run it
-// (or any program, or a piece of code in a child process) and see everything it left.
+// (or any program) and see everything it left.
 //
 //   e2e::Checkout co;                       // <tmp>/cp-e2e-XXXXXX/morvane_pluxo/...
 //   e2e::Result r = co.run({"-pname", "shop"});
@@ -14,7 +14,6 @@
 // path of the built command.
 #include <chrono>
 #include <cstddef>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -76,11 +75,6 @@ class Checkout {
 // vector passes args[0] = program). options.argv0 replaces args[0] when set.
 Result runProgram(const std::string& program, std::vector<std::string> args,
                   const RunOptions& options = {});
-
-// Runs body in a forked child with standard output and error captured; the child exits 0
-// when body returns. For code paths that end the process.
-Result runInChild(const std::function<void()>& body,
-                  std::chrono::seconds timeout = std::chrono::seconds(60));
 
 // The whole file, or nullopt when it cannot be read.
 std::optional<std::string> readFile(const std::string& path);

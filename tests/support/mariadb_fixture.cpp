@@ -51,11 +51,7 @@ MariaDb readMariaDbEnv(const std::string& envFile) {
     }
     std::map<std::string, std::string> values = envValues(*text);
     // The fixture keeps the client's paths free of blanks, so words split at blanks.
-    MariaDb server{values["MARIADB_PORT"],
-                   values["MARIADB_SOCKET"],
-                   values["MARIADB_USER"],
-                   values["MARIADB_PASSWORD"],
-                   {}};
+    MariaDb server{values["MARIADB_PORT"], values["MARIADB_USER"], values["MARIADB_PASSWORD"], {}};
     std::istringstream words(values["MARIADB_CLIENT"]);
     for (std::string word; words >> word;) {
         server.client.push_back(word);

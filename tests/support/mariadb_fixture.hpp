@@ -15,7 +15,6 @@ namespace support {
 
 struct MariaDb {
     std::string port;                 // on 127.0.0.1
-    std::string socket;               // the Unix socket of the root client
     std::string user;                 // the test account, with all privileges
     std::string password;             // its password
     std::vector<std::string> client;  // the root client command, word by word

@@ -3,9 +3,10 @@ package models
 // The judge: every generated model must have compiled and passed go vet with nothing
 // declared beside it (this test would not build otherwise), and for every table it must
 // declare one exported, named (never embedded) field per column, in order, whose xorm tag
-// read the way xorm's tag reader reads it names exactly that column, whose json key is its
-// own (json.Marshal gives one key per column), whose Go type is the one the type map gives
-// (string outside the map), and whose line comment is the column comment on one line.
+// read the way both generations of xorm's tag reader read it names exactly that column,
+// whose json key is its own (json.Marshal gives one key per column), whose Go type is the
+// one the type map gives (string outside the map), and whose line comment is the column
+// comment on one line.
 //
 // The expected tables come from $JUDGE_EXPECTED, one line per column (or per table
 // without columns): the table name, and then column name, data type and comment, each in
@@ -213,15 +214,27 @@ func TestModelsCarryTheColumns(t *testing.T) {
 	}
 }
 
-// xormKeywords and xormTypes are the words xorm's tag reader treats as anything but a
-// name: the keywords of its tag handlers and the names of its SQL type table.
-var xormKeywords = words("<- -> PK NULL NOT AUTOINCR DEFAULT CREATED UPDATED DELETED VERSION " +
-	"UTC LOCAL NOTNULL INDEX UNIQUE CACHE NOCACHE COMMENT EXTENDS")
-var xormTypes = words("BIT TINYINT SMALLINT MEDIUMINT INT INTEGER BIGINT NUMBER INT8 ENUM SET " +
-	"CHAR VARCHAR VARCHAR2 NCHAR NVARCHAR TINYTEXT TEXT NTEXT CLOB MEDIUMTEXT LONGTEXT UUID " +
-	"UNIQUEIDENTIFIER SYSNAME DATE DATETIME SMALLDATETIME TIME TIMESTAMP TIMESTAMPZ YEAR " +
-	"DECIMAL NUMERIC MONEY SMALLMONEY REAL FLOAT DOUBLE BINARY VARBINARY TINYBLOB BLOB " +
-	"MEDIUMBLOB LONGBLOB BYTEA BOOL BOOLEAN SERIAL BIGSERIAL JSON JSONB XML ARRAY")
+// The words xorm's tag readers treat as anything but a name: the keywords of their tag
+// handlers and the names of their SQL type tables. Two generations of reader are in use:
+// today's (xorm.io/xorm 1.1 and later) and the older one (github.com/go-xorm/xorm 0.7 and
+// xorm.io/xorm 1.0), whose type table grew over its releases: the older reader is judged
+// with its first table and with today's, so that a name must be quoted if any release
+// knows it as a type and a type may stand before the name only if every release does.
+var (
+	xormKeywords = words("<- -> PK NULL NOT AUTOINCR DEFAULT CREATED UPDATED DELETED VERSION " +
+		"UTC LOCAL NOTNULL INDEX UNIQUE CACHE NOCACHE COMMENT EXTENDS")
+	xormOlderKeywords = words("<- -> PK NULL NOT AUTOINCR DEFAULT CREATED UPDATED DELETED " +
+		"VERSION UTC LOCAL NOTNULL INDEX UNIQUE CACHE NOCACHE COMMENT JSON")
+	xormOlderTypes = words("BIT TINYINT SMALLINT MEDIUMINT INT INTEGER BIGINT ENUM SET CHAR " +
+		"VARCHAR NVARCHAR TINYTEXT TEXT CLOB MEDIUMTEXT LONGTEXT UUID DATE DATETIME TIME " +
+		"TIMESTAMP TIMESTAMPZ DECIMAL NUMERIC REAL FLOAT DOUBLE BINARY VARBINARY TINYBLOB BLOB " +
+		"MEDIUMBLOB LONGBLOB BYTEA BOOL SERIAL BIGSERIAL JSON JSONB")
+	xormTypes = words("BIT TINYINT SMALLINT MEDIUMINT INT INTEGER BIGINT NUMBER INT8 ENUM SET " +
+		"CHAR VARCHAR VARCHAR2 NCHAR NVARCHAR TINYTEXT TEXT NTEXT CLOB MEDIUMTEXT LONGTEXT UUID " +
+		"UNIQUEIDENTIFIER SYSNAME DATE DATETIME SMALLDATETIME TIME TIMESTAMP TIMESTAMPZ YEAR " +
+		"DECIMAL NUMERIC MONEY SMALLMONEY REAL FLOAT DOUBLE BINARY VARBINARY TINYBLOB BLOB " +
+		"MEDIUMBLOB LONGBLOB BYTEA BOOL BOOLEAN SERIAL BIGSERIAL JSON JSONB XML ARRAY")
+)
 
 func words(list string) map[string]bool {
 	set := map[string]bool{}
@@ -231,14 +244,25 @@ func words(list string) map[string]bool {
 	return set
 }
 
-// xormToken is one token of an xorm tag: its word, and whether parameters in
-// parentheses followed it.
+// xormReading is what a reader takes from a tag value: the column name ("" when it would
+// fall back to its name mapper), whether it leaves the field out (or, for the older one,
+// takes it as an embedded struct), and the words it took as keywords or types.
+type xormReading struct {
+	name    string
+	ignored bool
+	special []string
+}
+
+// xormToken is one token of an xorm tag: the word looked up among the keywords and
+// types, whether parameters in parentheses followed it, and the text taken as the name
+// when it is neither (the word itself, unless set).
 type xormToken struct {
 	word      string
 	hasParams bool
+	asName    string
 }
 
-// xormTokens splits an xorm tag value as xorm's tag reader does: the value is trimmed at
+// xormTokens splits an xorm tag value as today's reader does: the value is trimmed at
 // both ends, single quotes switch quoting on and off, "(" and ")" open and close a
 // parameter list (also inside quotes, though only outside do they cut the word), and a
 // blank ends a token only outside both. A comma outside both is an error.
@@ -287,64 +311,154 @@ func xormTokens(value string) ([]xormToken, error) {
 	return tokens, nil
 }
 
-// xormRead gives the column name xorm takes from a tag value ("" when it would fall back
-// to its name mapper), whether it leaves the field out, and the words it took as keywords
-// or types. Every token that is neither names the column, the last one winning; a token
-// in single quotes loses them; DEFAULT without parameters takes the next token as its
-// value.
-func xormRead(value string) (name string, ignored bool, special []string, err error) {
-	if strings.TrimSpace(value) == "-" {
-		return "", true, nil, nil
+// unquoted takes the single quotes off a token that both begins and ends with one.
+func unquoted(word string) string {
+	if len(word) >= 2 && strings.HasPrefix(word, "'") && strings.HasSuffix(word, "'") {
+		return word[1 : len(word)-1]
 	}
-	tokens, err := xormTokens(value)
-	if err != nil {
-		return "", false, nil, err
-	}
+	return word
+}
+
+// readTokens applies the vocabulary: every token that is neither a keyword nor a type
+// names the column, the last one winning, without its single quotes; DEFAULT without
+// parameters takes the next token as its value.
+func readTokens(tokens []xormToken, keywords, types map[string]bool) xormReading {
+	var r xormReading
 	for i := 0; i < len(tokens); i++ {
 		upper := strings.ToUpper(tokens[i].word)
-		if xormKeywords[upper] || xormTypes[upper] {
-			special = append(special, upper)
+		if keywords[upper] || types[upper] {
+			r.special = append(r.special, upper)
 			if upper == "DEFAULT" && !tokens[i].hasParams {
 				i++
 			}
 			continue
 		}
-		word := tokens[i].word
-		if len(word) >= 2 && strings.HasPrefix(word, "'") && strings.HasSuffix(word, "'") {
-			word = word[1 : len(word)-1]
+		if tokens[i].asName != "" {
+			r.name = unquoted(tokens[i].asName)
+		} else {
+			r.name = unquoted(tokens[i].word)
 		}
-		name = word
 	}
-	return name, false, special, nil
+	return r
 }
 
-// checkXorm: the tag names the column exactly, marks a key column and only that as
-// "pk autoincr", and carries a data type of plain words; a name that holds a single
-// quote, which xorm's syntax cannot carry, must make xorm leave the field out.
+// xormRead reads a tag value as today's reader does: "-" alone leaves the field out.
+func xormRead(value string) (xormReading, error) {
+	if strings.TrimSpace(value) == "-" {
+		return xormReading{ignored: true}, nil
+	}
+	tokens, err := xormTokens(value)
+	if err != nil {
+		return xormReading{}, err
+	}
+	return readTokens(tokens, xormKeywords, xormTypes), nil
+}
+
+// xormOlderTokens splits a tag value as the older reader does: the value is trimmed,
+// single quotes switch quoting on and off, a blank outside quotes ends a token, and each
+// token is trimmed of white space in turn. Parentheses split nothing: a token holding one
+// must not begin with it and must end with ")", the word being what comes before it.
+func xormOlderTokens(value string) ([]xormToken, error) {
+	value = strings.TrimSpace(value)
+	var raw []string
+	quoted := false
+	start := 0
+	for i, r := range value {
+		switch {
+		case r == '\'':
+			quoted = !quoted
+		case r == ' ' && !quoted && start < i:
+			raw = append(raw, strings.TrimSpace(value[start:i]))
+			start = i + 1
+		}
+	}
+	if start < len(value) {
+		raw = append(raw, strings.TrimSpace(value[start:]))
+	}
+	tokens := make([]xormToken, len(raw))
+	for i, word := range raw {
+		tokens[i].word = word
+		open := strings.Index(strings.ToUpper(word), "(")
+		if open == 0 {
+			return nil, fmt.Errorf("token %q begins with (", word)
+		}
+		if open > 0 {
+			if !strings.HasSuffix(strings.ToUpper(word), ")") {
+				return nil, fmt.Errorf("token %q does not end with )", word)
+			}
+			tokens[i] = xormToken{word: strings.ToUpper(word)[:open], hasParams: true, asName: word}
+		}
+	}
+	return tokens, nil
+}
+
+// xormReadOlder reads a tag value as the older reader does with the given type table: a
+// first token "-" leaves the field out, and a first token that upper-cases to anything
+// beginning with EXTENDS makes it an embedded struct, no column either.
+func xormReadOlder(value string, types map[string]bool) (xormReading, error) {
+	tokens, err := xormOlderTokens(value)
+	if err != nil {
+		return xormReading{}, err
+	}
+	if len(tokens) > 0 && tokens[0].word == "-" {
+		return xormReading{ignored: true}, nil
+	}
+	if len(tokens) > 0 && strings.HasPrefix(strings.ToUpper(tokens[0].word), "EXTENDS") {
+		return xormReading{ignored: true, special: []string{"EXTENDS"}}, nil
+	}
+	return readTokens(tokens, xormOlderKeywords, types), nil
+}
+
+// xormReaders are the readers every tag must satisfy.
+var xormReaders = []struct {
+	what string
+	read func(string) (xormReading, error)
+}{
+	{"xorm", xormRead},
+	{"older xorm", func(v string) (xormReading, error) { return xormReadOlder(v, xormOlderTypes) }},
+	{"older xorm with today's types", func(v string) (xormReading, error) { return xormReadOlder(v, xormTypes) }},
+}
+
+// checkXorm: every reader takes the tag as naming the column exactly, marks a key column
+// and only that as "pk autoincr", and the tag carries a data type of plain words. A name
+// that holds a single quote, which xorm's syntax cannot carry, must make every reader
+// leave the field out. A name with a parenthesis no tag gives to both generations: today's
+// must read it, and the older must refuse the tag rather than read another name.
 func checkXorm(t *testing.T, where, value string, c column) {
 	t.Helper()
-	name, ignored, special, err := xormRead(value)
-	if err != nil {
-		t.Errorf("%q: xorm cannot read the tag %q: %v", where, value, err)
-		return
-	}
-	if strings.Contains(c.name, "'") {
-		if !ignored {
-			t.Errorf("%q: xorm tag %q, want \"-\" for a name with a single quote", where, value)
+	for _, reader := range xormReaders {
+		r, err := reader.read(value)
+		switch {
+		case err != nil && reader.what != "xorm" && strings.Contains(c.name, "("):
+			continue
+		case err != nil:
+			t.Errorf("%q: %s cannot read the tag %q: %v", where, reader.what, value, err)
+			continue
+		case strings.Contains(c.name, "'"):
+			if !r.ignored {
+				t.Errorf("%q: %s reads %q from %q, want the field left out for a name with a single quote",
+					where, reader.what, r.name, value)
+			}
+			continue
+		case reader.what != "xorm" && strings.Contains(c.name, "("):
+			t.Errorf("%q: %s reads the name %q from %q, want the tag refused", where, reader.what, r.name, value)
+			continue
+		case r.ignored || r.name != c.name:
+			t.Errorf("%q: %s reads the name %q (ignored %v) from %q", where, reader.what, r.name, r.ignored, value)
 		}
-		return
-	}
-	if ignored || name != c.name {
-		t.Errorf("%q: xorm reads the name %q (ignored %v) from %q", where, name, ignored, value)
-	}
-	isKey := strings.ToUpper(c.name) == "ID"
-	hasKey := strings.HasSuffix(value, " pk autoincr") && strings.Contains(strings.Join(special, " "), "PK AUTOINCR")
-	if isKey != hasKey {
-		t.Errorf("%q: xorm tag %q: key column %v, key tag %v", where, value, isKey, hasKey)
+		isKey := strings.ToUpper(c.name) == "ID"
+		hasKey := strings.HasSuffix(value, " pk autoincr") &&
+			strings.Contains(strings.Join(r.special, " "), "PK AUTOINCR")
+		if isKey != hasKey {
+			t.Errorf("%q: %s reads the tag %q: key column %v, key tag %v", where, reader.what, value, isKey, hasKey)
+		}
 	}
 	upperType := strings.ToUpper(c.dataType)
-	if strings.Trim(upperType, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ") == "" &&
-		!strings.Contains(value, upperType) {
+	// A type word beginning with EXTENDS can stand nowhere: before the name it would be
+	// the first token, after it the name.
+	if !strings.Contains(c.name, "'") && !strings.Contains(value, upperType) &&
+		strings.Trim(upperType, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ") == "" &&
+		!strings.Contains(" "+upperType, " EXTENDS") {
 		t.Errorf("%q: xorm tag %q lacks the type %q", where, value, upperType)
 	}
 }

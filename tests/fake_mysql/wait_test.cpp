@@ -1,0 +1,174 @@
+// Every wait on the server ends: a listener that never speaks and a server that stops
+// answering (at any point of the conversation) fail the step after the limit of that one
+// wait, while a slow server that keeps answering is never cut.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "console/create_project/mysql_client.hpp"
+#include "fake_mysql/harness.hpp"
+#include "support/checkout.hpp"
+#include "support/messages.hpp"
+
+namespace fake_mysql {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+using Clock = std::chrono::steady_clock;
+
+// Short limits, and different ones, so that a test sees which of them ended a wait.
+constexpr create_project::ServerWaits kShortWaits{seconds(1), seconds(2), seconds(2)};
+// What a machine under load (or a sanitizer) may add to a limit before the step ends.
+constexpr milliseconds kSlack{4000};
+// Below a limit by less than the timer's rounding.
+constexpr milliseconds kEarly{200};
+
+milliseconds since(Clock::time_point start) {
+    return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+}
+
+Script stallingScript(Stall stall) {
+    Script script;
+    script.stall = stall;
+    script.tables["t"] = {{"id", "int", ""}, {"name", "varchar", ""}};
+    // The server outwaits every client limit, and ends a client that has none.
+    script.timeout = create_project::kServerWaits.read + seconds(15);
+    return script;
+}
+
+struct StallCase {
+    const char* name;
+    Stall stall;
+    seconds limit;           // the limit that ends the wait
+    const char* failedStep;  // "prepare", "execute" or "rows"
+};
+
+void PrintTo(const StallCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ClientWait : public testing::TestWithParam<StallCase> {};
+
+// The step at which the server went silent fails after its limit, with nothing retried.
+TEST_P(ClientWait, SilentServerFailsTheStepAfterOneLimit) {
+    const StallCase& c = GetParam();
+    const Script script = stallingScript(c.stall);
+    Server server(script);
+    std::unique_ptr<sqldb::Handle> handle = OpenClient(SettingsFor(server, script), kShortWaits);
+
+    const Clock::time_point start = Clock::now();
+    std::string failedStep;
+    tool::Expected<std::unique_ptr<sqldb::Statement>> statement = handle->Prepare(kColumnQuery);
+    if (!statement) {
+        failedStep = "prepare";
+    } else {
+        tool::Expected<std::unique_ptr<sqldb::Rows>> rows = (*statement)->Execute({"t"});
+        if (!rows) {
+            failedStep = "execute";
+        } else {
+            while ((*rows)->Next()) {
+            }
+            failedStep = (*rows)->Failure() ? "rows" : "none";
+        }
+    }
+    const milliseconds took = since(start);
+    handle->Close();
+
+    EXPECT_EQ(failedStep, c.failedStep);
+    EXPECT_TRUE(server.Snapshot().stalled);
+    EXPECT_GE(took, c.limit - kEarly);
+    EXPECT_LT(took, c.limit + kSlack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StallPoints, ClientWait,
+    testing::Values(StallCase{"Greeting", Stall::kGreeting, kShortWaits.connect, "prepare"},
+                    StallCase{"SetNames", Stall::kSetNames, kShortWaits.read, "prepare"},
+                    StallCase{"Prepare", Stall::kPrepare, kShortWaits.read, "prepare"},
+                    StallCase{"Execute", Stall::kExecute, kShortWaits.read, "execute"},
+                    StallCase{"InRows", Stall::kInRows, kShortWaits.read, "rows"}),
+    CaseName());
+
+// Every packet comes late but within the limit: the conversation as a whole, and one
+// execution with its rows alone, take longer than a limit and are read whole.
+TEST(ClientWait, SlowServerThatKeepsAnsweringIsNeverCut) {
+    Script script;
+    script.packetDelay = milliseconds(250);
+    script.tables["t"] = {{"a", "int", ""}, {"b", "int", ""}, {"c", "int", ""}, {"d", "int", ""}};
+    Server server(script);
+    const create_project::ServerWaits waits{seconds(1), seconds(1), seconds(1)};
+    std::unique_ptr<sqldb::Handle> handle = OpenClient(SettingsFor(server, script), waits);
+
+    const Clock::time_point start = Clock::now();
+    tool::Expected<std::unique_ptr<sqldb::Statement>> statement = handle->Prepare(kColumnQuery);
+    ASSERT_TRUE(statement) << statement.error().text;
+    const Clock::time_point executed = Clock::now();
+    tool::Expected<std::unique_ptr<sqldb::Rows>> rows = (*statement)->Execute({"t"});
+    ASSERT_TRUE(rows) << rows.error().text;
+    std::size_t count = 0;
+    while ((*rows)->Next()) {
+        ++count;
+    }
+    const milliseconds execution = since(executed);
+    EXPECT_FALSE((*rows)->Failure());
+    EXPECT_EQ(count, 4U);
+    // Column count, three definitions, EOF, four rows, EOF: ten packets of 250 ms.
+    EXPECT_GT(execution, 2 * waits.read);
+    EXPECT_GT(since(start), 4 * waits.read);
+    handle->Close();
+}
+
+struct RunCase {
+    const char* name;
+    Stall stall;
+    seconds limit;
+    const std::string& line;
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RunWait : public testing::TestWithParam<RunCase> {};
+
+// The command itself, with the limits it ships with: the failure line, status 1 and no
+// model once the one wait reaches its limit.
+TEST_P(RunWait, SilentServerEndsTheRunWithItsLineAfterTheLimit) {
+    const RunCase& c = GetParam();
+    const Script script = stallingScript(c.stall);
+    Server server(script);
+    const e2e::Checkout checkout;
+    WriteSettingsFor(checkout, server, script);
+    e2e::RunOptions options;
+    options.timeout = seconds(120);
+
+    const Clock::time_point start = Clock::now();
+    const e2e::Result r = checkout.run({"-table", "t"}, options);
+    const milliseconds took = since(start);
+
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.out, support::kStart + c.line + support::kEnd);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(server.Snapshot().stalled);
+    EXPECT_GE(took, c.limit - kEarly);
+    EXPECT_LT(took, c.limit + kSlack);
+    for (const std::string& path : e2e::listTree(checkout.commandDir() + "/models")) {
+        EXPECT_TRUE(path.ends_with("/")) << "a model was written: " << path;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StallPoints, RunWait,
+    testing::Values(RunCase{"Greeting", Stall::kGreeting, create_project::kServerWaits.connect,
+                            support::kPrepareFailed},
+                    RunCase{"SetNames", Stall::kSetNames, create_project::kServerWaits.read,
+                            support::kPrepareFailed},
+                    RunCase{"InRows", Stall::kInRows, create_project::kServerWaits.read,
+                            support::kExecuteFailed}),
+    CaseName());
+
+}  // namespace
+}  // namespace fake_mysql

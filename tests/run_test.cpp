@@ -1,0 +1,194 @@
+// run, the one place that prints failures and decides the exit status, driven in the
+// test's own process with the scripted client: for each kind of outcome the lines on both
+// streams, the status and whether the client was asked at all.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/create_project/options.hpp"
+#include "console/create_project/run.hpp"
+#include "support/captured_output.hpp"
+#include "support/checkout.hpp"
+#include "support/messages.hpp"
+#include "support/scripted_client.hpp"
+#include "support/settings_json.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using support::kCauseStart;
+using support::kEnd;
+using support::kExecuteFailed;
+using support::kNoOption;
+using support::kOpenFailed;
+using support::kPrepareFailed;
+using support::kStart;
+
+const sqldb::Row kIdRow{"id", "int", "主键"};
+
+// A checkout with a settings file, and the scripted client the runs go through.
+class RunTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        support::writeSettings(checkout_, support::SettingsJson().user("app").host("db").text());
+        script_->rowsByName["user"] = {kIdRow};
+    }
+
+    // run with argument zero = the checkout's command and these arguments after it.
+    support::CapturedOutput run(const std::vector<std::string>& args) {
+        std::vector<std::string> words{checkout_.binary()};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        support::ScriptedClient client(script_);
+        return support::captureOutput([&] {
+            return create_project::run(static_cast<int>(words.size()), argv.data(), client);
+        });
+    }
+
+    bool exists(const std::string& relative) const {
+        return fs::exists(checkout_.commandDir() + "/" + relative);
+    }
+
+    e2e::Checkout checkout_;
+    std::shared_ptr<support::Script> script_ = std::make_shared<support::Script>();
+};
+
+struct OutcomeCase {
+    const char* title;
+    std::vector<std::string> args;
+    std::function<void(support::Script&)> arrange;
+    std::string out;
+    std::string err;  // standard error, before the usage text when one follows
+    bool usage;       // whether the usage text ends standard error
+    int status;
+    bool clientAsked;
+    std::string model;  // the model file the run leaves, below the command directory
+};
+
+void PrintTo(const OutcomeCase& c, std::ostream* out) {
+    *out << c.title;
+}
+
+class RunOutcomeTest : public RunTest, public testing::WithParamInterface<OutcomeCase> {};
+
+// The routing of run: which line each outcome prints where, the status it gives, and no
+// model after a failure of the database step.
+TEST_P(RunOutcomeTest, PrintsItsLinesAndGivesItsStatus) {
+    const OutcomeCase& c = GetParam();
+    if (c.arrange) {
+        c.arrange(*script_);
+    }
+    const support::CapturedOutput r = run(c.args);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err + (c.usage ? create_project::usageText(checkout_.binary()) : ""));
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(!script_->sources.empty(), c.clientAsked);
+    EXPECT_EQ(exists("models/User.go"), c.model == "models/User.go");
+    EXPECT_EQ(exists("shop/models/User.go"), c.model == "shop/models/User.go");
+}
+
+const auto failPrepare = [](support::Script& s) { s.failPrepareAt = 0; };
+const auto failExecute = [](support::Script& s) { s.failExecuteAt = 0; };
+const auto failOpen = [](support::Script& s) { s.openFails = true; };
+const auto failConnect = [](support::Script& s) { s.connectFails = true; };
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, RunOutcomeTest,
+    testing::Values(
+        OutcomeCase{"NoOption", {}, {}, kStart + kNoOption, "", false, 0, false, ""},
+        OutcomeCase{"Help", {"-h"}, {}, kStart, "", true, 2, false, ""},
+        OutcomeCase{"OptionError",
+                    {"-foo"},
+                    {},
+                    kStart,
+                    "flag provided but not defined: -foo\n",
+                    true,
+                    2,
+                    false,
+                    ""},
+        OutcomeCase{"SkeletonOnly", {"-pname", "shop"}, {}, kStart + kEnd, "", false, 0, false, ""},
+        OutcomeCase{
+            "Models", {"-table", "user"}, {}, kStart + kEnd, "", false, 0, true, "models/User.go"},
+        OutcomeCase{"SkeletonAndModels",
+                    {"-pname", "shop", "-table", "user"},
+                    {},
+                    kStart + kEnd,
+                    "",
+                    false,
+                    0,
+                    true,
+                    "shop/models/User.go"},
+        OutcomeCase{"UnmatchedTable",
+                    {"-table", "user,nosuch"},
+                    {},
+                    kStart + "表“nosuch”不存在或无权访问！\n" + kEnd,
+                    support::unmatchedCause("nosuch", ""),
+                    false,
+                    1,
+                    true,
+                    "models/User.go"},
+        OutcomeCase{"NoHandle",
+                    {"-table", "user"},
+                    failOpen,
+                    kStart + kOpenFailed + kEnd,
+                    kCauseStart + "scripted open failure\n",
+                    false,
+                    1,
+                    true,
+                    ""},
+        OutcomeCase{"NotConnected",
+                    {"-table", "user"},
+                    failConnect,
+                    kStart + kPrepareFailed + kEnd,
+                    kCauseStart + "scripted connect failure\n",
+                    false,
+                    1,
+                    true,
+                    ""},
+        OutcomeCase{"NotPrepared",
+                    {"-table", "user"},
+                    failPrepare,
+                    kStart + kPrepareFailed + kEnd,
+                    kCauseStart +
+                        "table \"user\": the column query could not be prepared: scripted "
+                        "prepare failure\n",
+                    false,
+                    1,
+                    true,
+                    ""},
+        OutcomeCase{"NotExecuted",
+                    {"-table", "user"},
+                    failExecute,
+                    kStart + kExecuteFailed + kEnd,
+                    kCauseStart +
+                        "table \"user\": the column query could not be run: scripted execute "
+                        "failure\n",
+                    false,
+                    1,
+                    true,
+                    ""}),
+    [](const testing::TestParamInfo<OutcomeCase>& param) { return param.param.title; });
+
+// A settings file that cannot be read ends the run before the client is asked: the panic
+// on standard error, no end line, status 2.
+TEST_F(RunTest, UnreadableSettingsEndTheRunInThePanicForm) {
+    const std::string settings = support::settingsPath(checkout_);
+    fs::remove(settings);
+    fs::create_directory(settings);
+    const support::CapturedOutput r = run({"-table", "user"});
+    EXPECT_EQ(r.out, kStart);
+    EXPECT_EQ(r.err.rfind("panic: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(settings), std::string::npos) << r.err;
+    EXPECT_EQ(r.status, create_project::kPanicStatus);
+    EXPECT_TRUE(script_->sources.empty());
+}
+
+}  // namespace

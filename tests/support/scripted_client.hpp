@@ -1,0 +1,51 @@
+#pragma once
+// A scripted database client for the tests of the steps above the access layer
+// (readCatalogue, run): it answers from a script instead of a server and logs every call,
+// the way ninja's tests hand its cleaner a virtual file system.
+//
+//   auto script = std::make_shared<support::Script>();
+//   script->rowsByName["user"] = {{"id", "int", "主键"}};
+//   support::ScriptedClient client(script);
+//   ... readCatalogue(client, ...) or run(argc, argv, client) ...
+//   EXPECT_EQ(script->log, (std::vector<std::string>{"prepare ...", "execute [user]", ...}));
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/create_project/db.hpp"
+#include "console/create_project/dsn.hpp"
+
+namespace support {
+
+// What the scripted server holds and what it was asked, shared by every object of the
+// client.
+struct Script {
+    std::map<std::string, std::vector<sqldb::Row>> rowsByName;  // keyed by the first argument
+    int failPrepareAt = -1;                                     // 0-based number of the prepare
+    int failExecuteAt = -1;                                     // 0-based number of the execute
+    std::map<std::string, std::size_t> readErrorAfter;          // rows delivered before an error
+    bool openFails = false;
+    bool connectFails = false;
+
+    // The data source of every Open, and every call after it: "connect", "prepare<query>",
+    // "execute [arg]...", "close rows", "close statement", "close handle".
+    std::vector<std::optional<create_project::DataSource>> sources;
+    std::vector<std::string> log;
+    int prepares = 0;
+    int executes = 0;
+};
+
+class ScriptedClient final : public sqldb::Client {
+  public:
+    explicit ScriptedClient(std::shared_ptr<Script> script) : script_(std::move(script)) {}
+    tool::Expected<std::unique_ptr<sqldb::Handle>> Open(
+        const std::optional<create_project::DataSource>& source) override;
+
+  private:
+    std::shared_ptr<Script> script_;
+};
+
+}  // namespace support
