@@ -13,6 +13,7 @@
 #include "console/create_project/catalogue.hpp"
 #include "console/create_project/db.hpp"
 #include "console/create_project/dsn.hpp"
+#include "support/case_name.hpp"
 #include "support/catalogue_read.hpp"
 #include "support/checkout.hpp"
 #include "support/messages.hpp"
@@ -49,35 +50,21 @@ std::vector<std::optional<DataSource>> sourcesOf(std::initializer_list<const cha
     return sources;
 }
 
-// A checkout in a temporary directory with its settings file, and the scripted client.
-class ReadCatalogueTest : public testing::Test {
+// The catalogue step's fixture with the scripted client.
+class ReadCatalogueTest : public support::CatalogueStepTest {
   protected:
     void SetUp() override {
         writeSettings(
             support::SettingsJson().user("app").password("pw").host("db:3307").charset("utf8mb4"));
     }
 
-    void writeSettings(const std::string& text) { support::writeSettings(checkout_, text); }
-    void writeSettings(const support::SettingsJson& settings) { writeSettings(settings.text()); }
-    std::string settingsPath() const { return support::settingsPath(checkout_); }
-
-    // The database step through the fake client; keeps the line it reports.
+    // The database step through the scripted client.
     Catalogue run(const std::string& table) {
         support::ScriptedClient client(script_);
-        support::CatalogueRead read = support::readCatalogueOf(checkout_, client, table);
-        failed_ = read.failed;
-        reported_ = read.reported;
-        cause_ = read.cause;
-        unmatched_ = read.unmatched;
-        return std::move(read.catalogue);
+        return readWith(client, table);
     }
 
     std::shared_ptr<support::Script> script_ = std::make_shared<support::Script>();
-    std::string reported_;
-    std::string cause_;
-    std::vector<std::string> unmatched_;
-    bool failed_ = false;
-    e2e::Checkout checkout_;
 };
 
 const Row idRow{"id", "int", "主键"};
@@ -155,7 +142,7 @@ TEST_F(ReadCatalogueTest, ReadErrorGoesOnThenReportsTheLoss) {
 }
 
 struct FailureCase {
-    const char* title;
+    const char* name;
     bool connectFails;
     int failPrepareAt;
     int failExecuteAt;
@@ -164,9 +151,7 @@ struct FailureCase {
     const char* cause;  // the access layer's words, and where they came from
 };
 
-void PrintTo(const FailureCase& c, std::ostream* out) {
-    *out << c.title;
-}
+using support::PrintTo;
 
 class ReadCatalogueFailureTest : public ReadCatalogueTest,
                                  public testing::WithParamInterface<FailureCase> {};
@@ -205,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"SecondExecute", false, -1, 1, &kExecuteFailed, 2,
                                 "table \"a\": the column query could not be run: "
                                 "scripted execute failure"}),
-    [](const testing::TestParamInfo<FailureCase>& param) { return param.param.title; });
+    support::CaseName());
 
 TEST_F(ReadCatalogueTest, DriverThatGivesNoHandle) {
     script_->openFails = true;

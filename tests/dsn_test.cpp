@@ -2,33 +2,18 @@
 
 #include <optional>
 #include <string>
-#include <tuple>
 
 #include "console/create_project/dsn.hpp"
+#include "support/printers.hpp"
 
 namespace {
 
 using namespace create_project;
 
-auto fields(const DataSource& d) {
-    return std::tie(d.user, d.password, d.network, d.host, d.port, d.dbName, d.charset);
-}
-
-std::string describe(const std::optional<DataSource>& d) {
-    if (!d) {
-        return "rejected";
-    }
-    return "user=" + d->user + " password=" + d->password + " network=" + d->network +
-           " host=" + d->host + " port=" + d->port + " db=" + d->dbName + " charset=" + d->charset;
-}
-
+// DataSource compares and prints itself (support/printers.hpp), field by field.
 void expectParsed(std::string_view dsn, const std::optional<DataSource>& expected,
                   const std::string& name) {
-    const auto got = parseDsn(dsn);
-    const bool equal =
-        got.has_value() == expected.has_value() && (!got || fields(*got) == fields(*expected));
-    EXPECT_TRUE(equal) << name << " [" << dsn << "]: got " << describe(got) << ", want "
-                       << describe(expected);
+    EXPECT_EQ(parseDsn(dsn), expected) << name << " [" << dsn << "]";
 }
 
 TEST(FormDsn, JoinsTheNinePiecesUnchanged) {

@@ -6,7 +6,7 @@ find_package(Threads REQUIRED)
 
 add_library(fake_mysql STATIC fake_mysql/server.cpp fake_mysql/wire.cpp)
 target_include_directories(fake_mysql PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(fake_mysql PUBLIC OpenSSL::Crypto Threads::Threads)
+target_link_libraries(fake_mysql PUBLIC cp_test_support OpenSSL::Crypto Threads::Threads)
 target_link_libraries(fake_mysql PRIVATE cp_settings cp_warnings)
 
 cp_add_test_binary(fake_mysql_tests

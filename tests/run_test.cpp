@@ -12,6 +12,7 @@
 #include "console/create_project/options.hpp"
 #include "console/create_project/run.hpp"
 #include "support/captured_output.hpp"
+#include "support/case_name.hpp"
 #include "support/checkout.hpp"
 #include "support/messages.hpp"
 #include "support/scripted_client.hpp"
@@ -62,7 +63,7 @@ class RunTest : public testing::Test {
 };
 
 struct OutcomeCase {
-    const char* title;
+    const char* name;
     std::vector<std::string> args;
     std::function<void(support::Script&)> arrange;
     std::string out;
@@ -73,9 +74,7 @@ struct OutcomeCase {
     std::string model;  // the model file the run leaves, below the command directory
 };
 
-void PrintTo(const OutcomeCase& c, std::ostream* out) {
-    *out << c.title;
-}
+using support::PrintTo;
 
 class RunOutcomeTest : public RunTest, public testing::WithParamInterface<OutcomeCase> {};
 
@@ -175,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     true,
                     ""}),
-    [](const testing::TestParamInfo<OutcomeCase>& param) { return param.param.title; });
+    support::CaseName());
 
 // A settings file that cannot be read ends the run before the client is asked: the panic
 // on standard error, no end line, status 2.

@@ -17,8 +17,14 @@ struct AuthCase {
     bool keyRequested;  // the server must have sent its RSA key
 };
 
-void PrintTo(const AuthCase& c, std::ostream* os) {
-    *os << c.name;
+using support::PrintTo;
+
+// The conversations of most tests here: one prepare, which must work, or must fail.
+void prepareOnce(sqldb::Handle& handle, Server&) {
+    EXPECT_TRUE(handle.Prepare(kColumnQuery));
+}
+void prepareFails(sqldb::Handle& handle, Server&) {
+    EXPECT_FALSE(handle.Prepare(kColumnQuery));
 }
 
 class AcceptedAuth : public testing::TestWithParam<AuthCase> {};
@@ -30,14 +36,9 @@ TEST_P(AcceptedAuth, ConnectsWithoutTheClearPassword) {
     script.switchPlugin = c.switchPlugin;
     script.sha2Cache = c.cache;
     script.tables["t"] = {{"id", "int", "key"}};
-    Server server(script);
-
-    std::unique_ptr<sqldb::Handle> handle = OpenClient(SettingsFor(server, script));
-    ASSERT_NE(handle, nullptr);
-    const TableRead read = ReadTable(*handle, "t");
-    handle->Close();
-    ASSERT_TRUE(server.WaitEnded());
-    const Record record = server.Snapshot();
+    TableRead read;
+    const Record record =
+        Converse(script, [&](sqldb::Handle& handle, Server&) { read = ReadTable(handle, "t"); });
 
     EXPECT_TRUE(record.authenticated);
     EXPECT_TRUE(record.faults.empty()) << testing::PrintToString(record.faults);
@@ -64,12 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Methods, AcceptedAuth, testing::ValuesIn(kAccepted), Ca
 TEST(Auth, CachingSha2FullAuthAsksForTheKeyAndSendsTheEncryptedPassword) {
     Script script;
     script.sha2Cache = Sha2Cache::kMiss;
-    Server server(script);
-    std::unique_ptr<sqldb::Handle> handle = OpenClient(SettingsFor(server, script));
-    ASSERT_TRUE(handle->Prepare(kColumnQuery));
-    handle->Close();
-    ASSERT_TRUE(server.WaitEnded());
-    const Record record = server.Snapshot();
+    const Record record = Converse(script, prepareOnce);
 
     ASSERT_TRUE(record.handshake);
     EXPECT_EQ(record.handshake->plugin, "caching_sha2_password");
@@ -83,12 +79,7 @@ TEST(Auth, CachingSha2FullAuthAsksForTheKeyAndSendsTheEncryptedPassword) {
 TEST(Auth, Sha256PasswordAsksForTheKeyFirst) {
     Script script;
     script.greetingPlugin = "sha256_password";
-    Server server(script);
-    std::unique_ptr<sqldb::Handle> handle = OpenClient(SettingsFor(server, script));
-    ASSERT_TRUE(handle->Prepare(kColumnQuery));
-    handle->Close();
-    ASSERT_TRUE(server.WaitEnded());
-    const Record record = server.Snapshot();
+    const Record record = Converse(script, prepareOnce);
 
     ASSERT_TRUE(record.handshake);
     EXPECT_EQ(record.handshake->plugin, "sha256_password");
@@ -107,18 +98,12 @@ TEST_P(WrongPassword, FailsThePrepare) {
     script.greetingPlugin = c.greetingPlugin;
     script.switchPlugin = c.switchPlugin;
     script.sha2Cache = c.cache;
-    Server server(script);
-    Settings cfg = SettingsFor(server, script);
-    cfg.Password = "not-" + cfg.Password;
-
-    std::unique_ptr<sqldb::Handle> handle = OpenClient(cfg);
-    EXPECT_FALSE(handle->Prepare(kColumnQuery));
-    handle->Close();
-    ASSERT_TRUE(server.WaitEnded());
-    const Record record = server.Snapshot();
+    const std::string wrong = "not-" + script.password;
+    const Record record =
+        Converse(script, prepareFails, [&](Settings& cfg) { cfg.Password = wrong; });
     EXPECT_FALSE(record.authenticated);
     EXPECT_TRUE(record.queries.empty());
-    EXPECT_FALSE(Contains(record.received, cfg.Password));
+    EXPECT_FALSE(Contains(record.received, wrong));
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, WrongPassword, testing::ValuesIn(kAccepted), CaseName());
@@ -129,10 +114,6 @@ struct RefusedCase {
     std::optional<std::string> switchPlugin;
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class RefusedAuth : public testing::TestWithParam<RefusedCase> {};
 
 // The server would accept anything for these methods; the client must not take part.
@@ -141,13 +122,7 @@ TEST_P(RefusedAuth, FailsWithoutSendingThePassword) {
     Script script;
     script.greetingPlugin = c.greetingPlugin;
     script.switchPlugin = c.switchPlugin;
-    Server server(script);
-
-    std::unique_ptr<sqldb::Handle> handle = OpenClient(SettingsFor(server, script));
-    EXPECT_FALSE(handle->Prepare(kColumnQuery));
-    handle->Close();
-    ASSERT_TRUE(server.WaitEnded());
-    const Record record = server.Snapshot();
+    const Record record = Converse(script, prepareFails);
     EXPECT_FALSE(record.authenticated);
     EXPECT_TRUE(record.commands.empty());
     EXPECT_FALSE(Contains(record.received, script.password));

@@ -16,9 +16,7 @@ struct CharsetCase {
     bool connects;
 };
 
-void PrintTo(const CharsetCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using support::PrintTo;
 
 class CharsetFallback : public testing::TestWithParam<CharsetCase> {};
 
@@ -26,20 +24,14 @@ TEST_P(CharsetFallback, TriesTheEntriesInOrder) {
     const CharsetCase& c = GetParam();
     Script script;
     script.charsets = c.known;
-    Server server(script);
-    Settings cfg = SettingsFor(server, script);
-    cfg.Charset = c.charset;
-
-    std::unique_ptr<sqldb::Handle> handle = OpenClient(cfg);
-    const bool prepared = handle->Prepare(kColumnQuery).has_value();
-    EXPECT_EQ(prepared, c.connects);
-    if (!c.connects) {
-        // The client gives up on its own: COM_QUIT arrives before the handle is closed.
-        ASSERT_TRUE(server.WaitEnded());
-    }
-    handle->Close();
-    ASSERT_TRUE(server.WaitEnded());
-    const Record record = server.Snapshot();
+    const auto talk = [&](sqldb::Handle& handle, Server& server) {
+        EXPECT_EQ(handle.Prepare(kColumnQuery).has_value(), c.connects);
+        if (!c.connects) {
+            // The client gives up on its own: COM_QUIT arrives before the handle is closed.
+            EXPECT_TRUE(server.WaitEnded());
+        }
+    };
+    const Record record = Converse(script, talk, [&](Settings& cfg) { cfg.Charset = c.charset; });
 
     EXPECT_TRUE(record.authenticated);
     EXPECT_EQ(record.queries, c.queries);
@@ -63,16 +55,11 @@ INSTANTIATE_TEST_SUITE_P(Entries, CharsetFallback, testing::ValuesIn(kCharsets),
 // With an empty Charset no entry is accepted. Whether the bare "SET NAMES " goes out (the
 // server refuses it) or nothing does, the connection fails and ends with COM_QUIT.
 TEST(Charset, EmptyMeansNoConnection) {
-    Script script;
-    Server server(script);
-    Settings cfg = SettingsFor(server, script);
-    cfg.Charset = "";
-
-    std::unique_ptr<sqldb::Handle> handle = OpenClient(cfg);
-    EXPECT_FALSE(handle->Prepare(kColumnQuery));
-    ASSERT_TRUE(server.WaitEnded());
-    handle->Close();
-    const Record record = server.Snapshot();
+    const auto talk = [](sqldb::Handle& handle, Server& server) {
+        EXPECT_FALSE(handle.Prepare(kColumnQuery));
+        EXPECT_TRUE(server.WaitEnded());  // before the handle is closed
+    };
+    const Record record = Converse(Script(), talk, [](Settings& cfg) { cfg.Charset = ""; });
     EXPECT_TRUE(record.quit);
     for (const std::string& query : record.queries) {
         EXPECT_EQ(query, "SET NAMES ");

@@ -13,23 +13,16 @@ struct DatabaseCase {
     std::string dbName;
 };
 
-void PrintTo(const DatabaseCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using support::PrintTo;
 
 class Handshake : public testing::TestWithParam<DatabaseCase> {};
 
 TEST_P(Handshake, AsksForNoTlsNorLocalFilesAndNamesTheDatabaseOnlyWhenSet) {
-    Script script;
-    Server server(script);
-    Settings cfg = SettingsFor(server, script);
-    cfg.DbName = GetParam().dbName;
-
-    std::unique_ptr<sqldb::Handle> handle = OpenClient(cfg);
-    ASSERT_TRUE(handle->Prepare(kColumnQuery));
-    handle->Close();
-    ASSERT_TRUE(server.WaitEnded());
-    const Record record = server.Snapshot();
+    const Script script;
+    const std::string dbName = GetParam().dbName;
+    const Record record = Converse(
+        script, [](sqldb::Handle& handle, Server&) { EXPECT_TRUE(handle.Prepare(kColumnQuery)); },
+        [&](Settings& cfg) { cfg.DbName = dbName; });
 
     // The greeting offered TLS; the client answered with its full response right away.
     EXPECT_FALSE(record.sslRequest);
@@ -43,12 +36,12 @@ TEST_P(Handshake, AsksForNoTlsNorLocalFilesAndNamesTheDatabaseOnlyWhenSet) {
     // hs.maxPacket is not checked: Connector/C 3.3 writes 1048576 there whatever the options
     // say; the limit the client applies is tested with real packets (LargestPacketIsFourMiB).
     EXPECT_EQ(hs.user, script.user);
-    if (cfg.DbName.empty()) {
+    if (dbName.empty()) {
         EXPECT_EQ(hs.capabilities & kClientConnectWithDb, 0U);
         EXPECT_EQ(hs.database, std::nullopt);
     } else {
         EXPECT_NE(hs.capabilities & kClientConnectWithDb, 0U);
-        EXPECT_EQ(hs.database, cfg.DbName);
+        EXPECT_EQ(hs.database, dbName);
     }
 }
 
@@ -95,14 +88,10 @@ TEST(HandshakeNames, NamesTheClientWouldChangeAreNotSent) {
 TEST(Session, SendsOnlyTheExpectedCommands) {
     Script script;
     script.tables["users"] = {{"id", "int", ""}};
-    Server server(script);
-
-    std::unique_ptr<sqldb::Handle> handle = OpenClient(SettingsFor(server, script));
-    EXPECT_EQ(ReadTable(*handle, "users").rows.size(), 1U);
-    EXPECT_TRUE(ReadTable(*handle, " order").rows.empty());
-    handle->Close();
-    ASSERT_TRUE(server.WaitEnded());
-    const Record record = server.Snapshot();
+    const Record record = Converse(script, [](sqldb::Handle& handle, Server&) {
+        EXPECT_EQ(ReadTable(handle, "users").rows.size(), 1U);
+        EXPECT_TRUE(ReadTable(handle, " order").rows.empty());
+    });
 
     std::vector<std::uint8_t> codes;
     for (const Command& command : record.commands) {

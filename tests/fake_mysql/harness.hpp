@@ -3,6 +3,7 @@
 // the way readCatalogue() opens it, and a reader for one table's rows.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,7 +14,9 @@
 #include "console/create_project/mysql_client.hpp"
 #include "console/create_project/settings.hpp"
 #include "fake_mysql/server.hpp"
+#include "support/case_name.hpp"
 #include "support/checkout.hpp"
+#include "support/mysql_handle.hpp"
 #include "support/settings_json.hpp"
 
 namespace fake_mysql {
@@ -49,10 +52,31 @@ inline void WriteSettingsFor(const e2e::Checkout& checkout, const Server& server
 // The MySQL client with the data source the settings name; connects on first Prepare.
 inline std::unique_ptr<sqldb::Handle> OpenClient(
     const Settings& cfg, create_project::ServerWaits waits = create_project::kServerWaits) {
-    create_project::MysqlClient client(waits);
-    tool::Expected<std::unique_ptr<sqldb::Handle>> opened =
-        client.Open(create_project::dataSourceFor(cfg));
-    return opened ? std::move(*opened) : nullptr;
+    return support::openMysqlHandle(create_project::dataSourceFor(cfg), waits);
+}
+
+// One conversation with a fake server playing script: the server started, the client
+// opened with SettingsFor's settings (changed by adjust first, when given), talk run on the
+// handle (with the server, for a test that waits on it midway), the handle closed, and
+// what the server recorded once the conversation is over. No handle, or a conversation
+// that does not end within the script's time, fails the test.
+inline Record Converse(const Script& script,
+                       const std::function<void(sqldb::Handle&, Server&)>& talk,
+                       const std::function<void(Settings&)>& adjust = {}) {
+    Server server(script);
+    Settings cfg = SettingsFor(server, script);
+    if (adjust) {
+        adjust(cfg);
+    }
+    std::unique_ptr<sqldb::Handle> handle = OpenClient(cfg);
+    if (handle == nullptr) {
+        ADD_FAILURE() << "the client gave no handle";
+        return server.Snapshot();
+    }
+    talk(*handle, server);
+    handle->Close();
+    EXPECT_TRUE(server.WaitEnded()) << "the conversation did not end";
+    return server.Snapshot();
 }
 
 struct TableRead {
@@ -88,13 +112,7 @@ inline TableRead ReadTable(sqldb::Handle& handle, std::string_view table) {
     return out;
 }
 
-// Names a parameterised test after its case's `name` field.
-struct CaseName {
-    template <typename Case>
-    std::string operator()(const testing::TestParamInfo<Case>& info) const {
-        return info.param.name;
-    }
-};
+using support::CaseName;
 
 inline bool Contains(std::string_view haystack, std::string_view needle) {
     return haystack.find(needle) != std::string_view::npos;

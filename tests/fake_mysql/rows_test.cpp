@@ -19,11 +19,8 @@ TEST(Rows, KeepEveryByteAndEveryNull) {
         {"", "", ""},
     };
     script.tables["items"] = rows;
-    Server server(script);
-
-    std::unique_ptr<sqldb::Handle> handle = OpenClient(SettingsFor(server, script));
-    const TableRead read = ReadTable(*handle, "items");
-    handle->Close();
+    TableRead read;
+    Converse(script, [&](sqldb::Handle& handle, Server&) { read = ReadTable(handle, "items"); });
     ASSERT_TRUE(read.executed);
     EXPECT_FALSE(read.readFailed);
     ASSERT_EQ(read.rows.size(), rows.size());
@@ -44,11 +41,8 @@ TEST(Rows, LargestPacketIsFourMiB) {
     };
     Script script;
     script.tables["big"] = rows;
-    Server server(script);
-
-    std::unique_ptr<sqldb::Handle> handle = OpenClient(SettingsFor(server, script));
-    const TableRead read = ReadTable(*handle, "big");
-    handle->Close();
+    TableRead read;
+    Converse(script, [&](sqldb::Handle& handle, Server&) { read = ReadTable(handle, "big"); });
     ASSERT_TRUE(read.executed);
     EXPECT_TRUE(read.readFailed);
     ASSERT_EQ(read.rows.size(), 2U);

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "fake_mysql/wire.hpp"
+#include "support/loopback.hpp"
 
 namespace fake_mysql {
 namespace {
@@ -543,22 +544,9 @@ bool Connection::SendRows(const std::vector<Row>& rows, std::optional<std::size_
 }
 
 Server::Server(Script script) : script_(std::move(script)) {
-    listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0) {
-        throw std::runtime_error("socket() failed");
-    }
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;  // an ephemeral port
-    socklen_t length = sizeof address;
-    if (bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listenFd_, 8) != 0 ||
-        getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        close(listenFd_);
-        throw std::runtime_error("cannot listen on 127.0.0.1");
-    }
-    port_ = ntohs(address.sin_port);
+    const support::LoopbackSocket listening = support::listenOnLoopback(8);
+    listenFd_ = listening.fd;
+    port_ = listening.port;
     thread_ = std::thread([this] { Run(); });
 }
 

@@ -46,9 +46,7 @@ struct StallCase {
     const char* failedStep;  // "prepare", "execute" or "rows"
 };
 
-void PrintTo(const StallCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using support::PrintTo;
 
 class ClientWait : public testing::TestWithParam<StallCase> {};
 
@@ -127,10 +125,6 @@ struct RunCase {
     seconds limit;
     const std::string& line;
 };
-
-void PrintTo(const RunCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class RunWait : public testing::TestWithParam<RunCase> {};
 

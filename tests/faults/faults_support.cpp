@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "support/loopback.hpp"
+
 namespace faults {
 namespace {
 
@@ -159,17 +161,9 @@ int PrivateServer::pid() const {
 
 CuttingProxy::CuttingProxy(const std::string& serverPort, Cut cut, int statement, int rows)
     : cut_(cut), statement_(statement), rows_(rows) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof addr;
-    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&addr), size) != 0 ||
-        ::listen(listener_, 4) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &size) != 0) {
-        throw std::runtime_error("proxy: cannot listen on 127.0.0.1");
-    }
-    port_ = ntohs(addr.sin_port);
+    const support::LoopbackSocket listening = support::listenOnLoopback(4);
+    listener_ = listening.fd;
+    port_ = listening.port;
     thread_ = std::thread(&CuttingProxy::serve, this, std::atoi(serverPort.c_str()));
 }
 

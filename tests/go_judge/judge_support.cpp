@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "support/checkout.hpp"
+#include "support/mariadb_fixture.hpp"
 
 namespace judge {
 
@@ -30,6 +31,28 @@ std::string expectation(const std::vector<create_project::Table>& tables) {
         }
     }
     return out;
+}
+
+std::string serverExpectation(const std::vector<std::string>& databases) {
+    std::string schemas;
+    for (const std::string& database : databases) {
+        schemas += (schemas.empty() ? "'" : ", '") + database + "'";
+    }
+    return support::sql(
+        "SELECT HEX(table_name), HEX(column_name), HEX(data_type), HEX(column_comment) "
+        "FROM information_schema.COLUMNS WHERE table_schema IN (" +
+        schemas + ") ORDER BY table_schema, table_name, ordinal_position");
+}
+
+std::string tableList(const std::string& database) {
+    std::string list = support::sql(
+        "SELECT GROUP_CONCAT(table_name ORDER BY table_name SEPARATOR ',') "
+        "FROM information_schema.TABLES WHERE table_schema = '" +
+        database + "'");
+    while (!list.empty() && list.back() == '\n') {
+        list.pop_back();
+    }
+    return list;
 }
 
 Outcome runJudge(const std::string& modelsDir, const std::string& expected,

@@ -15,6 +15,13 @@ std::string expectation(const std::vector<create_project::Table>& tables);
 
 std::string hex(std::string_view bytes);
 
+// The same expectation read from the test server: every column of the databases' tables.
+std::string serverExpectation(const std::vector<std::string>& databases);
+
+// The names of the database's tables on the test server, joined by commas as -table
+// takes them.
+std::string tableList(const std::string& database);
+
 struct Outcome {
     int status = -1;
     std::string output;  // standard output, then standard error

@@ -17,13 +17,6 @@
 
 namespace {
 
-std::string chomp(std::string text) {
-    while (!text.empty() && text.back() == '\n') {
-        text.pop_back();
-    }
-    return text;
-}
-
 // Runs the client on a file of statements, with a database selected when one is given.
 void load(const std::string& file, const std::string& database = "") {
     const std::string path = std::string(CP_TEST_SOURCE_DIR "/go_judge/") + file;
@@ -32,34 +25,15 @@ void load(const std::string& file, const std::string& database = "") {
     support::sql(*statements, database);
 }
 
-std::string schemaList(const std::vector<std::string>& databases) {
-    std::string list;
-    for (const std::string& database : databases) {
-        list += (list.empty() ? "'" : ", '") + database + "'";
-    }
-    return list;
-}
-
 // One run of the command over all tables of the database; it must succeed quietly.
 void generateAll(const e2e::Checkout& checkout, const std::string& database) {
     support::writeAccountSettings(checkout, support::requireFixtureMariaDb(), database);
-    const std::string tables =
-        chomp(support::sql("SELECT GROUP_CONCAT(table_name ORDER BY table_name SEPARATOR ',') "
-                           "FROM information_schema.TABLES WHERE table_schema = '" +
-                           database + "'"));
+    const std::string tables = judge::tableList(database);
     ASSERT_FALSE(tables.empty()) << database;
     const e2e::Result run = checkout.run({"-table", tables});
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_EQ(run.out, support::kStart + support::kEnd);
     EXPECT_EQ(run.err, "");
-}
-
-// What the server holds, column by column, in hexadecimal: the judge's expectation.
-std::string expectation(const std::vector<std::string>& databases) {
-    return support::sql(
-        "SELECT HEX(table_name), HEX(column_name), HEX(data_type), HEX(column_comment) "
-        "FROM information_schema.COLUMNS WHERE table_schema IN (" +
-        schemaList(databases) + ") ORDER BY table_name, ordinal_position");
 }
 
 std::size_t lines(const std::string& text) {
@@ -71,7 +45,7 @@ TEST(GoJudgeServer, ModelsOfTheRealCommandCompileAndCarryTheColumns) {
     ASSERT_NO_FATAL_FAILURE(load("server-schema.sql"));
     e2e::Checkout checkout;
     ASSERT_NO_FATAL_FAILURE(generateAll(checkout, "go_judge"));
-    const std::string expected = expectation({"go_judge"});
+    const std::string expected = judge::serverExpectation({"go_judge"});
     ASSERT_GT(lines(expected), 80u) << expected;
     const judge::Outcome verdict =
         judge::runJudge(checkout.commandDir() + "/models", expected, checkout.scratch());
@@ -94,7 +68,7 @@ TEST(GoJudgeServer, RealWorldSchemas) {
     for (const std::string& database : databases) {
         ASSERT_NO_FATAL_FAILURE(generateAll(checkout, database));
     }
-    const std::string expected = expectation(databases);
+    const std::string expected = judge::serverExpectation(databases);
     EXPECT_EQ(lines(expected), 971u);
     const judge::Outcome verdict =
         judge::runJudge(checkout.commandDir() + "/models", expected, checkout.scratch());

@@ -85,7 +85,7 @@ CREATE TABLE IF NOT EXISTS cp_cat_a.cpcat_types (
 DO RELEASE_LOCK('cp_cat_schema');
 )sql";
 
-class MariaDbLink : public testing::Test {
+class MariaDbLink : public support::CatalogueStepTest {
   protected:
     // Loaded once per process; a failure fails each test (a failure in SetUpTestSuite
     // would only show the tests as skipped).
@@ -105,33 +105,21 @@ class MariaDbLink : public testing::Test {
         ASSERT_EQ(problem, "");
     }
 
-    std::string settingsPath() const { return support::settingsPath(checkout_); }
-
     // Settings for the test account with this database, charset utf8mb4.
     static support::SettingsJson settings(const std::string& dbName) {
         return support::accountSettings(server(), dbName);
     }
 
     Catalogue run(const std::string& settingsText, const std::string& table) {
-        support::writeSettings(checkout_, settingsText);
+        writeSettings(settingsText);
         return runAsIs(table);
     }
 
-    // The database step with whatever stands at the settings path (or nothing); keeps the
-    // line it reports.
+    // The database step through the MySQL client with whatever stands at the settings path.
     Catalogue runAsIs(const std::string& table) {
         MysqlClient client;
-        support::CatalogueRead read = support::readCatalogueOf(checkout_, client, table);
-        failed_ = read.failed;
-        reported_ = read.reported;
-        unmatched_ = read.unmatched;
-        return std::move(read.catalogue);
+        return readWith(client, table);
     }
-
-    e2e::Checkout checkout_;
-    std::string reported_;
-    std::vector<std::string> unmatched_;
-    bool failed_ = false;
 };
 
 TEST_F(MariaDbLink, CommentsInChineseEnglishAndLineBreaksInColumnOrder) {

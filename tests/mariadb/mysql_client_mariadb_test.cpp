@@ -10,8 +10,8 @@
 
 #include "console/create_project/db.hpp"
 #include "console/create_project/dsn.hpp"
-#include "console/create_project/mysql_client.hpp"
 #include "support/mariadb_fixture.hpp"
+#include "support/mysql_handle.hpp"
 
 namespace {
 
@@ -30,9 +30,7 @@ std::string dsn(const std::string& charset = "utf8mb4") {
 
 // A handle of the client for the data source this name reads as.
 std::unique_ptr<sqldb::Handle> openClient(const std::string& dsn) {
-    MysqlClient client;
-    tool::Expected<std::unique_ptr<sqldb::Handle>> opened = client.Open(parseDsn(dsn));
-    return opened ? std::move(*opened) : nullptr;
+    return support::openMysqlHandle(parseDsn(dsn));
 }
 
 // The statement, or nullptr after a failure: most tests here look at what succeeds.

@@ -26,4 +26,14 @@ CatalogueRead readCatalogueOf(const e2e::Checkout& checkout, sqldb::Client& clie
     return {std::move(read->found), std::move(read->unmatched), "", "", false};
 }
 
+create_project::Catalogue CatalogueStepTest::readWith(sqldb::Client& client,
+                                                      const std::string& tableList) {
+    CatalogueRead read = readCatalogueOf(checkout_, client, tableList);
+    failed_ = read.failed;
+    reported_ = read.reported;
+    cause_ = read.cause;
+    unmatched_ = std::move(read.unmatched);
+    return std::move(read.catalogue);
+}
+
 }  // namespace support

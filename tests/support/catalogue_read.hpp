@@ -1,12 +1,15 @@
 #pragma once
 // The database step as the run takes it, for tests of the catalogue reader with a client
 // of their choice: the checkout's settings file read, then the catalogue of the names.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 #include "console/create_project/catalogue.hpp"
 #include "console/create_project/db.hpp"
 #include "support/checkout.hpp"
+#include "support/settings_json.hpp"
 
 namespace support {
 
@@ -23,5 +26,24 @@ struct CatalogueRead {
 // settings file that cannot be read fails the test.
 CatalogueRead readCatalogueOf(const e2e::Checkout& checkout, sqldb::Client& client,
                               const std::string& tableList);
+
+// The fixture of the catalogue tests, whatever client they use: a checkout of its own, its
+// settings file, and what the last step reported.
+class CatalogueStepTest : public testing::Test {
+  protected:
+    void writeSettings(const std::string& text) const { support::writeSettings(checkout_, text); }
+    void writeSettings(const SettingsJson& settings) const { writeSettings(settings.text()); }
+    std::string settingsPath() const { return support::settingsPath(checkout_); }
+
+    // The step through client with whatever stands at the settings path (or nothing); keeps
+    // what it reported in reported_, cause_, unmatched_ and failed_.
+    create_project::Catalogue readWith(sqldb::Client& client, const std::string& tableList);
+
+    e2e::Checkout checkout_;
+    std::string reported_;
+    std::string cause_;
+    std::vector<std::string> unmatched_;
+    bool failed_ = false;
+};
 
 }  // namespace support

@@ -1,8 +1,5 @@
 #include "support/mariadb_fixture.hpp"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/loopback.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace support {
@@ -102,17 +100,9 @@ std::string sql(std::string_view statements, const std::string& database) {
 }
 
 int closedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        throw std::runtime_error("cannot find a free port");
-    }
-    ::close(fd);  // bound, never listening: connecting to it is refused
-    return ntohs(address.sin_port);
+    const LoopbackSocket bound = bindLoopback();
+    ::close(bound.fd);  // bound, never listening: connecting to it is refused
+    return bound.port;
 }
 
 long globalStatus(const MariaDb& server, const std::string& name) {
