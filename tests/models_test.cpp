@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
@@ -438,34 +439,164 @@ TEST_F(WriteModels, NamesEachFileAfterItsTable) {
     const std::string old = "package models\nstale text that must go away entirely";
     std::filesystem::create_directories(dir("models"));
     e2e::writeFile(dir("models/UserInfo.go"), old);
-    // Empty and blank-led names, a name converting like an earlier one.
-    write("", {{"audit_log", {}},
-               {"", {{"id", "int", ""}}},
-               {"user_info", {{"a", "int", ""}}},
-               {" x", {{"b", "int", ""}}},
-               {"userInfo", {{"c", "date", "last"}}}});
+    // Empty and blank-led names; a name given twice is written twice, the later text last.
+    const tool::Outcome outcome = write("", {{"audit_log", {}},
+                                             {"", {{"id", "int", ""}}},
+                                             {"user_info", {{"a", "int", ""}}},
+                                             {" x", {{"b", "int", ""}}},
+                                             {"user_info", {{"c", "date", "last"}}}});
+    EXPECT_TRUE(outcome.failures.empty());
     EXPECT_EQ(tree("models"),
-              (std::vector<std::string>{" x.go", ".go", "AuditLog.go", "UserInfo.go"}));
+              (std::vector<std::string>{" x.go", "AuditLog.go", "UserInfo.go", "X.go"}));
     EXPECT_EQ(e2e::readFile(dir("models/AuditLog.go")), renderModel("audit_log", {}));
-    EXPECT_EQ(e2e::readFile(dir("models/.go")), renderModel("", {{"id", "int", ""}}));
+    EXPECT_EQ(e2e::readFile(dir("models/X.go")), renderModel("", {{"id", "int", ""}}));
     EXPECT_EQ(e2e::readFile(dir("models/ x.go")), renderModel(" x", {{"b", "int", ""}}));
-    // The later name of the two that convert to UserInfo wins, and the old text is gone.
+    // The old text is gone.
     EXPECT_EQ(e2e::readFile(dir("models/UserInfo.go")),
-              renderModel("userInfo", {{"c", "date", "last"}}));
+              renderModel("user_info", {{"c", "date", "last"}}));
 }
 
-// A "/" in a table name stays inside the model directory as "_": "../main" must not
-// replace the project's main.go, and "a/b" must not name a directory that is not there.
-TEST_F(WriteModels, SlashInATableNameStaysInTheModelDirectory) {
-    std::filesystem::create_directories(dir("shop/models"));
-    e2e::writeFile(dir("shop/main.go"), "package main");
-    const tool::Outcome outcome =
-        write("shop", {{"../main", {{"id", "int", ""}}}, {"a/b", {{"id", "int", ""}}}});
-    EXPECT_FALSE(outcome.fatal);
-    EXPECT_EQ(e2e::readFile(dir("shop/main.go")), std::optional<std::string>("package main"));
-    EXPECT_EQ(tree("shop"), (std::vector<std::string>{"main.go", "models/", "models/.._main.go",
-                                                      "models/A_b.go"}));
-    EXPECT_EQ(e2e::readFile(dir("shop/models/A_b.go")), renderModel("a/b", {{"id", "int", ""}}));
+// Every file is one Go compiles into the package on every system: not left out for a
+// leading "." or "_", not a test, not built for one system or architecture only. Every
+// other name keeps its file name.
+TEST_F(WriteModels, FileNamesGoCompilesIntoThePackage) {
+    const struct {
+        const char* table;
+        const char* file;
+    } cases[] = {
+        {".hidden", "X.hidden.go"},
+        {".", "X..go"},
+        {"_", "X.go"},
+        {"../main", "X.._main.go"},
+        {"/lead", "X_lead.go"},
+        {"a/test", "A-test.go"},
+        {"a/linux", "A-linux.go"},
+        {"a/windows/test", "A_windows-test.go"},
+        {"a/linux/amd64", "A_linux-amd64.go"},
+        {"a/b/arm64", "A_b-arm64.go"},
+        {"a/linux.x", "A-linux.x.go"},
+        {"a/windows/test.x", "A_windows-test.x.go"},
+        {"a/b.c/test", "A_b.c-test.go"},
+        {"a/linux_x", "A_linuxX.go"},
+        {"a/Linux", "A_Linux.go"},
+        {"a/linuxes", "A_linuxes.go"},
+        {"a/b", "A_b.go"},
+        {"shop_order", "ShopOrder.go"},
+        {"a b c", "A b c.go"},
+        {"x.y", "X.y.go"},
+    };
+    Catalogue catalogue;
+    std::vector<std::string> files;
+    for (const auto& c : cases) {
+        catalogue.push_back({c.table, {{"id", "int", ""}}});
+        files.emplace_back(c.file);
+    }
+    const tool::Outcome outcome = write("", catalogue);
+    EXPECT_TRUE(outcome.failures.empty());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(tree("models"), files);
+    for (const auto& c : cases) {
+        EXPECT_EQ(e2e::readFile(dir("models/") + c.file), renderModel(c.table, {{"id", "int", ""}}))
+            << c.table;
+    }
+}
+
+// Distinct names of one run that would declare one type are refused together, with one
+// line naming them, and nothing of theirs is written; the run's other tables are. A name
+// given twice is one name.
+TEST_F(WriteModels, NamesThatDeclareOneTypeAreRefused) {
+    const std::vector<Column> columns{{"id", "int", ""}};
+    const struct {
+        const char* title;
+        std::vector<std::string> tables;
+        std::vector<std::string> lines;
+        std::vector<std::string> files;
+    } cases[] = {
+        {"one file",
+         {"user_info", "ok", "UserInfo"},
+         {"表“user_info”、“UserInfo”的模型同名，均未生成！\n"},
+         {"Ok.go"}},
+        {"two files, one type", {"a b", "a-b"}, {"表“a b”、“a-b”的模型同名，均未生成！\n"}, {}},
+        {"three names, repeated",
+         {"a b", "a-b", "a b", "a.b", "q/r", "q_r", "q-r"},
+         {"表“a b”、“a-b”、“a.b”的模型同名，均未生成！\n",
+          "表“q/r”、“q-r”的模型同名，均未生成！\n"},
+         {"QR.go"}},
+        {"a leading sign and X", {"_", "x"}, {"表“_”、“x”的模型同名，均未生成！\n"}, {}},
+        // Go refuses a package with two file names equal but for letter case.
+        {"file names equal but for case",
+         {"user", "USER", "ok"},
+         {"表“user”、“USER”的模型同名，均未生成！\n"},
+         {"Ok.go"}},
+        {"Kelvin sign", {"k", "\u212A"}, {"表“k”、“\u212A”的模型同名，均未生成！\n"}, {}},
+        {"one set by type and by case",
+         {"a b", "A-B", "a-b"},
+         {"表“a b”、“A-B”、“a-b”的模型同名，均未生成！\n"},
+         {}},
+        {"the same name twice", {"t", "t"}, {}, {"T.go"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::filesystem::remove_all(dir("models"));
+        Catalogue catalogue;
+        for (const std::string& table : c.tables) {
+            catalogue.push_back({table, columns});
+        }
+        const tool::Outcome outcome = write("", catalogue);
+        std::vector<std::string> lines;
+        for (const tool::Error& failure : outcome.failures) {
+            lines.push_back(failure.text);
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_FALSE(outcome.fatal);
+        EXPECT_EQ(tree("models"), c.files);
+    }
+}
+
+// A file an earlier run left that declares a table's type under another file name, by the
+// names' rule: the table is refused with a line naming both, and the file stays. A file of
+// the same name is replaced; files Go leaves out, or named by hand, do not count.
+TEST_F(WriteModels, EarlierFileOfTheSameTypeUnderAnotherNameRefusesTheTable) {
+    const std::vector<Column> columns{{"id", "int", ""}};
+    const struct {
+        const char* title;
+        std::string earlier;
+        std::string table;
+        std::string line;  // empty: the model is written
+        std::string file;
+    } cases[] = {
+        {"other spelling", "A b.go", "a-b", "表“a-b”的模型与已有的“A b.go”同名，未生成！\n",
+         "A-b.go"},
+        {"earlier rule for a slash", "A_linux.go", "a/linux",
+         "表“a/linux”的模型与已有的“A_linux.go”同名，未生成！\n", "A-linux.go"},
+        {"earlier test file", "A_test.go", "a/test",
+         "表“a/test”的模型与已有的“A_test.go”同名，未生成！\n", "A-test.go"},
+        {"hand-written, equal but for case", "user.go", "user",
+         "表“user”的模型与已有的“user.go”同名，未生成！\n", "User.go"},
+        {"same file", "A b.go", "a b", "", "A b.go"},
+        {"left out by Go", ".A b.go", "a-b", "", "A-b.go"},
+        {"named by hand", "helpers.go", "xhelpers", "", "Xhelpers.go"},
+        {"not Go", "A b.txt", "a-b", "", "A-b.go"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::filesystem::remove_all(dir("models"));
+        std::filesystem::create_directories(dir("models"));
+        e2e::writeFile(dir("models/") + c.earlier, "left by hand");
+        const tool::Outcome outcome = write("", {{c.table, columns}, {"other", columns}});
+        ASSERT_EQ(outcome.failures.size(), c.line.empty() ? 0u : 1u);
+        if (!c.line.empty()) {
+            EXPECT_EQ(outcome.failures[0].text, c.line);
+        }
+        std::vector<std::string> files{c.earlier, "Other.go"};
+        if (c.line.empty() && c.file != c.earlier) {
+            files.push_back(c.file);
+        }
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(tree("models"), files);
+        EXPECT_EQ(e2e::readFile(dir("models/") + c.earlier),
+                  c.file == c.earlier ? renderModel(c.table, columns) : "left by hand");
+    }
 }
 
 TEST_F(WriteModels, WritesIntoTheProjectWithoutCreatingAnything) {

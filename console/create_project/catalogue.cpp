@@ -158,6 +158,11 @@ bool operator==(const Catalogue& a, const Catalogue& b) {
     return true;
 }
 
+std::string_view Catalogue::name(std::size_t i) const {
+    std::size_t pos = 0;
+    return readField(tables_[i], pos);
+}
+
 Table Catalogue::unpacked(std::size_t i) const {
     Table table;
     unpack(i, table);

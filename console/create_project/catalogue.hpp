@@ -52,6 +52,8 @@ class Catalogue {
 
     std::size_t size() const { return tables_.size(); }
     bool empty() const { return tables_.empty(); }
+    // The name of table i, without unpacking its columns.
+    std::string_view name(std::size_t i) const;
     // A fresh copy of table i, unpacked: made anew on every call.
     Table unpacked(std::size_t i) const;
     // The same into a table kept from one to the next, whose strings keep their room: a

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "console/create_project/model_files.hpp"
 #include "console/create_project/names.hpp"
 #include "internal/tool/files.hpp"
 #include "internal/tool/hex.hpp"
@@ -110,10 +111,9 @@ bool isExportedStart(char32_t cp) {
     return u_charType(static_cast<UChar32>(cp)) == U_UPPERCASE_LETTER && knownToGo(cp);
 }
 
-// A CamelCase name made into an exported Go identifier: every character an identifier
-// cannot hold becomes "_", and a leading "X" is added when the name would not be exported
-// (empty, or starting with a digit, "_" or a letter without case).
-std::string goIdentifier(std::string camel) {
+}  // namespace
+
+std::string exportedIdentifier(std::string camel) {
     if (!camel.empty() && camel[0] >= 'A' && camel[0] <= 'Z' &&
         std::all_of(camel.begin(), camel.end(), [](char c) {
             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -141,6 +141,12 @@ std::string goIdentifier(std::string camel) {
     }
     return out;
 }
+
+std::string modelTypeName(std::string_view tableName) {
+    return exportedIdentifier(stringToCamel(tableName));
+}
+
+namespace {
 
 // The length of the leading run of bytes that need no change: most texts are all of it,
 // and are then copied whole.
@@ -663,7 +669,7 @@ void assignJsonKeys(const std::vector<Column>& columns, std::vector<std::string>
 void assignFieldNames(const std::vector<Column>& columns, std::vector<std::string>& names) {
     names.resize(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        names[i] = goIdentifier(stringToCamel(columns[i].name));
+        names[i] = exportedIdentifier(stringToCamel(columns[i].name));
     }
     if (allDistinct(names)) {
         return;
@@ -680,15 +686,6 @@ std::size_t estimatedSize(std::string_view tableName, const std::vector<Column>&
         size += 64 + 3 * column.name.size() + 2 * column.dataType.size() + column.comment.size();
     }
     return size;
-}
-
-// The file name without ".go": the converted table name, with "/" as "_" so that every
-// model file stays in the model directory ("../main" must not replace the project's
-// main.go).
-std::string modelFileStem(std::string_view tableName) {
-    std::string stem = stringToCamel(tableName);
-    std::replace(stem.begin(), stem.end(), '/', '_');
-    return stem;
 }
 
 }  // namespace
@@ -724,7 +721,7 @@ std::string ModelRenderer::render(std::string_view tableName, const std::vector<
         text += "import \"time\"\n";
     }
     text += "type ";
-    text += goIdentifier(stringToCamel(tableName));
+    text += modelTypeName(tableName);
     text += " struct {\n";
     assignJsonKeys(columns, jsonKeys_);
     assignFieldNames(columns, fieldNames_);
@@ -763,9 +760,16 @@ tool::Outcome writeModels(const std::string& executableDir, const std::string& p
             }
         }
     }
+    // A directory that cannot be read is not looked into; writing into it fails on its own.
+    const tool::Expected<std::vector<std::string>> entries = tool::EntryNames(modelDir);
+    const std::vector<bool> refused =
+        refusedModels(catalogue, entries ? *entries : std::vector<std::string>(), outcome.failures);
     ModelRenderer renderer;
     Table table;
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        if (refused[i]) {
+            continue;
+        }
         catalogue.unpack(i, table);
         auto written = tool::WriteFile(modelDir + modelFileStem(table.name) + ".go",
                                        renderer.render(table.name, table.columns));

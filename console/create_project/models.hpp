@@ -37,6 +37,14 @@ class ModelRenderer {
     std::string scratch_;
 };
 
+// A CamelCase name made into an exported Go identifier: every character an identifier
+// cannot hold becomes "_", and a leading "X" is added when the name would not be exported
+// (empty, or starting with a digit, "_" or a letter without case).
+std::string exportedIdentifier(std::string camel);
+
+// The type a table's model declares.
+std::string modelTypeName(std::string_view tableName);
+
 // The whole text of one model file.
 std::string renderModel(std::string_view tableName, const std::vector<Column>& columns);
 

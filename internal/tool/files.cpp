@@ -1,5 +1,6 @@
 #include "internal/tool/files.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -621,6 +622,32 @@ Expected<std::string> ReadFile(const std::string& fileName, SourceLocation calle
     }
     ::close(file->fd);  // a failed close is ignored
     return std::move(*data);
+}
+
+Expected<std::vector<std::string>> EntryNames(const std::string& dir, SourceLocation caller) {
+    DIR* const stream = ::opendir(dir.c_str());
+    if (stream == nullptr) {
+        return MakeError(errorText("open", dir, errno), SourceLocation::current(), caller);
+    }
+    std::vector<std::string> names;
+    int error = 0;
+    for (;;) {
+        errno = 0;  // readdir tells its end from an error only by errno
+        const struct dirent* entry = ::readdir(stream);
+        if (entry == nullptr) {
+            error = errno;
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") {
+            names.emplace_back(name);
+        }
+    }
+    ::closedir(stream);
+    if (error != 0) {
+        return MakeError(errorText("readdir", dir, error), SourceLocation::current(), caller);
+    }
+    return names;
 }
 
 }  // namespace tool

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "internal/tool/expected.hpp"
 
@@ -65,5 +66,9 @@ inline constexpr std::size_t kReadLimit = std::size_t{16} << 20;
 // file without end, is the error "read <path>: file too large".
 Expected<std::string> ReadFile(const std::string& fileName,
                                SourceLocation caller = SourceLocation::current());
+
+// The names of the entries of dir, "." and ".." left out, in no particular order.
+Expected<std::vector<std::string>> EntryNames(const std::string& dir,
+                                              SourceLocation caller = SourceLocation::current());
 
 }  // namespace tool

@@ -69,6 +69,8 @@ CREATE TABLE IF NOT EXISTS cp_cat_a.cpcat_shared (a1 INT COMMENT 'in a', a2 INT)
 CREATE TABLE IF NOT EXISTS cp_cat_b.cpcat_shared (b1 VARCHAR(5) COMMENT 'in b');
 CREATE TABLE IF NOT EXISTS cp_cat_a.user (own_id INT COMMENT 'own', nick VARCHAR(16));
 CREATE TABLE IF NOT EXISTS cp_cat_a.Cpcat_Mixed (m INT COMMENT 'the real one');
+CREATE TABLE IF NOT EXISTS cp_cat_a.`cpcat-dash` (d INT);
+CREATE TABLE IF NOT EXISTS cp_cat_a.`cpcat dash` (d INT);
 CREATE DATABASE IF NOT EXISTS `cp_cat_数据` CHARACTER SET utf8mb4;
 CREATE TABLE IF NOT EXISTS `cp_cat_数据`.cpcat_data (d1 INT COMMENT 'in data');
 CREATE TABLE IF NOT EXISTS cp_cat_a.cpcat_types (
@@ -292,7 +294,8 @@ TEST_F(MariaDbLink, CommandReadsTheServerAndReportsItsFailure) {
 // A name that matches no table, here one that differs from a real table only in letter case
 // on a server that tells them apart, gets no model: the real table's model stays, a file of
 // the missing name's stays as it was, the line names the table, and the status is 1. An
-// account that may not see a table gets the same line, since the server hides it.
+// account that may not see a table gets the same line, since the server hides it. Two
+// tables whose models would declare one type get neither, with a line naming both.
 TEST_F(MariaDbLink, CommandNamesEachTableWithoutColumnsAndWritesTheOthers) {
     sql(R"sql(
 DROP USER IF EXISTS 'cp_cat_blind'@'%';
@@ -315,6 +318,11 @@ GRANT SELECT ON cp_cat_a.cpcat_shared TO 'cp_cat_blind'@'%';
          support::unmatchedCause("cpcat_nosuch", "cp_cat_a") +
              support::unmatchedCause("cpcat_mixed", "cp_cat_a"),
          {"CpcatMixed.go", "CpcatNosuch.go"}},
+        {"two tables that would declare one type",
+         settings("cp_cat_a"),
+         "cpcat-dash,cpcat_shared,cpcat dash",
+         "表“cpcat-dash”、“cpcat dash”的模型同名，均未生成！\n",
+         {"CpcatNosuch.go", "CpcatShared.go"}},
         {"a table the account may not see",
          settings("").user("cp_cat_blind").password("blind_pw"),
          "cpcat_user_info,cpcat_shared",
