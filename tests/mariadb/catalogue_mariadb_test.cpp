@@ -322,6 +322,7 @@ GRANT SELECT ON cp_cat_a.cpcat_shared TO 'cp_cat_blind'@'%';
          settings("cp_cat_a"),
          "cpcat-dash,cpcat_shared,cpcat dash",
          "表“cpcat-dash”、“cpcat dash”的模型同名，均未生成！\n",
+         "",  // a failure of the model step, which has no cause line
          {"CpcatNosuch.go", "CpcatShared.go"}},
         {"a table the account may not see",
          settings("").user("cp_cat_blind").password("blind_pw"),
