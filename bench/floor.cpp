@@ -69,13 +69,19 @@ int readTable(MYSQL* mysql, std::string_view query, std::string_view name) {
     if (mysql_stmt_prepare(stmt, query.data(), query.size()) != 0) {
         return failStmt(stmt, "prepare");
     }
-    MYSQL_BIND params[1];
+    // The name for each "?" of the query.
+    MYSQL_BIND params[2];
     std::memset(params, 0, sizeof params);
     unsigned long length = name.size();
-    params[0].buffer_type = MYSQL_TYPE_STRING;
-    params[0].buffer = const_cast<char*>(name.data());
-    params[0].buffer_length = length;
-    params[0].length = &length;
+    for (MYSQL_BIND& param : params) {
+        param.buffer_type = MYSQL_TYPE_STRING;
+        param.buffer = const_cast<char*>(name.data());
+        param.buffer_length = length;
+        param.length = &length;
+    }
+    if (mysql_stmt_param_count(stmt) > std::size(params)) {
+        return failStmt(stmt, "param_count");
+    }
     if (mysql_stmt_bind_param(stmt, params) != 0 || mysql_stmt_execute(stmt) != 0) {
         return failStmt(stmt, "execute");
     }

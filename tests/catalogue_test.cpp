@@ -32,11 +32,12 @@ using support::kOpenFailed;
 using support::kPrepareFailed;
 
 constexpr const char* anyDatabaseQuery =
-    "prepare SELECT column_name, data_type, column_comment FROM (SELECT column_name, "
-    "data_type, column_comment, ORDINAL_POSITION AS position, DENSE_RANK() OVER (ORDER BY "
-    "CAST(TABLE_SCHEMA AS BINARY) IN ('information_schema', 'mysql', 'performance_schema', "
-    "'sys'), CAST(TABLE_SCHEMA AS BINARY)) AS pick FROM information_schema.COLUMNS WHERE "
-    "TABLE_NAME = ?) AS found WHERE pick = 1 ORDER BY position ";
+    "prepare SELECT c.column_name, c.data_type, c.column_comment FROM information_schema.COLUMNS "
+    "AS c JOIN (SELECT CAST(TABLE_SCHEMA AS BINARY) AS schema_name FROM "
+    "information_schema.COLUMNS WHERE TABLE_NAME = ? ORDER BY CAST(TABLE_SCHEMA AS BINARY) IN "
+    "('information_schema', 'mysql', 'performance_schema', 'sys'), CAST(TABLE_SCHEMA AS BINARY) "
+    "LIMIT 1) AS picked ON CAST(c.TABLE_SCHEMA AS BINARY) = picked.schema_name WHERE "
+    "c.TABLE_NAME = ? ORDER BY c.ORDINAL_POSITION ";
 constexpr const char* oneDatabaseQuery =
     "prepare SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS "
     "WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE() ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
@@ -87,7 +88,9 @@ TEST_F(ReadCatalogueTest, ReadsEveryNameInOrderWithRepeatedAndEmptyNames) {
     ASSERT_EQ(script_->sources, sourcesOf({"app:pw@tcp(db:3307)/?charset=utf8mb4"}));
     std::vector<std::string> expected{"connect"};
     for (const char* name : names) {
-        expected.insert(expected.end(), {anyDatabaseQuery, std::string("execute [") + name + "]",
+        // The name for each "?" of the query.
+        const std::string argument = std::string("[") + name + "]";
+        expected.insert(expected.end(), {anyDatabaseQuery, "execute " + argument + " " + argument,
                                          "close statement", "close rows"});
     }
     expected.push_back("close handle");

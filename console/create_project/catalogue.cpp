@@ -1,5 +1,6 @@
 #include "console/create_project/catalogue.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +69,11 @@ std::string_view readInline(std::string_view packed, std::size_t& pos, std::size
 
 std::string_view readField(std::string_view packed, std::size_t& pos) {
     return readInline(packed, pos, readNumber(packed, pos));
+}
+
+// The arguments of a column query: the name for each of its "?".
+std::vector<std::string> queryArguments(std::string_view query, std::string_view name) {
+    return std::vector<std::string>(std::count(query.begin(), query.end(), '?'), std::string(name));
 }
 
 // Closes the handle, which ends the conversation, and gives the failure line with its
@@ -203,7 +209,7 @@ class TableReader {
                 atTable(name, "the column query could not be prepared", statement.error()));
         }
         const tool::Expected<std::unique_ptr<sqldb::Rows>> rows =
-            (*statement)->Execute({std::string(name)});
+            (*statement)->Execute(queryArguments(query_, name));
         if (!rows) {
             return closeAndFail(db_, kConnectionFailed,
                                 atTable(name, "the column query could not be run", rows.error()));

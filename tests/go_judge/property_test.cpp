@@ -413,6 +413,11 @@ std::uint64_t numberFrom(const char* name) {
     return value == nullptr || *value == '\0' ? 0 : std::strtoull(value, nullptr, 10);
 }
 
+void reportSeed(std::uint64_t seed, const std::string& failure) {
+    ADD_FAILURE() << "seed " << seed << " fails (replay: CP_PROPERTY_SEED=" << seed << "):\n"
+                  << failure;
+}
+
 // A failing batch is judged again seed by seed, so that each failing seed is named.
 void expectPasses(const std::vector<std::uint64_t>& seeds, const std::string& judgeDir) {
     const std::string failure = judgeSeeds(seeds, judgeDir);
@@ -420,13 +425,18 @@ void expectPasses(const std::vector<std::uint64_t>& seeds, const std::string& ju
         return;
     }
     if (seeds.size() == 1) {
-        ADD_FAILURE() << "seed " << seeds[0] << " fails (replay: CP_PROPERTY_SEED=" << seeds[0]
-                      << "):\n"
-                      << failure;
+        reportSeed(seeds[0], failure);
         return;
     }
+    bool named = false;
     for (const std::uint64_t seed : seeds) {
-        expectPasses({seed}, judgeDir);
+        if (const std::string alone = judgeSeeds({seed}, judgeDir); !alone.empty()) {
+            reportSeed(seed, alone);
+            named = true;
+        }
+    }
+    if (!named) {
+        ADD_FAILURE() << "the seeds fail together, none alone:\n" << failure;
     }
 }
 

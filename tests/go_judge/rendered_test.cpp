@@ -102,7 +102,9 @@ std::vector<Table> handMadeTables() {
                   {{"id", "int", "\xE4\xB8\xBB\xE9\x94\xAE"}}};
     Table blank{"gj order items", {{"qty", "smallint", ""}}};
     Table empty{"gj_no_columns", {}};
-    return {types, hostile, readers, embedded, chinese, blank, empty};
+    // A case pair of Unicode 14, which the command's tables know and Go 1.19's do not.
+    Table newCase{"\xE2\xB1\x9Fgj_new_case", {{"\xEA\x9F\x81", "int", "old Polish o"}}};
+    return {types, hostile, readers, embedded, chinese, blank, empty, newCase};
 }
 
 TEST(GoJudge, RenderedModelsCompileAndCarryTheColumns) {

@@ -108,6 +108,20 @@ func fileStem(s string) string {
 	return strings.ReplaceAll(camel(s), "/", "_")
 }
 
+// toUpper is the simple upper case of the command's Unicode tables (ICU, Unicode 15),
+// newer than those of Go 1.19 (Unicode 13): it adds the case pairs of Unicode 14.
+func toUpper(r rune) rune {
+	switch {
+	case r == 0x2C5F:
+		return 0x2C2F
+	case r == 0xA7C1, r == 0xA7D1, r == 0xA7D7, r == 0xA7D9:
+		return r - 1
+	case r >= 0x10597 && r <= 0x105BC && r != 0x105A2 && r != 0x105B2 && r != 0x105BA:
+		return r - 0x27
+	}
+	return unicode.ToUpper(r)
+}
+
 // camel is the CamelCase name: segments between "_", empty ones dropped, each with its
 // first code point in upper case.
 func camel(s string) string {
@@ -117,7 +131,7 @@ func camel(s string) string {
 			continue
 		}
 		r, size := utf8.DecodeRuneInString(segment)
-		b.WriteRune(unicode.ToUpper(r))
+		b.WriteRune(toUpper(r))
 		b.WriteString(valid(segment[size:]))
 	}
 	return b.String()
