@@ -42,13 +42,14 @@ constexpr const char* oneDatabaseQuery =
     "prepare SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS "
     "WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE() ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
 
-// The data sources these names read as: what the client must receive for them.
-std::vector<std::optional<DataSource>> sourcesOf(std::initializer_list<const char*> dsns) {
-    std::vector<std::optional<DataSource>> sources;
+// The endpoints these names read as: what the client must receive for them.
+std::vector<std::optional<sqldb::Endpoint>> endpointsOf(std::initializer_list<const char*> dsns) {
+    std::vector<std::optional<sqldb::Endpoint>> endpoints;
     for (const char* dsn : dsns) {
-        sources.push_back(parseDsn(dsn));
+        const tool::Expected<sqldb::Endpoint> endpoint = endpointOf(dsn);
+        endpoints.push_back(endpoint ? std::optional(*endpoint) : std::nullopt);
     }
-    return sources;
+    return endpoints;
 }
 
 // The catalogue step's fixture with the scripted client.
@@ -85,7 +86,7 @@ TEST_F(ReadCatalogueTest, ReadsEveryNameInOrderWithRepeatedAndEmptyNames) {
     EXPECT_EQ(reported_, "");
     EXPECT_FALSE(failed_);
 
-    ASSERT_EQ(script_->sources, sourcesOf({"app:pw@tcp(db:3307)/?charset=utf8mb4"}));
+    ASSERT_EQ(script_->endpoints, endpointsOf({"app:pw@tcp(db:3307)/?charset=utf8mb4"}));
     std::vector<std::string> expected{"connect"};
     for (const char* name : names) {
         // The name for each "?" of the query.
@@ -105,7 +106,7 @@ TEST_F(ReadCatalogueTest, DatabaseInTheSettingsNarrowsTheQuery) {
 
     ASSERT_EQ(catalogue.size(), 1u);
     EXPECT_EQ(catalogue.unpacked(0).columns, (std::vector<Column>{{"id", "int", "主键"}}));
-    EXPECT_EQ(script_->sources, sourcesOf({"app:@tcp(db)/shop?charset=utf8mb4,utf8"}));
+    EXPECT_EQ(script_->endpoints, endpointsOf({"app:@tcp(db)/shop?charset=utf8mb4,utf8"}));
     EXPECT_EQ(script_->log,
               (std::vector<std::string>{"connect", oneDatabaseQuery, "execute [user]",
                                         "close statement", "close rows", "close handle"}));
@@ -200,7 +201,7 @@ TEST_F(ReadCatalogueTest, DriverThatGivesNoHandle) {
     EXPECT_TRUE(run("a").empty());
     EXPECT_EQ(reported_, kOpenFailed);
     EXPECT_EQ(cause_, "scripted open failure");
-    EXPECT_EQ(script_->sources.size(), 1u);
+    EXPECT_EQ(script_->endpoints.size(), 1u);
 }
 
 // What the settings file gives the driver, through the JSON reader and the name's pieces.
@@ -220,9 +221,9 @@ TEST_F(ReadCatalogueTest, SettingsFileBecomesTheDataSourceName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
         writeSettings(c.settings);
-        script_->sources.clear();
+        script_->endpoints.clear();
         run("a");
-        EXPECT_EQ(script_->sources, sourcesOf({c.dsn}));
+        EXPECT_EQ(script_->endpoints, endpointsOf({c.dsn}));
         EXPECT_EQ(reported_, "");
     }
 }
@@ -230,7 +231,7 @@ TEST_F(ReadCatalogueTest, SettingsFileBecomesTheDataSourceName) {
 TEST_F(ReadCatalogueTest, MissingSettingsFileIsCreatedEmpty) {
     fs::remove(settingsPath());
     run("a");
-    EXPECT_EQ(script_->sources, sourcesOf({":@tcp()/?charset="}));
+    EXPECT_EQ(script_->endpoints, endpointsOf({":@tcp()/?charset="}));
     ASSERT_TRUE(fs::exists(settingsPath()));
     EXPECT_EQ(fs::file_size(settingsPath()), 0u);
 }

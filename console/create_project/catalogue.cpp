@@ -262,7 +262,7 @@ tool::Expected<TablesRead> readCatalogue(sqldb::Client& client, const Settings& 
     // The user sees one fixed line per kind of failure; the access layer's words become its
     // cause, which the run shows apart from it.
     const tool::Expected<std::unique_ptr<sqldb::Handle>> opened =
-        client.Open(dataSourceFor(settings));
+        client.Open(endpointFor(settings));
     if (!opened) {
         tool::Error failure = tool::MakeError(std::string(kDatabaseConnectionFailed));
         failure.cause = opened.error().text;

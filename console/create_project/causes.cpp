@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <optional>
 
 #include "console/create_project/dsn.hpp"
 #include "internal/tool/hex.hpp"
@@ -91,7 +90,7 @@ std::vector<std::string> secretsOf(const Settings& settings) {
     if (!settings.Password.empty()) {
         secrets.push_back(settings.Password);
     }
-    const std::optional<DataSource> source = dataSourceFor(settings);
+    const tool::Expected<DataSource> source = parseDsn(formDsn(settings));
     if (source && !source->password.empty() && source->password != settings.Password) {
         secrets.push_back(source->password);
     }

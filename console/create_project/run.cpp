@@ -8,6 +8,7 @@
 
 #include "console/create_project/catalogue.hpp"
 #include "console/create_project/causes.hpp"
+#include "console/create_project/checkout.hpp"
 #include "console/create_project/models.hpp"
 #include "console/create_project/options.hpp"
 #include "console/create_project/settings.hpp"
@@ -111,7 +112,7 @@ std::string unmatchedTableCause(std::string_view name, const Settings& settings)
 // writes their models.
 Next readAndWriteModels(const Options& options, const std::string& executableDir,
                         sqldb::Client& client, FailureLines& failures) {
-    const tool::Expected<std::string> root = tool::CheckoutRoot(executableDir);
+    const tool::Expected<std::string> root = checkoutRoot(executableDir);
     if (!root) {
         return printPanicAndEnd(root.error());
     }

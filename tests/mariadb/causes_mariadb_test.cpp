@@ -64,7 +64,7 @@ TEST_F(FailureCauses, EachFailureLineSaysWhyOnStandardError) {
     const std::string address = "connect to 127.0.0.1:@PORT@: ";
     const std::string denied = "Access denied for user 'cp_test'@'127.0.0.1' (using password: ";
     const std::string emptyUser =
-        kCauseStart + "connect to 127.0.0.1:3306: the user name is empty, so nothing was sent\n";
+        kCauseStart + "connect to 127.0.0.1:3306: the user name is empty\n";
     const std::string settings = kCauseStart + "settings @SETTINGS@: ";
     const std::string closed = std::to_string(support::closedPort());
     const CauseCase cases[] = {
@@ -100,10 +100,8 @@ TEST_F(FailureCauses, EachFailureLineSaysWhyOnStandardError) {
         {"every SET NAMES entry refused", account().charset("utf8x,ucs2,").text(), "cause_t",
          kPrepareFailed,
          kCauseStart + address +
-             "no entry of Charset was accepted by SET NAMES: \"utf8x\": Unknown character set: "
-             "'utf8x' (error 1115); \"ucs2\": Variable 'character_set_client' can't be set to "
-             "the value of 'ucs2' (error 1231); \"\": not sent, as it is no plain character set "
-             "name\n",
+             "no character set of the list was accepted: Variable 'character_set_client' can't "
+             "be set to the value of 'ucs2' (error 1231)\n",
          1},
         {"a refused SET NAMES entry, then an accepted one",
          account().charset("utf8x,utf8mb4").text(), "cause_t", "", "", 0},

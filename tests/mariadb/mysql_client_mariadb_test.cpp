@@ -28,9 +28,9 @@ std::string dsn(const std::string& charset = "utf8mb4") {
            ")/?charset=" + charset;
 }
 
-// A handle of the client for the data source this name reads as.
+// A handle of the client for the endpoint this name reads as.
 std::unique_ptr<sqldb::Handle> openClient(const std::string& dsn) {
-    return support::openMysqlHandle(parseDsn(dsn));
+    return support::openMysqlHandle(endpointOf(dsn));
 }
 
 // The statement, or nullptr after a failure: most tests here look at what succeeds.
@@ -118,7 +118,10 @@ TEST(MysqlClient, ArgumentsMustMatchTheParameters) {
 
 TEST(MysqlClient, ServerRefusesTheStatement) {
     auto db = openClient(dsn());
-    EXPECT_NE(prepareError(*db, "SELECT FROM nowhere ?").find("SQL syntax"), std::string::npos);
+    // The server's error number and its message.
+    const std::string refused = prepareError(*db, "SELECT FROM nowhere ?");
+    EXPECT_NE(refused.find("SQL syntax"), std::string::npos) << refused;
+    EXPECT_TRUE(refused.ends_with(" (error 1064)")) << refused;
     // The connection serves on after a refused statement.
     auto statement = prepare(*db, "SELECT 1");
     ASSERT_NE(statement, nullptr);
@@ -188,33 +191,25 @@ TEST(MysqlClient, ClosingInAnyOrder) {
 TEST(MysqlClient, DataSourceNamesThatCannotConnect) {
     const std::string port = server().port;
     const std::string account = server().user + ":" + server().password;
-    const std::string at = "connect to 127.0.0.1:";
-    const std::string badPort = ": the port is not a number from 1 to 65535, so nothing was sent";
+    const std::string badPort = "connect: the port is not a number from 1 to 65535";
+    const std::string tried = "connect to 127.0.0.1:" + port + ": ";
     const struct {
         std::string dsn;
-        std::string error;  // why the client gave up, the cause the command shows
+        std::string error;  // why the client gave up: the cause the command shows
     } cases[] = {
         {account + "@udp(127.0.0.1:" + port + ")/?charset=utf8mb4",
-         at + port + ": the network is not tcp, so nothing was sent"},
-        {account + "@tcp(127.0.0.1:0)/?charset=utf8mb4", at + "0" + badPort},
-        {account + "@tcp(127.0.0.1:65536)/?charset=utf8mb4", at + "65536" + badPort},
-        {account + "@tcp(127.0.0.1:+" + port + ")/?charset=utf8mb4", at + "+" + port + badPort},
+         "connect: the network is not tcp"},
+        {account + "@tcp(127.0.0.1:0)/?charset=utf8mb4", badPort},
+        {account + "@tcp(127.0.0.1:65536)/?charset=utf8mb4", badPort},
+        {account + "@tcp(127.0.0.1:+" + port + ")/?charset=utf8mb4", badPort},
         {account + "@tcp(127.0.0.1:" + port + ")/?charset=%zz",
-         "connect: the data source name is not of the form user:password@tcp(host)/database"},
+         "connect: the charset parameter holds a \"%\" without two hexadecimal digits after "
+         "it"},
         {account + "@tcp(127.0.0.1:" + port + ")/?charset=utf8mb4%00",
-         at + port + ": no entry of Charset was accepted by SET NAMES: \"" +
-             std::string("utf8mb4\0", 8) + "\": not sent, as it is no plain character set name"},
-        {account + "@tcp(127.0.0.1:" + port + ")/?charset=nosuchcs,,a%20b",
-         at + port +
-             ": no entry of Charset was accepted by SET NAMES: \"nosuchcs\": Unknown character "
-             "set: 'nosuchcs' (error 1115); \"\": not sent, as it is no plain character set "
-             "name; \"a b\": not sent, as it is no plain character set name"},
-        {account + "@tcp(127.0.0.1:" + port + ")/?charset=a,b,c,d,e,f",
-         at + port +
-             ": no entry of Charset was accepted by SET NAMES: \"a\": Unknown character set: 'a' "
-             "(error 1115); \"b\": Unknown character set: 'b' (error 1115); \"c\": Unknown "
-             "character set: 'c' (error 1115); \"d\": Unknown character set: 'd' (error 1115); "
-             "and 2 more"},
+         tried + "no character set of the list is a plain name"},
+        {account + "@tcp(127.0.0.1:" + port + ")/?charset=x,y",
+         tried + "no character set of the list was accepted: Unknown character set: 'y' (error "
+                 "1115)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dsn);
@@ -222,6 +217,38 @@ TEST(MysqlClient, DataSourceNamesThatCannotConnect) {
         ASSERT_NE(db, nullptr);  // opening never connects
         EXPECT_EQ(prepareError(*db, "SELECT 1"), c.error);
         EXPECT_EQ(prepareError(*db, "SELECT 1"), c.error);  // and never tries again
+    }
+}
+
+// What a failed connection says: the address tried, the error number and the words of the
+// library or the server, never the password.
+TEST(MysqlClient, ConnectionFailuresNameTheAddressAndTheErrorButNotThePassword) {
+    const std::string closed = std::to_string(support::closedPort());
+    const std::string wrongPassword = "Wrong-pw-4711";
+    const struct {
+        std::string dsn;
+        std::string begin;  // how the error begins
+        std::string holds;  // what else it holds: the error number and the server's words
+    } cases[] = {
+        {server().user + ":" + server().password + "@tcp(127.0.0.1:" + closed + ")/?charset=utf8",
+         "connect to 127.0.0.1:" + closed + ": ", "(error 2002)"},
+        {server().user + ":" + wrongPassword + "@tcp(127.0.0.1:" + server().port +
+             ")/?charset=utf8",
+         "connect to 127.0.0.1:" + server().port + ": Access denied for user '" + server().user,
+         "(error 1045)"},
+        {server().user + ":" + server().password + "@tcp(127.0.0.1:" + server().port +
+             ")/cp_no_such_database?charset=utf8",
+         "connect to 127.0.0.1:" + server().port + ": ", "cp_no_such_database' (error 1049)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.begin);
+        auto db = openClient(c.dsn);
+        ASSERT_NE(db, nullptr);
+        const std::string error = prepareError(*db, "SELECT 1");
+        EXPECT_TRUE(error.starts_with(c.begin)) << error;
+        EXPECT_NE(error.find(c.holds), std::string::npos) << error;
+        EXPECT_EQ(error.find(server().password), std::string::npos) << error;
+        EXPECT_EQ(error.find(wrongPassword), std::string::npos) << error;
     }
 }
 
