@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,6 @@
 #include "console/create_project/dsn.hpp"
 #include "support/case_name.hpp"
 #include "support/catalogue_read.hpp"
-#include "support/checkout.hpp"
 #include "support/messages.hpp"
 #include "support/printers.hpp"
 #include "support/scripted_client.hpp"

@@ -1,7 +1,5 @@
 #include "fake_mysql/server.hpp"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,7 +8,6 @@
 #include <cerrno>
 #include <exception>
 #include <random>
-#include <stdexcept>
 #include <thread>
 
 #include "fake_mysql/wire.hpp"
