@@ -3,6 +3,7 @@
 // which statements, result sets and the handle may be closed.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "console/create_project/db.hpp"
 #include "console/create_project/dsn.hpp"
+#include "console/create_project/mysql_client.hpp"
 #include "support/mariadb_fixture.hpp"
 #include "support/mysql_handle.hpp"
 
@@ -195,7 +197,7 @@ TEST(MysqlClient, DataSourceNamesThatCannotConnect) {
     const std::string tried = "connect to 127.0.0.1:" + port + ": ";
     const struct {
         std::string dsn;
-        std::string error;  // why the client gave up, which the command never shows
+        std::string error;  // why the client gave up: the cause the command shows
     } cases[] = {
         {account + "@udp(127.0.0.1:" + port + ")/?charset=utf8mb4",
          "connect: the network is not tcp"},
@@ -250,6 +252,39 @@ TEST(MysqlClient, ConnectionFailuresNameTheAddressAndTheErrorButNotThePassword) 
         EXPECT_EQ(error.find(server().password), std::string::npos) << error;
         EXPECT_EQ(error.find(wrongPassword), std::string::npos) << error;
     }
+}
+
+// A query that takes longer than the read limit in all is read whole as long as each row
+// comes within it; a single wait beyond it ends the rows. Rows of 20 000 bytes leave the
+// server's 16 KiB network buffer one by one, each after its SLEEP.
+TEST(MysqlClient, ReadLimitBoundsEachWaitNotTheQuery) {
+    using std::chrono::seconds;
+    const create_project::ServerWaits waits{seconds(5), seconds(1), seconds(1)};
+    const auto started = std::chrono::steady_clock::now();
+    {
+        auto db = support::openMysqlHandle(endpointOf(dsn()), waits);
+        auto statement = prepare(*db,
+                                 "SELECT SLEEP(0.4), REPEAT('x', 20000) FROM (SELECT 1 UNION ALL "
+                                 "SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT "
+                                 "5 UNION ALL SELECT 6) AS six");
+        ASSERT_NE(statement, nullptr);
+        auto rows = execute(*statement, {});
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EQ(readAll(*rows).size(), 6u);
+        EXPECT_FALSE(rows->Failure());
+    }
+    EXPECT_GT(std::chrono::steady_clock::now() - started, 2 * waits.read);
+
+    auto db = support::openMysqlHandle(endpointOf(dsn()), waits);
+    auto statement = prepare(*db, "SELECT SLEEP(3), REPEAT('x', 20000)");
+    ASSERT_NE(statement, nullptr);
+    const auto waited = std::chrono::steady_clock::now();
+    auto rows = execute(*statement, {});
+    if (rows != nullptr) {
+        EXPECT_TRUE(readAll(*rows).empty());
+        EXPECT_TRUE(rows->Failure()) << "the rows ended at their end";
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - waited, seconds(3));
 }
 
 TEST(MysqlClient, HostLocalhostStillUsesTcp) {
