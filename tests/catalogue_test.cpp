@@ -150,7 +150,7 @@ struct FailureCase {
     std::size_t preparesSeen;
 };
 
-using support::PrintTo;
+using support::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by ADL
 
 class ReadCatalogueFailureTest : public ReadCatalogueTest,
                                  public testing::WithParamInterface<FailureCase> {};
