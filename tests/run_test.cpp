@@ -21,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using support::kCauseStart;
 using support::kEnd;
 using support::kExecuteFailed;
 using support::kNoOption;
@@ -96,6 +97,7 @@ TEST_P(RunOutcomeTest, PrintsItsLinesAndGivesItsStatus) {
 const auto failPrepare = [](support::Script& s) { s.failPrepareAt = 0; };
 const auto failExecute = [](support::Script& s) { s.failExecuteAt = 0; };
 const auto failOpen = [](support::Script& s) { s.openFails = true; };
+const auto failConnect = [](support::Script& s) { s.connectFails = true; };
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, RunOutcomeTest,
@@ -127,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"-table", "user,nosuch"},
                     {},
                     kStart + "表“nosuch”不存在或无权访问！\n" + kEnd,
-                    "",
+                    support::unmatchedCause("nosuch", ""),
                     false,
                     1,
                     true,
@@ -136,7 +138,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {"-table", "user"},
                     failOpen,
                     kStart + kOpenFailed + kEnd,
-                    "",
+                    kCauseStart + "scripted open failure\n",
+                    false,
+                    1,
+                    true,
+                    ""},
+        OutcomeCase{"NotConnected",
+                    {"-table", "user"},
+                    failConnect,
+                    kStart + kPrepareFailed + kEnd,
+                    kCauseStart + "scripted connect failure\n",
                     false,
                     1,
                     true,
@@ -145,7 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"-table", "user"},
                     failPrepare,
                     kStart + kPrepareFailed + kEnd,
-                    "",
+                    kCauseStart +
+                        "table \"user\": the column query could not be prepared: scripted "
+                        "prepare failure\n",
                     false,
                     1,
                     true,
@@ -154,7 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"-table", "user"},
                     failExecute,
                     kStart + kExecuteFailed + kEnd,
-                    "",
+                    kCauseStart +
+                        "table \"user\": the column query could not be run: scripted execute "
+                        "failure\n",
                     false,
                     1,
                     true,
@@ -173,6 +188,35 @@ TEST_F(RunTest, UnreadableSettingsEndTheRunInThePanicForm) {
     EXPECT_NE(r.err.find(settings), std::string::npos) << r.err;
     EXPECT_EQ(r.status, create_project::kPanicStatus);
     EXPECT_TRUE(script_->endpoints.empty());
+}
+
+// The settings file's problem is said only beside a failure line of the database step,
+// once, before the causes of those lines; a run that reads its tables says nothing of it.
+TEST_F(RunTest, SettingsProblemAccompaniesTheFailureLines) {
+    support::writeSettings(checkout_, R"({"UserName":"app","Host":"db","DbName":5})");
+    const std::string problem = kCauseStart + "settings " + support::settingsPath(checkout_) +
+                                ": the member \"DbName\" is a number, not a string, so it sets "
+                                "nothing\n";
+
+    const support::CapturedOutput fine = run({"-table", "user"});
+    EXPECT_EQ(fine.out, kStart + kEnd);
+    EXPECT_EQ(fine.err, "");
+    EXPECT_EQ(fine.status, 0);
+
+    const support::CapturedOutput unmatched = run({"-table", "a,user,b"});
+    EXPECT_EQ(unmatched.out,
+              kStart + support::unmatchedLine("a") + support::unmatchedLine("b") + kEnd);
+    EXPECT_EQ(unmatched.err,
+              problem + support::unmatchedCause("a", "") + support::unmatchedCause("b", ""));
+    EXPECT_EQ(unmatched.status, 1);
+
+    script_->failPrepareAt = script_->prepares;
+    const support::CapturedOutput failed = run({"-table", "user"});
+    EXPECT_EQ(failed.out, kStart + kPrepareFailed + kEnd);
+    EXPECT_EQ(failed.err, problem + kCauseStart +
+                              "table \"user\": the column query could not be prepared: "
+                              "scripted prepare failure\n");
+    EXPECT_EQ(failed.status, 1);
 }
 
 }  // namespace
