@@ -31,8 +31,9 @@
 #include <unordered_map>
 #include <vector>
 
-// The column queries and the list splitting, byte for byte those of the command.
+// The column queries, the wait limits and the list splitting, those of the command.
 #include "console/create_project/catalogue.hpp"
+#include "console/create_project/mysql_client.hpp"
 #include "internal/tool/split.hpp"
 
 namespace {
@@ -69,13 +70,19 @@ int readTable(MYSQL* mysql, std::string_view query, std::string_view name) {
     if (mysql_stmt_prepare(stmt, query.data(), query.size()) != 0) {
         return failStmt(stmt, "prepare");
     }
-    MYSQL_BIND params[1];
+    // The name for each "?" of the query.
+    MYSQL_BIND params[2];
     std::memset(params, 0, sizeof params);
     unsigned long length = name.size();
-    params[0].buffer_type = MYSQL_TYPE_STRING;
-    params[0].buffer = const_cast<char*>(name.data());
-    params[0].buffer_length = length;
-    params[0].length = &length;
+    for (MYSQL_BIND& param : params) {
+        param.buffer_type = MYSQL_TYPE_STRING;
+        param.buffer = const_cast<char*>(name.data());
+        param.buffer_length = length;
+        param.length = &length;
+    }
+    if (mysql_stmt_param_count(stmt) > std::size(params)) {
+        return failStmt(stmt, "param_count");
+    }
     if (mysql_stmt_bind_param(stmt, params) != 0 || mysql_stmt_execute(stmt) != 0) {
         return failStmt(stmt, "execute");
     }
@@ -224,19 +231,22 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The options of create_project's client: TCP, collation 33, restricted
-    // authentication, 4 MiB packets, no local files, no reconnect, no time limits, no TLS.
+    // authentication, 4 MiB packets, no local files, no reconnect, its wait limits, no TLS.
     const unsigned protocol = MYSQL_PROTOCOL_TCP;
     const unsigned zero = 0;
     const my_bool noReconnect = 0;
+    const auto connectLimit = static_cast<unsigned>(create_project::kServerWaits.connect.count());
+    const auto readLimit = static_cast<unsigned>(create_project::kServerWaits.read.count());
+    const auto writeLimit = static_cast<unsigned>(create_project::kServerWaits.write.count());
     mysql_optionsv(mysql, MYSQL_SET_CHARSET_NAME, "utf8");
     mysql_optionsv(mysql, MYSQL_OPT_PROTOCOL, &protocol);
     mysql_optionsv(mysql, MARIADB_OPT_RESTRICTED_AUTH, kAllowedAuth);
     mysql_optionsv(mysql, MYSQL_OPT_MAX_ALLOWED_PACKET, &kMaxPacket);
     mysql_optionsv(mysql, MYSQL_OPT_LOCAL_INFILE, &zero);
     mysql_optionsv(mysql, MYSQL_OPT_RECONNECT, &noReconnect);
-    mysql_optionsv(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &zero);
-    mysql_optionsv(mysql, MYSQL_OPT_READ_TIMEOUT, &zero);
-    mysql_optionsv(mysql, MYSQL_OPT_WRITE_TIMEOUT, &zero);
+    mysql_optionsv(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &connectLimit);
+    mysql_optionsv(mysql, MYSQL_OPT_READ_TIMEOUT, &readLimit);
+    mysql_optionsv(mysql, MYSQL_OPT_WRITE_TIMEOUT, &writeLimit);
     if (mysql_real_connect(mysql, host, argv[3], argv[4], dbName.empty() ? nullptr : argv[5], port,
                            nullptr, 0) == nullptr) {
         return fail(mysql, "connect");

@@ -32,22 +32,24 @@ using support::kOpenFailed;
 using support::kPrepareFailed;
 
 constexpr const char* anyDatabaseQuery =
-    "prepare SELECT column_name, data_type, column_comment FROM (SELECT column_name, "
-    "data_type, column_comment, ORDINAL_POSITION AS position, DENSE_RANK() OVER (ORDER BY "
-    "CAST(TABLE_SCHEMA AS BINARY) IN ('information_schema', 'mysql', 'performance_schema', "
-    "'sys'), CAST(TABLE_SCHEMA AS BINARY)) AS pick FROM information_schema.COLUMNS WHERE "
-    "TABLE_NAME = ?) AS found WHERE pick = 1 ORDER BY position ";
+    "prepare SELECT c.column_name, c.data_type, c.column_comment FROM information_schema.COLUMNS "
+    "AS c JOIN (SELECT CAST(TABLE_SCHEMA AS BINARY) AS schema_name FROM "
+    "information_schema.COLUMNS WHERE TABLE_NAME = ? ORDER BY CAST(TABLE_SCHEMA AS BINARY) IN "
+    "('information_schema', 'mysql', 'performance_schema', 'sys'), CAST(TABLE_SCHEMA AS BINARY) "
+    "LIMIT 1) AS picked ON CAST(c.TABLE_SCHEMA AS BINARY) = picked.schema_name WHERE "
+    "c.TABLE_NAME = ? ORDER BY c.ORDINAL_POSITION ";
 constexpr const char* oneDatabaseQuery =
     "prepare SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS "
     "WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE() ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
 
-// The data sources these names read as: what the client must receive for them.
-std::vector<std::optional<DataSource>> sourcesOf(std::initializer_list<const char*> dsns) {
-    std::vector<std::optional<DataSource>> sources;
+// The endpoints these names read as: what the client must receive for them.
+std::vector<std::optional<sqldb::Endpoint>> endpointsOf(std::initializer_list<const char*> dsns) {
+    std::vector<std::optional<sqldb::Endpoint>> endpoints;
     for (const char* dsn : dsns) {
-        sources.push_back(parseDsn(dsn));
+        const tool::Expected<sqldb::Endpoint> endpoint = endpointOf(dsn);
+        endpoints.push_back(endpoint ? std::optional(*endpoint) : std::nullopt);
     }
-    return sources;
+    return endpoints;
 }
 
 // The catalogue step's fixture with the scripted client.
@@ -84,10 +86,12 @@ TEST_F(ReadCatalogueTest, ReadsEveryNameInOrderWithRepeatedAndEmptyNames) {
     EXPECT_EQ(reported_, "");
     EXPECT_FALSE(failed_);
 
-    ASSERT_EQ(script_->sources, sourcesOf({"app:pw@tcp(db:3307)/?charset=utf8mb4"}));
+    ASSERT_EQ(script_->endpoints, endpointsOf({"app:pw@tcp(db:3307)/?charset=utf8mb4"}));
     std::vector<std::string> expected;
     for (const char* name : names) {
-        expected.insert(expected.end(), {anyDatabaseQuery, std::string("execute [") + name + "]",
+        // The name for each "?" of the query.
+        const std::string argument = std::string("[") + name + "]";
+        expected.insert(expected.end(), {anyDatabaseQuery, "execute " + argument + " " + argument,
                                          "close statement", "close rows"});
     }
     expected.push_back("close handle");
@@ -102,7 +106,7 @@ TEST_F(ReadCatalogueTest, DatabaseInTheSettingsNarrowsTheQuery) {
 
     ASSERT_EQ(catalogue.size(), 1u);
     EXPECT_EQ(catalogue.unpacked(0).columns, (std::vector<Column>{{"id", "int", "主键"}}));
-    EXPECT_EQ(script_->sources, sourcesOf({"app:@tcp(db)/shop?charset=utf8mb4,utf8"}));
+    EXPECT_EQ(script_->endpoints, endpointsOf({"app:@tcp(db)/shop?charset=utf8mb4,utf8"}));
     EXPECT_EQ(script_->log,
               (std::vector<std::string>{oneDatabaseQuery, "execute [user]", "close statement",
                                         "close rows", "close handle"}));
@@ -180,7 +184,7 @@ TEST_F(ReadCatalogueTest, DriverThatGivesNoHandle) {
     script_->openFails = true;
     EXPECT_TRUE(run("a").empty());
     EXPECT_EQ(reported_, kOpenFailed);
-    EXPECT_EQ(script_->sources.size(), 1u);
+    EXPECT_EQ(script_->endpoints.size(), 1u);
 }
 
 // What the settings file gives the driver, through the JSON reader and the name's pieces.
@@ -200,9 +204,9 @@ TEST_F(ReadCatalogueTest, SettingsFileBecomesTheDataSourceName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
         writeSettings(c.settings);
-        script_->sources.clear();
+        script_->endpoints.clear();
         run("a");
-        EXPECT_EQ(script_->sources, sourcesOf({c.dsn}));
+        EXPECT_EQ(script_->endpoints, endpointsOf({c.dsn}));
         EXPECT_EQ(reported_, "");
     }
 }
@@ -210,7 +214,7 @@ TEST_F(ReadCatalogueTest, SettingsFileBecomesTheDataSourceName) {
 TEST_F(ReadCatalogueTest, MissingSettingsFileIsCreatedEmpty) {
     fs::remove(settingsPath());
     run("a");
-    EXPECT_EQ(script_->sources, sourcesOf({":@tcp()/?charset="}));
+    EXPECT_EQ(script_->endpoints, endpointsOf({":@tcp()/?charset="}));
     ASSERT_TRUE(fs::exists(settingsPath()));
     EXPECT_EQ(fs::file_size(settingsPath()), 0u);
 }

@@ -26,7 +26,8 @@ std::string join(const std::vector<std::string>& lines) {
     return text;
 }
 
-// The two starter files as a new project gets them, line by line.
+// The two starter files as a new project gets them, line by line. Written out here, apart
+// from skeleton.cpp's templates, so that a changed byte there fails here.
 const std::string kEnvFile = join({
     "# MySQL 配置",
     "[mysql]",
@@ -55,6 +56,8 @@ const std::string kMainFile = join({
     "}",
 });
 
+// The usage text as the user reads it, written out apart from options.cpp's for the same
+// reason.
 std::string usage(const std::string& program) {
     return "Usage of " + program +
            ":\n"

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/create_project/dsn.hpp"
 #include "support/printers.hpp"
@@ -10,10 +12,25 @@ namespace {
 
 using namespace create_project;
 
-// DataSource compares and prints itself (support/printers.hpp), field by field.
+// Why the reader rejects a name: the words it gives, none of them taken from the name.
+constexpr std::string_view kNoSlash = "the data source name has no \"/\" before the database name";
+constexpr std::string_view kNotClosed =
+    "the address in the data source name is not closed by \")\" just before the last \"/\"";
+constexpr std::string_view kBadEscape =
+    "the charset parameter holds a \"%\" without two hexadecimal digits after it";
+
+// expected: what the name reads as; nullopt: rejected for `reason`.
 void expectParsed(std::string_view dsn, const std::optional<DataSource>& expected,
-                  const std::string& name) {
-    EXPECT_EQ(parseDsn(dsn), expected) << name << " [" << dsn << "]";
+                  std::string_view reason, const std::string& name) {
+    SCOPED_TRACE(name + " [" + std::string(dsn) + "]");
+    const tool::Expected<DataSource> got = parseDsn(dsn);
+    if (expected) {
+        ASSERT_TRUE(got) << got.error().text;
+        EXPECT_EQ(*got, *expected);
+    } else {
+        ASSERT_FALSE(got) << testing::PrintToString(*got);
+        EXPECT_EQ(got.error().text, reason);
+    }
 }
 
 TEST(FormDsn, JoinsTheNinePiecesUnchanged) {
@@ -28,6 +45,7 @@ struct SettingsCase {
     const char* name;
     Settings cfg;
     std::optional<DataSource> expected;
+    std::string_view reason = {};
 };
 
 // What the client reads back from the name formed from each group of settings.
@@ -55,8 +73,8 @@ TEST(ParseDsn, ReadsBackFormedNames) {
         {"@ in host ends the account there",
          {"u", "p", "h@x", "d", "utf8"},
          DataSource{"u", "p@tcp(h", "x)", "127.0.0.1", "3306", "d", "utf8"}},
-        {"/ in DbName rejected", {"u", "p", "h", "a/b", "utf8"}, std::nullopt},
-        {"/ in Charset rejected", {"u", "p", "h", "d", "utf8/x"}, std::nullopt},
+        {"/ in DbName rejected", {"u", "p", "h", "a/b", "utf8"}, std::nullopt, kNotClosed},
+        {"/ in Charset rejected", {"u", "p", "h", "d", "utf8/x"}, std::nullopt, kNotClosed},
         {"plus and escapes decoded",
          {"u", "p", "h", "d", "a+b%2Cc%e6%95%b0"},
          DataSource{"u", "p", "tcp", "h", "3306", "d", "a b,c\xE6\x95\xB0"}},
@@ -65,9 +83,9 @@ TEST(ParseDsn, ReadsBackFormedNames) {
         {"/ after ) in Charset moves into the address",
          {"u", "p", "h", "d", ")/x"},
          DataSource{"u", "p", "tcp", "h)/d?charset=", "3306", "x", ""}},
-        {"bad escape rejected", {"u", "p", "h", "d", "utf8%zz"}, std::nullopt},
-        {"short escape rejected", {"u", "p", "h", "d", "utf8%4"}, std::nullopt},
-        {"lone percent rejected", {"u", "p", "h", "d", "%"}, std::nullopt},
+        {"bad escape rejected", {"u", "p", "h", "d", "utf8%zz"}, std::nullopt, kBadEscape},
+        {"short escape rejected", {"u", "p", "h", "d", "utf8%4"}, std::nullopt, kBadEscape},
+        {"lone percent rejected", {"u", "p", "h", "d", "%"}, std::nullopt, kBadEscape},
         {"& begins a further parameter",
          {"u", "p", "h", "d", "utf8&timeout=1s"},
          DataSource{"u", "p", "tcp", "h", "3306", "d", "utf8"}},
@@ -103,7 +121,7 @@ TEST(ParseDsn, ReadsBackFormedNames) {
          DataSource{"u", "p", "tcp", "h)x", "1", "", "utf8"}},
     };
     for (const auto& c : cases) {
-        expectParsed(formDsn(c.cfg), c.expected, c.name);
+        expectParsed(formDsn(c.cfg), c.expected, c.reason, c.name);
     }
 }
 
@@ -111,15 +129,16 @@ struct TextCase {
     const char* name;
     std::string_view dsn;
     std::optional<DataSource> expected;
+    std::string_view reason = {};
 };
 
 // Texts the command never forms, read by the same rules.
 TEST(ParseDsn, ReadsOtherShapes) {
     const TextCase cases[] = {
-        {"no slash", "u:p@tcp(h:1)", std::nullopt},
-        {"empty text", "", std::nullopt},
-        {"address not closed before the slash", "u:p@tcp(h:1/d", std::nullopt},
-        {"open parenthesis just before the slash", "u@tcp(/d", std::nullopt},
+        {"no slash", "u:p@tcp(h:1)", std::nullopt, kNoSlash},
+        {"empty text", "", std::nullopt, kNoSlash},
+        {"address not closed before the slash", "u:p@tcp(h:1/d", std::nullopt, kNotClosed},
+        {"open parenthesis just before the slash", "u@tcp(/d", std::nullopt, kNotClosed},
         {"no account", "tcp(h:1)/d", DataSource{"", "", "tcp", "h", "1", "d", ""}},
         {"account without colon", "u@tcp(h:1)/d", DataSource{"u", "", "tcp", "h", "1", "d", ""}},
         {"no address at all", "u@tcp/d", DataSource{"u", "", "tcp", "127.0.0.1", "3306", "d", ""}},
@@ -135,8 +154,62 @@ TEST(ParseDsn, ReadsOtherShapes) {
          DataSource{"u", "", "tcp", "h", "1", "d", ""}},
     };
     for (const auto& c : cases) {
-        expectParsed(c.dsn, c.expected, c.name);
+        expectParsed(c.dsn, c.expected, c.reason, c.name);
     }
+}
+
+struct EndpointCase {
+    const char* name;
+    std::string_view dsn;
+    std::optional<sqldb::Endpoint> expected;
+    std::string_view reason = {};
+};
+
+// The endpoint a client is handed: checked once, the port a number, the character sets a
+// list; a name it cannot be formed from gives the reason, which never holds the password.
+TEST(EndpointOf, ChecksThePortAndNetworkOnceAndSplitsTheCharsets) {
+    const std::string_view badPort = "the port is not a number from 1 to 65535";
+    const EndpointCase cases[] = {
+        {"the example", "app:Secret-pw@tcp(db:3307)/shop?charset=utf8mb4,utf8",
+         sqldb::Endpoint{"db", 3307, "app", "Secret-pw", "shop", {"utf8mb4", "utf8"}}},
+        {"default address", ":Secret-pw@tcp()/?charset=",
+         sqldb::Endpoint{"127.0.0.1", 3306, "", "Secret-pw", "", {""}}},
+        {"empty entries kept in place", "u:Secret-pw@tcp(h:1)/?charset=,a,,b,",
+         sqldb::Endpoint{"h", 1, "u", "Secret-pw", "", {"", "a", "", "b", ""}}},
+        {"no charset parameter", "u:Secret-pw@tcp(h:1)/d",
+         sqldb::Endpoint{"h", 1, "u", "Secret-pw", "d", {""}}},
+        {"highest port", "u:Secret-pw@tcp([::1]:65535)/",
+         sqldb::Endpoint{"::1", 65535, "u", "Secret-pw", "", {""}}},
+        {"port 0", "u:Secret-pw@tcp(h:0)/", std::nullopt, badPort},
+        {"port beyond 65535", "u:Secret-pw@tcp(h:65536)/", std::nullopt, badPort},
+        {"empty port", "u:Secret-pw@tcp(h:)/", std::nullopt, badPort},
+        {"port with a sign", "u:Secret-pw@tcp(h:+1)/", std::nullopt, badPort},
+        {"port with a blank", "u:Secret-pw@tcp(h: 1)/", std::nullopt, badPort},
+        {"port not a number", "u:Secret-pw@tcp(h:x)/", std::nullopt, badPort},
+        {"other network", "u:Secret-pw@udp(h:1)/", std::nullopt, "the network is not tcp"},
+        {"rejected name", "u:Secret-pw@tcp(h:1)/?charset=%zz", std::nullopt, kBadEscape},
+        {"name without slash", "u:Secret-pw@tcp(h:1)", std::nullopt, kNoSlash},
+    };
+    for (const EndpointCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tool::Expected<sqldb::Endpoint> got = endpointOf(c.dsn);
+        if (c.expected) {
+            ASSERT_TRUE(got) << got.error().text;
+            EXPECT_EQ(*got, *c.expected);
+        } else {
+            ASSERT_FALSE(got) << testing::PrintToString(*got);
+            EXPECT_EQ(got.error().text, c.reason);
+            EXPECT_EQ(got.error().text.find("Secret"), std::string::npos);
+        }
+    }
+}
+
+// The settings reach the endpoint through the name formed from them.
+TEST(EndpointFor, IsTheEndpointOfTheFormedName) {
+    const Settings settings{"app", "pw", "db:3307", "shop", "utf8mb4,utf8"};
+    const tool::Expected<sqldb::Endpoint> got = endpointFor(settings);
+    ASSERT_TRUE(got) << got.error().text;
+    EXPECT_EQ(*got, (sqldb::Endpoint{"db", 3307, "app", "pw", "shop", {"utf8mb4", "utf8"}}));
 }
 
 }  // namespace

@@ -204,62 +204,6 @@ TEST_F(FilesTest, LostWorkingDirectoryIsTheError) {
     EXPECT_EQ(valueOf(tool::ExecutableDir("/opt/x/create_project")), "/opt/x");
 }
 
-TEST(CheckoutRoot, EndsWithTheLastMarker) {
-    const struct {
-        const char* argumentZero;
-        const char* root;
-    } cases[] = {
-        {"/home/dev/morvane_pluxo/console/create_project/create_project",
-         "/home/dev/morvane_pluxo"},
-        {"/a/morvane_pluxo/b/morvane_pluxo/console/create_project/cp",
-         "/a/morvane_pluxo/b/morvane_pluxo"},
-        {"/x/morvane_pluxo/cp", "/x/morvane_pluxo"},
-        // The whole element that holds the last marker: a directory on the way.
-        {"/x/morvane_pluxo2/bin/cp", "/x/morvane_pluxo2"},
-        {"/x/morvane_pluxo_v2/console/create_project/cp", "/x/morvane_pluxo_v2"},
-        {"/x/morvane_pluxo-feature/console/create_project/cp", "/x/morvane_pluxo-feature"},
-        {"/x/old_morvane_pluxo/bin/cp", "/x/old_morvane_pluxo"},
-        {"/x/morvane_pluxo_v2/morvane_pluxo/cp", "/x/morvane_pluxo_v2/morvane_pluxo"},
-        {"/x/morvane_pluxo/a/morvane_pluxo_v2/b/cp", "/x/morvane_pluxo/a/morvane_pluxo_v2"},
-        {"/x/morvane_pluxomorvane_pluxo/b/cp", "/x/morvane_pluxomorvane_pluxo"},
-        {"/x/we\\ird/morvane_pluxo/cp", "/x/we\\ird/morvane_pluxo"},
-        // No marker: a checkout cloned under another name still has the command's directory.
-        {"/src/pluxo/console/create_project/create_project", "/src/pluxo"},
-        {"/x/Morvane_Pluxo/console/create_project/cp", "/x/Morvane_Pluxo"},
-        {"/console/create_project/create_project", ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(valueOf(tool::CheckoutRoot(*tool::ExecutableDir(c.argumentZero))), c.root)
-            << c.argumentZero;
-    }
-}
-
-TEST(CheckoutRoot, OutsideAnyCheckoutIsAnErrorWithItsTrace) {
-    const struct {
-        const char* argumentZero;
-        const char* dir;
-    } cases[] = {
-        {"/opt/bin/create_project", "/opt/bin"},
-        {"/x/Morvane_Pluxo/bin/cp", "/x/Morvane_Pluxo/bin"},
-        {"/src/pluxo/console/create_project/bin/cp", "/src/pluxo/console/create_project/bin"},
-    };
-    for (const auto& c : cases) {
-        const tool::Expected<std::string> root =
-            tool::CheckoutRoot(*tool::ExecutableDir(c.argumentZero));
-        ASSERT_FALSE(root) << c.argumentZero;
-        const std::string printed = panicText(root.error());
-        EXPECT_TRUE(matches(
-            printed,
-            "^panic: the executable must lie inside a checkout of the code base .*not in \"" +
-                quoted(c.dir) + "\"\n"))
-            << c.argumentZero;
-        EXPECT_TRUE(matches(
-            printed,
-            "\t\tinternal/tool/files\\.cpp:[0-9]+\n\t[^\n]*\n\t\ttests/files_test\\.cpp:[0-9]+\n$"))
-            << printed;
-    }
-}
-
 TEST_F(FilesTest, ExistsFollowsLinks) {
     fs::create_directories(path("dir"));
     put("file", "x");
@@ -345,18 +289,31 @@ TEST_F(FilesTest, WriteFileLeavesExactlyTheData) {
     EXPECT_EQ(contents("big"), big);
 }
 
-TEST_F(FilesTest, ReadFileReturnsContentOrCreatesAnEmptyFile) {
+// Reading never creates or changes anything; a missing file is made empty only when asked.
+TEST_F(FilesTest, ReadFileOnlyReadsAndAMissingFileIsMadeOnlyOnRequest) {
     put("text", std::string("x\0y\n", 4));
     EXPECT_EQ(valueOf(tool::ReadFile(path("text"))), std::string("x\0y\n", 4));
-
     put("empty", "");
     EXPECT_EQ(valueOf(tool::ReadFile(path("empty"))), "");
-    EXPECT_EQ(contents("empty"), "");
+    EXPECT_EQ(valueOf(tool::ReadFile(path("missing"))),
+              "error: open " + path("missing") + ": no such file or directory");
+    EXPECT_FALSE(fs::exists(path("missing")));
 
-    EXPECT_EQ(valueOf(tool::ReadFile(path("missing"))), "");
-    EXPECT_TRUE(fs::is_regular_file(path("missing")));
+    const struct {
+        const char* rel;
+        std::string result;  // "made", "left" or the error's text
+        std::string after;
+    } cases[] = {
+        {"missing", "made", ""},
+        {"text", "left", std::string("x\0y\n", 4)},
+        {"nodir/f", "open " + path("nodir/f") + ": no such file or directory", "(unreadable)"},
+    };
+    for (const auto& c : cases) {
+        const tool::Expected<bool> made = tool::CreateEmptyFileIfMissing(path(c.rel));
+        EXPECT_EQ(made ? (*made ? "made" : "left") : made.error().text, c.result) << c.rel;
+        EXPECT_EQ(contents(c.rel), c.after) << c.rel;
+    }
     EXPECT_EQ(bits("missing"), 0644u);  // 0666 less the mask 022
-    EXPECT_EQ(contents("missing"), "");
 }
 
 TEST_F(FilesTest, FileOperationFailuresAreErrors) {

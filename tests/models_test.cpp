@@ -12,6 +12,7 @@
 #include "internal/tool/files.hpp"
 #include "internal/tool/utf8.hpp"
 #include "support/checkout.hpp"
+#include "support/processor_time.hpp"
 
 namespace {
 
@@ -378,9 +379,9 @@ TEST(RenderModel, RepeatSuffixNeverMeetsAnotherFieldName) {
 TEST(RenderModel, ManyRepeatsOfOneNameRenderQuickly) {
     std::vector<Column> columns = {{"x 3", "int", ""}};
     columns.resize(40001, {"x", "int", ""});
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = support::threadProcessorTime();
     const std::string text = renderModel("t", columns);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(support::threadProcessorTime() - start, std::chrono::seconds(5));
     // "X_3" is taken by the first column, so the repeats of "X" are X_2, X_4 ... X_40001.
     EXPECT_NE(text.find("\n\tX_3    int"), std::string::npos);
     EXPECT_NE(text.find("\n\tX_2    int"), std::string::npos);

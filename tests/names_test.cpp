@@ -65,6 +65,8 @@ TEST(StringToCamel, ConvertsSegmentByFirstCodePoint) {
     }
 }
 
+// The entries are written out by hand, not read from names.cpp, so that a wrong entry
+// there fails here.
 TEST(TypeForMysqlToGo, HoldsTheFixedTable) {
     EXPECT_EQ(typeForMysqlToGo.size(), 34u);
     const std::pair<const char*, const char*> hits[] = {

@@ -88,7 +88,7 @@ TEST_P(RunOutcomeTest, PrintsItsLinesAndGivesItsStatus) {
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.err + (c.usage ? create_project::usageText(checkout_.binary()) : ""));
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(!script_->sources.empty(), c.clientAsked);
+    EXPECT_EQ(!script_->endpoints.empty(), c.clientAsked);
     EXPECT_EQ(exists("models/User.go"), c.model == "models/User.go");
     EXPECT_EQ(exists("shop/models/User.go"), c.model == "shop/models/User.go");
 }
@@ -172,7 +172,7 @@ TEST_F(RunTest, UnreadableSettingsEndTheRunInThePanicForm) {
     EXPECT_EQ(r.err.rfind("panic: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find(settings), std::string::npos) << r.err;
     EXPECT_EQ(r.status, create_project::kPanicStatus);
-    EXPECT_TRUE(script_->sources.empty());
+    EXPECT_TRUE(script_->endpoints.empty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "console/create_project/settings.hpp"
 #include "support/printers.hpp"
+#include "support/processor_time.hpp"
 
 namespace {
 
@@ -291,7 +292,7 @@ TEST(DecodeSettings, NestingDeeperThanTenThousandIsInvalid) {
 // Hostile sizes: these would exhaust the stack of a recursive reader or take minutes in a
 // quadratic one. The time bound is loose on purpose; a linear pass takes milliseconds.
 TEST(DecodeSettings, HostileSizesStayLinearAndBounded) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = support::threadProcessorTime();
     const std::string spaces(4 << 20, ' ');
     EXPECT_EQ(settingsOf(spaces + "{\"Host\":" + spaces + "\"a\"" + spaces + "}" + spaces),
               withHost("a"));
@@ -303,7 +304,7 @@ TEST(DecodeSettings, HostileSizesStayLinearAndBounded) {
         settingsOf("{\"Host\":\"" + big + "\",\"" + big + "\":1}");
     ASSERT_TRUE(bigHost);
     EXPECT_EQ(bigHost->Host.size(), big.size() * kFffd.size());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_LT(support::threadProcessorTime() - start, std::chrono::seconds(20));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "console/create_project/catalogue.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -66,6 +67,11 @@ std::string_view readInline(std::string_view packed, std::size_t& pos, std::size
 
 std::string_view readField(std::string_view packed, std::size_t& pos) {
     return readInline(packed, pos, readNumber(packed, pos));
+}
+
+// The arguments of a column query: the name for each of its "?".
+std::vector<std::string> queryArguments(std::string_view query, std::string_view name) {
+    return std::vector<std::string>(std::count(query.begin(), query.end(), '?'), std::string(name));
 }
 
 // Closes the handle, which ends the conversation, and gives the failure line; the caller
@@ -182,7 +188,7 @@ tool::Expected<TablesRead> readCatalogue(sqldb::Client& client, const Settings& 
     // The access layer's own words stay unshown: the user sees one fixed line per kind of
     // failure, and the settings' secrets never reach the output.
     const tool::Expected<std::unique_ptr<sqldb::Handle>> opened =
-        client.Open(dataSourceFor(settings));
+        client.Open(endpointFor(settings));
     if (!opened) {
         return tool::MakeError(std::string(kDatabaseConnectionFailed));
     }
@@ -192,13 +198,14 @@ tool::Expected<TablesRead> readCatalogue(sqldb::Client& client, const Settings& 
     std::unordered_set<std::string_view> unmatched;  // each told once, however often given
     bool rowsLost = false;
     for (const std::string_view name : tableNames) {
-        const tool::Expected<std::unique_ptr<sqldb::Statement>> statement =
-            db.Prepare(oneDatabase ? kColumnQueryOneDatabase : kColumnQueryAnyDatabase);
+        const std::string_view query =
+            oneDatabase ? kColumnQueryOneDatabase : kColumnQueryAnyDatabase;
+        const tool::Expected<std::unique_ptr<sqldb::Statement>> statement = db.Prepare(query);
         if (!statement) {
             return closeAndFail(db, kTableInfoNotRead);
         }
         const tool::Expected<std::unique_ptr<sqldb::Rows>> rows =
-            (*statement)->Execute({std::string(name)});
+            (*statement)->Execute(queryArguments(query, name));
         if (!rows) {
             return closeAndFail(db, kConnectionFailed);
         }

@@ -81,20 +81,24 @@ class Catalogue {
     std::vector<std::string> sharedTexts_;
 };
 
-// The column query for each table name. Without a database in the settings, the columns
-// of one database that holds the table: the first by name, the server's own schemas only
-// when no other database has it, so that shop.user and shop_test.user never mix (nor
-// mysql.user with either). The ranking works on the rows of the one name, which the
-// server looks up by that name alone; the order is asked for because the information
-// schema promises none.
+// The column query for each table name; every "?" stands for the name. Without a database
+// in the settings, the columns of one database that holds the table: the first by name,
+// the server's own schemas only when no other database has it, so that shop.user and
+// shop_test.user never mix (nor mysql.user with either). The derived table picks that
+// database with ORDER BY and LIMIT, which every server takes (MySQL 5.7 and MariaDB 10.1
+// have no window functions), and both lookups name the table by a constant, for which the
+// information schema reads that one table instead of every table of every database. Schema
+// names are compared as bytes, as the server tells them apart. The order is asked for
+// because the information schema promises none.
 inline constexpr std::string_view kColumnQueryAnyDatabase =
-    " SELECT column_name, data_type, column_comment FROM ("
-    "SELECT column_name, data_type, column_comment, ORDINAL_POSITION AS position,"
-    " DENSE_RANK() OVER (ORDER BY CAST(TABLE_SCHEMA AS BINARY) IN"
+    " SELECT c.column_name, c.data_type, c.column_comment"
+    " FROM information_schema.COLUMNS AS c JOIN ("
+    "SELECT CAST(TABLE_SCHEMA AS BINARY) AS schema_name FROM information_schema.COLUMNS"
+    " WHERE TABLE_NAME = ? ORDER BY CAST(TABLE_SCHEMA AS BINARY) IN"
     " ('information_schema', 'mysql', 'performance_schema', 'sys'),"
-    " CAST(TABLE_SCHEMA AS BINARY)) AS pick"
-    " FROM information_schema.COLUMNS WHERE TABLE_NAME = ?) AS found"
-    " WHERE pick = 1 ORDER BY position ";
+    " CAST(TABLE_SCHEMA AS BINARY) LIMIT 1) AS picked"
+    " ON CAST(c.TABLE_SCHEMA AS BINARY) = picked.schema_name"
+    " WHERE c.TABLE_NAME = ? ORDER BY c.ORDINAL_POSITION ";
 // With a database in the settings, only its table: a name also present elsewhere (the
 // server's own mysql.user, say) must not add its columns. The server names the database
 // the connection uses itself; a name sent as a parameter would be read in the character

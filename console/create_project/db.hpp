@@ -1,18 +1,33 @@
 #pragma once
 // A small database access layer: a client handed to whoever reads the database, a handle
 // that connects on its first prepare, prepared statements with text arguments, and result
-// sets read row by row. A failed call hands back its error (the library's or the server's
-// own words, for tests and debugging); the caller decides what, if anything, it reports.
+// sets read row by row. A failed call hands back its error: the library's or the server's
+// error number and words, for a connection after the address it tried, never the password;
+// the caller decides what, if anything, it reports.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "console/create_project/dsn.hpp"
 #include "internal/tool/expected.hpp"
 
 namespace sqldb {
+
+// Where a client connects and as whom, checked once by whoever forms it: the port is a
+// number and the character sets a list, so that no client reads a text again.
+struct Endpoint {
+    std::string host;        // a host name or address, without brackets
+    std::uint16_t port = 0;  // from 1 to 65535
+    std::string user;
+    std::string password;
+    std::string database;  // empty: no default database
+    // Tried in order with SET NAMES until the server accepts one; entries may be empty.
+    std::vector<std::string> charsets;
+
+    friend bool operator==(const Endpoint&, const Endpoint&) = default;
+};
 
 // One row: a value per column, nullopt for SQL NULL.
 using Row = std::vector<std::optional<std::string>>;
@@ -58,11 +73,12 @@ class Handle {
 class Client {
   public:
     virtual ~Client() = default;
-    // A handle for the data source, not yet connected; an error when the client cannot make
-    // one. A source the settings' reader rejected (nullopt) gives a handle whose first
-    // prepare fails, like any connection that cannot be made.
+    // A handle for the endpoint, not yet connected; an error when the client cannot make
+    // one. An endpoint that could not be formed (the data source name's reader rejected the
+    // name, or its port or network) gives a handle whose first prepare fails with that
+    // reason, like any connection that cannot be made.
     virtual tool::Expected<std::unique_ptr<Handle>> Open(
-        const std::optional<create_project::DataSource>& source) = 0;
+        const tool::Expected<Endpoint>& endpoint) = 0;
 };
 
 }  // namespace sqldb

@@ -1,8 +1,12 @@
 #include "console/create_project/dsn.hpp"
 
+#include <charconv>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 
 #include "internal/tool/hex.hpp"
+#include "internal/tool/split.hpp"
 
 namespace create_project {
 
@@ -52,6 +56,9 @@ std::optional<HostPort> splitHostPort(std::string_view address) {
     return HostPort{host, address.substr(colon + 1)};
 }
 
+constexpr std::string_view kBadEscape =
+    "the charset parameter holds a \"%\" without two hexadecimal digits after it";
+
 // Decodes a URL query component: "+" is a blank, "%XX" a byte; any other "%" fails.
 std::optional<std::string> queryUnescape(std::string_view text) {
     std::string out;
@@ -79,7 +86,7 @@ std::optional<std::string> queryUnescape(std::string_view text) {
 }
 
 // Reads "name=value&..." into ds; only charset is taken, the rest is ignored.
-bool readParameters(std::string_view params, DataSource& ds) {
+tool::Expected<void> readParameters(std::string_view params, DataSource& ds) {
     while (true) {
         const std::size_t amp = params.find('&');
         const std::string_view piece = params.substr(0, amp);
@@ -87,15 +94,27 @@ bool readParameters(std::string_view params, DataSource& ds) {
         if (eq != std::string_view::npos && piece.substr(0, eq) == "charset") {
             auto value = queryUnescape(piece.substr(eq + 1));
             if (!value) {
-                return false;
+                return tool::MakeError(std::string(kBadEscape));
             }
             ds.charset = std::move(*value);
         }
         if (amp == std::string_view::npos) {
-            return true;
+            return {};
         }
         params.remove_prefix(amp + 1);
     }
+}
+
+// A TCP port as decimal digits from 1 to 65535; port 0 would let a client library choose
+// a default of its own.
+std::optional<std::uint16_t> tcpPort(std::string_view text) {
+    unsigned value = 0;
+    const char* end = text.data() + text.size();
+    auto [next, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || next != end || value == 0 || value > 65535) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint16_t>(value);
 }
 
 }  // namespace
@@ -116,10 +135,11 @@ std::string formDsn(const Settings& settings) {
     return dsn;
 }
 
-std::optional<DataSource> parseDsn(std::string_view dsn) {
+tool::Expected<DataSource> parseDsn(std::string_view dsn) {
     const std::size_t slash = dsn.rfind('/');
     if (slash == std::string_view::npos) {
-        return std::nullopt;  // every name the command forms has one
+        // Every name the command forms has one.
+        return tool::MakeError("the data source name has no \"/\" before the database name");
     }
     DataSource ds;
     const std::string_view front = dsn.substr(0, slash);
@@ -140,7 +160,9 @@ std::optional<DataSource> parseDsn(std::string_view dsn) {
     ds.network = server.substr(0, paren);
     if (paren != std::string_view::npos) {
         if (server.back() != ')') {
-            return std::nullopt;  // the address must be closed just before the "/"
+            return tool::MakeError(
+                "the address in the data source name is not closed by \")\" just before "
+                "the last \"/\"");
         }
         address = server.substr(paren + 1, server.size() - paren - 2);
     }
@@ -164,14 +186,37 @@ std::optional<DataSource> parseDsn(std::string_view dsn) {
     const std::string_view back = dsn.substr(slash + 1);
     const std::size_t question = back.find('?');
     ds.dbName = back.substr(0, question);
-    if (question != std::string_view::npos && !readParameters(back.substr(question + 1), ds)) {
-        return std::nullopt;
+    if (question != std::string_view::npos) {
+        if (tool::Expected<void> read = readParameters(back.substr(question + 1), ds); !read) {
+            return read.error();
+        }
     }
     return ds;
 }
 
-std::optional<DataSource> dataSourceFor(const Settings& settings) {
-    return parseDsn(formDsn(settings));
+tool::Expected<sqldb::Endpoint> endpointOf(std::string_view dsn) {
+    tool::Expected<DataSource> source = parseDsn(dsn);
+    if (!source) {
+        return source.error();
+    }
+    if (source->network != "tcp") {
+        return tool::MakeError("the network is not tcp");
+    }
+    const std::optional<std::uint16_t> port = tcpPort(source->port);
+    if (!port) {
+        return tool::MakeError("the port is not a number from 1 to 65535");
+    }
+    sqldb::Endpoint endpoint{std::move(source->host),   *port,
+                             std::move(source->user),   std::move(source->password),
+                             std::move(source->dbName), {}};
+    for (const std::string_view charset : tool::SplitAtCommas(source->charset)) {
+        endpoint.charsets.emplace_back(charset);
+    }
+    return endpoint;
+}
+
+tool::Expected<sqldb::Endpoint> endpointFor(const Settings& settings) {
+    return endpointOf(formDsn(settings));
 }
 
 }  // namespace create_project

@@ -2,11 +2,11 @@
 // speaks the protocol, this file only configures it and maps its calls to the layer.
 #include "console/create_project/mysql_client.hpp"
 
+#include <errmsg.h>
 #include <mysql.h>
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -14,8 +14,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "internal/tool/split.hpp"
 
 namespace create_project {
 
@@ -54,18 +52,6 @@ bool plainCharsetName(std::string_view entry) {
     });
 }
 
-// A TCP port as decimal digits; 0 is refused too, since Connector/C would replace it with a
-// default taken from its environment.
-std::optional<unsigned> tcpPort(std::string_view text) {
-    unsigned value = 0;
-    const char* end = text.data() + text.size();
-    auto [next, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || next != end || value == 0 || value > 65535) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 bool hasNul(std::string_view text) {
     return text.find('\0') != std::string_view::npos;
 }
@@ -74,17 +60,53 @@ bool hasNul(std::string_view text) {
 // at a NUL, an empty user name becomes the process's login name ("root" for root), and longer
 // names are cut to its buffers. Sent changed, they could log in to an account or database
 // that the settings never named.
-bool sentAsGiven(const DataSource& source) {
-    return !source.user.empty() && source.user.size() <= USERNAME_LENGTH &&
-           source.dbName.size() <= NAME_LEN && !hasNul(source.user) && !hasNul(source.password) &&
-           !hasNul(source.host) && !hasNul(source.dbName);
+bool sentAsGiven(const sqldb::Endpoint& endpoint) {
+    return endpoint.user.size() <= USERNAME_LENGTH && endpoint.database.size() <= NAME_LEN &&
+           !hasNul(endpoint.user) && !hasNul(endpoint.password) && !hasNul(endpoint.host) &&
+           !hasNul(endpoint.database);
+}
+
+// "host:port" as connected to, the host in brackets when it holds ":".
+std::string addressOf(const sqldb::Endpoint& endpoint) {
+    const std::string port = std::to_string(endpoint.port);
+    if (endpoint.host.find(':') != std::string::npos) {
+        return "[" + endpoint.host + "]:" + port;
+    }
+    return endpoint.host + ":" + port;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// The library's or the server's words for a failed call, with the error number; when the
+// call lasted its whole limit, also that the server sent nothing for that long (Connector/C
+// reports a wait that reached its limit as a lost connection, like a closed one).
+std::string inTheirWords(const char* words, unsigned number, Clock::time_point started,
+                         std::chrono::seconds limit) {
+    std::string text = words != nullptr && *words != '\0' ? words : "no message";
+    if (number != 0) {
+        text += " (error " + std::to_string(number) + ")";
+    }
+    if (number == CR_SERVER_LOST && Clock::now() - started >= limit) {
+        text += ": nothing came from the server for " + std::to_string(limit.count()) + " s";
+    }
+    return text;
+}
+
+std::string connectionError(MYSQL* mysql, Clock::time_point started, std::chrono::seconds limit) {
+    return inTheirWords(mysql_error(mysql), mysql_errno(mysql), started, limit);
+}
+
+std::string statementError(MYSQL_STMT* stmt, Clock::time_point started,
+                           std::chrono::seconds limit) {
+    return inTheirWords(mysql_stmt_error(stmt), mysql_stmt_errno(stmt), started, limit);
 }
 
 // One connection, shared by the handle and everything prepared on it.
 struct Connection {
     MYSQL* mysql = nullptr;
+    ServerWaits waits;
 
-    Connection() = default;
+    explicit Connection(const ServerWaits& limits) : waits(limits) {}
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection() { close(); }
@@ -154,62 +176,67 @@ bool keepAlive(MYSQL* mysql) {
     return setsockopt(socket, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) == 0;
 }
 
-// Sends "SET NAMES <entry>" for each entry of the list until the server accepts one.
-bool setNames(MYSQL* mysql, std::string_view charsets) {
-    for (const std::string_view entry : tool::SplitAtCommas(charsets)) {
-        if (plainCharsetName(entry)) {
-            const std::string query = "SET NAMES " + std::string(entry);
-            if (mysql_real_query(mysql, query.data(), query.size()) == 0) {
-                return true;
-            }
+// Sends "SET NAMES <entry>" for each entry of the list until the server accepts one;
+// otherwise an error with the server's words for the last entry it refused. A connection
+// that fails on the way (the library's own errors) ends the list there.
+tool::Expected<void> setNames(MYSQL* mysql, const std::vector<std::string>& charsets,
+                              const ServerWaits& waits) {
+    std::string lastRefusal;
+    for (const std::string& entry : charsets) {
+        if (!plainCharsetName(entry)) {
+            continue;
+        }
+        const std::string query = "SET NAMES " + entry;
+        const Clock::time_point started = Clock::now();
+        if (mysql_real_query(mysql, query.data(), query.size()) == 0) {
+            return {};
+        }
+        lastRefusal = connectionError(mysql, started, waits.read);
+        if (mysql_errno(mysql) >= CR_MIN_ERROR) {
+            return tool::MakeError(query + ": " + lastRefusal);
         }
     }
-    return false;
+    if (lastRefusal.empty()) {
+        return tool::MakeError("no character set of the list is a plain name");
+    }
+    return tool::MakeError("no character set of the list was accepted: " + lastRefusal);
 }
 
-// Why no connection is tried for this source at all; empty when one may be.
-std::string_view refusedSource(const std::optional<DataSource>& source) {
-    if (!source) {
-        return "the data source name is not of the form user:password@tcp(host)/database";
+// Whether Connector/C may be given the endpoint at all; the error says why not.
+tool::Expected<void> acceptedByTheLibrary(const sqldb::Endpoint& endpoint) {
+    if (endpoint.user.empty()) {
+        // Connector/C would log in as the process's user.
+        return tool::MakeError("the user name is empty");
     }
-    if (source->network != "tcp") {
-        return "the network is not tcp";
-    }
-    if (!tcpPort(source->port)) {
-        return "the port is not a number from 1 to 65535";
-    }
-    if (source->user.empty()) {
-        return "the user name is empty";  // Connector/C would log in as the process's user
-    }
-    if (!sentAsGiven(*source)) {
-        return "the user, password, host or database would not reach the server as given";
+    if (!sentAsGiven(endpoint)) {
+        return tool::MakeError(
+            "the user, password, host or database would not reach the server as given");
     }
     // A "/" in the host would select a Connector/C connection plugin ("scheme://") instead
     // of a TCP address.
-    if (source->host.find('/') != std::string::npos) {
-        return "the host holds a \"/\"";
+    if (endpoint.host.find('/') != std::string::npos) {
+        return tool::MakeError("the host holds a \"/\"");
     }
     return {};
 }
 
 // The whole conversation up to the first statement.
-tool::Expected<std::shared_ptr<Connection>> connect(const std::optional<DataSource>& source,
-                                                    const ServerWaits& waits) {
-    if (const std::string_view refused = refusedSource(source); !refused.empty()) {
-        return tool::MakeError(std::string(refused));
-    }
-    auto connection = std::make_shared<Connection>();
+// The conversation up to the first statement; its errors name the address tried.
+tool::Expected<std::shared_ptr<Connection>> connectTo(const sqldb::Endpoint& endpoint,
+                                                      const ServerWaits& waits) {
+    auto connection = std::make_shared<Connection>(waits);
     connection->mysql = configuredClient(waits);
     if (connection->mysql == nullptr) {
         return tool::MakeError("the MySQL client could not be set up");
     }
     MYSQL* mysql = connection->mysql;
-    const char* database = source->dbName.empty() ? nullptr : source->dbName.c_str();
+    const char* database = endpoint.database.empty() ? nullptr : endpoint.database.c_str();
+    const Clock::time_point started = Clock::now();
     // The connection's destructor sends COM_QUIT when connected.
-    if (mysql_real_connect(mysql, source->host.c_str(), source->user.c_str(),
-                           source->password.c_str(), database, *tcpPort(source->port), nullptr,
+    if (mysql_real_connect(mysql, endpoint.host.c_str(), endpoint.user.c_str(),
+                           endpoint.password.c_str(), database, endpoint.port, nullptr,
                            0) == nullptr) {
-        return tool::MakeError(mysql_error(mysql));
+        return tool::MakeError(connectionError(mysql, started, waits.connect));
     }
     if (mysql_get_ssl_cipher(mysql) != nullptr) {
         return tool::MakeError("the connection uses TLS, which was never asked for");
@@ -217,8 +244,26 @@ tool::Expected<std::shared_ptr<Connection>> connect(const std::optional<DataSour
     if (!keepAlive(mysql)) {
         return tool::MakeError("TCP keep-alive could not be switched on");
     }
-    if (!setNames(mysql, source->charset)) {
-        return tool::MakeError("no character set of the list was accepted");
+    if (tool::Expected<void> named = setNames(mysql, endpoint.charsets, waits); !named) {
+        return named.error();
+    }
+    return connection;
+}
+
+// A connection for the endpoint, or why none was made: the reason the endpoint could not
+// be formed, or the address tried and what went wrong there.
+tool::Expected<std::shared_ptr<Connection>> connect(const tool::Expected<sqldb::Endpoint>& endpoint,
+                                                    const ServerWaits& waits) {
+    if (!endpoint) {
+        return tool::MakeError("connect: " + endpoint.error().text);
+    }
+    const std::string tried = "connect to " + addressOf(*endpoint) + ": ";
+    if (tool::Expected<void> accepted = acceptedByTheLibrary(*endpoint); !accepted) {
+        return tool::MakeError(tried + accepted.error().text);
+    }
+    tool::Expected<std::shared_ptr<Connection>> connection = connectTo(*endpoint, waits);
+    if (!connection) {
+        return tool::MakeError(tried + connection.error().text);
     }
     return connection;
 }
@@ -402,9 +447,11 @@ class MysqlStatement final : public sqldb::Statement {
             params[i].buffer_length = lengths[i];
             params[i].length = &lengths[i];
         }
+        const Clock::time_point started = Clock::now();
         if ((!params.empty() && mysql_stmt_bind_param(stmt, params.data()) != 0) ||
             mysql_stmt_execute(stmt) != 0) {
-            return tool::MakeError(mysql_stmt_error(stmt));
+            return tool::MakeError(
+                statementError(stmt, started, prepared_->connection->waits.read));
         }
         return std::unique_ptr<sqldb::Rows>(
             std::make_unique<MysqlRows>(prepared_, mysql_stmt_field_count(stmt)));
@@ -424,8 +471,8 @@ class MysqlStatement final : public sqldb::Statement {
 
 class MysqlHandle final : public sqldb::Handle {
   public:
-    MysqlHandle(std::optional<DataSource> source, const ServerWaits& waits)
-        : source_(std::move(source)), waits_(waits) {}
+    MysqlHandle(tool::Expected<sqldb::Endpoint> endpoint, const ServerWaits& waits)
+        : endpoint_(std::move(endpoint)), waits_(waits) {}
     MysqlHandle(const MysqlHandle&) = delete;
     MysqlHandle& operator=(const MysqlHandle&) = delete;
     ~MysqlHandle() override { Close(); }
@@ -435,7 +482,7 @@ class MysqlHandle final : public sqldb::Handle {
         // replaced, so every later prepare fails as well.
         if (!attempted_) {
             attempted_ = true;
-            tool::Expected<std::shared_ptr<Connection>> connected = connect(source_, waits_);
+            tool::Expected<std::shared_ptr<Connection>> connected = connect(endpoint_, waits_);
             if (connected) {
                 connection_ = std::move(*connected);
             } else {
@@ -448,13 +495,14 @@ class MysqlHandle final : public sqldb::Handle {
         if (connection_->mysql == nullptr) {
             return tool::MakeError("the connection is closed");
         }
+        const Clock::time_point started = Clock::now();
         MYSQL_STMT* stmt = mysql_stmt_init(connection_->mysql);
         if (stmt == nullptr) {
-            return tool::MakeError(mysql_error(connection_->mysql));
+            return tool::MakeError(connectionError(connection_->mysql, started, waits_.read));
         }
         auto prepared = std::make_shared<Prepared>(connection_, stmt);
         if (mysql_stmt_prepare(stmt, query.data(), query.size()) != 0) {
-            return tool::MakeError(mysql_stmt_error(stmt));
+            return tool::MakeError(statementError(stmt, started, waits_.read));
         }
         return std::unique_ptr<sqldb::Statement>(
             std::make_unique<MysqlStatement>(std::move(prepared)));
@@ -468,7 +516,7 @@ class MysqlHandle final : public sqldb::Handle {
     }
 
   private:
-    std::optional<DataSource> source_;
+    tool::Expected<sqldb::Endpoint> endpoint_;
     ServerWaits waits_;
     bool attempted_ = false;
     std::shared_ptr<Connection> connection_;
@@ -478,8 +526,8 @@ class MysqlHandle final : public sqldb::Handle {
 }  // namespace
 
 tool::Expected<std::unique_ptr<sqldb::Handle>> MysqlClient::Open(
-    const std::optional<DataSource>& source) {
-    return std::unique_ptr<sqldb::Handle>(std::make_unique<MysqlHandle>(source, waits_));
+    const tool::Expected<sqldb::Endpoint>& endpoint) {
+    return std::unique_ptr<sqldb::Handle>(std::make_unique<MysqlHandle>(endpoint, waits_));
 }
 
 }  // namespace create_project

@@ -2,10 +2,9 @@
 // The command's database client, on MariaDB Connector/C.
 #include <chrono>
 #include <memory>
-#include <optional>
 
 #include "console/create_project/db.hpp"
-#include "console/create_project/dsn.hpp"
+#include "internal/tool/expected.hpp"
 
 namespace create_project {
 
@@ -36,7 +35,7 @@ class MysqlClient final : public sqldb::Client {
     // Tests shorten the waits; the command uses kServerWaits.
     explicit MysqlClient(ServerWaits waits = kServerWaits) : waits_(waits) {}
     tool::Expected<std::unique_ptr<sqldb::Handle>> Open(
-        const std::optional<DataSource>& source) override;
+        const tool::Expected<sqldb::Endpoint>& endpoint) override;
 
   private:
     ServerWaits waits_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/create_project/catalogue.hpp"
+#include "console/create_project/checkout.hpp"
 #include "console/create_project/models.hpp"
 #include "console/create_project/options.hpp"
 #include "console/create_project/settings.hpp"
@@ -77,7 +78,7 @@ std::string unmatchedTableLine(std::string_view name) {
 // writes their models.
 Next readAndWriteModels(const Options& options, const std::string& executableDir,
                         sqldb::Client& client, FailureLines& failures) {
-    const tool::Expected<std::string> root = tool::CheckoutRoot(executableDir);
+    const tool::Expected<std::string> root = checkoutRoot(executableDir);
     if (!root) {
         return printPanicAndEnd(root.error());
     }

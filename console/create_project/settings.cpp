@@ -578,16 +578,16 @@ std::string settingsPath(const std::string& checkoutRoot) {
 
 tool::Expected<LoadedSettings> loadSettings(const std::string& checkoutRoot) {
     const std::string path = settingsPath(checkoutRoot);
-    const bool missing = !tool::Exists(path);
-    const tool::Expected<std::string> text = tool::ReadFile(path);
-    if (!text) {
-        return text.error();
-    }
-    if (missing) {
+    TRY_ASSIGN(const bool created, tool::CreateEmptyFileIfMissing(path));
+    if (created) {
         return LoadedSettings{{},
                               "settings " + path +
                                   ": the file was missing and is now created empty, "
                                   "so every setting is empty"};
+    }
+    const tool::Expected<std::string> text = tool::ReadFile(path);
+    if (!text) {
+        return text.error();
     }
     if (text->empty()) {
         return LoadedSettings{{},

@@ -1,10 +1,15 @@
 #include "console/create_project/skeleton.hpp"
 
+#include <string>
+#include <string_view>
+
 #include "internal/tool/files.hpp"
 
 namespace create_project {
+namespace {
 
-const std::string_view kEnvTemplate =
+// The environment template written as etc/dev.toml and etc/prod.toml.
+constexpr std::string_view kEnvTemplate =
     "# MySQL 配置\n"
     "[mysql]\n"
     "addr = \"127.0.0.1:3306\"\n"
@@ -21,7 +26,8 @@ const std::string_view kEnvTemplate =
     "[common]\n"
     "log_dir =\"/data/logs/other/\"";
 
-const std::string_view kMainTemplate =
+// The stub main.go of a new project.
+constexpr std::string_view kMainTemplate =
     "package main\n"
     "import ( \n"
     "\t_\"morvane_pluxo/internal/app\"\n"
@@ -30,8 +36,6 @@ const std::string_view kMainTemplate =
     "func main() {\n"
     "\n"
     "}";
-
-namespace {
 
 void makeDirUnlessPresent(const std::string& dir, tool::Outcome& outcome) {
     if (!tool::Exists(dir)) {
@@ -46,7 +50,7 @@ void makeDirUnlessPresent(const std::string& dir, tool::Outcome& outcome) {
 // would if the file were opened, rather than being taken for one.
 bool writeUnlessPresent(const std::string& filename, std::string_view data,
                         tool::Outcome& outcome) {
-    tool::Expected<void> done = tool::Exists(filename) ? tool::RefuseWaitingKind(filename)
+    tool::Expected<void> done = tool::Exists(filename) ? tool::RefuseFifoOrSocket(filename)
                                                        : tool::WriteNewFile(filename, data);
     if (!done) {
         outcome.fatal = done.error();

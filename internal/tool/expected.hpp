@@ -18,16 +18,13 @@ struct Error {
     std::string text;
     SourceLocation raisedAt;
     SourceLocation calledFrom;
-    // What the user should know beyond the text, such as a file left partly written; the
-    // trace opens with it.
-    std::string note;
 };
 
 // An error raised at the caller's line; for errors whose trace is never printed, or that
 // name their caller themselves.
 inline Error MakeError(std::string text, SourceLocation raisedAt = SourceLocation::current(),
                        SourceLocation calledFrom = SourceLocation::current()) {
-    return Error{std::move(text), raisedAt, calledFrom, {}};
+    return Error{std::move(text), raisedAt, calledFrom};
 }
 
 template <class T>
@@ -62,6 +59,31 @@ class [[nodiscard]] Expected<void> {
   private:
     std::optional<Error> error_;
 };
+
+// Hands an error back to the caller, which returns an Expected of its own, so that a chain
+// of fallible calls reads as the steps it takes (as ccache's TRY does):
+//
+//   TRY(CreateDir(dir));                                  // Expected<void>: go on or return
+//   TRY_ASSIGN(const std::string root, CheckoutRoot(dir));  // the value, or return the error
+//
+// The error goes back unchanged, with the frames where it arose.
+#define TRY(expression)                                    \
+    do {                                                   \
+        if (auto tryResult_ = (expression); !tryResult_) { \
+            return tryResult_.error();                     \
+        }                                                  \
+    } while (false)
+
+#define TOOL_TRY_JOIN_(a, b) a##b
+#define TOOL_TRY_NAME_(line) TOOL_TRY_JOIN_(tryAssigned_, line)
+#define TRY_ASSIGN(declaration, expression) \
+    TRY_ASSIGN_AT_(declaration, expression, TOOL_TRY_NAME_(__LINE__))
+#define TRY_ASSIGN_AT_(declaration, expression, name) \
+    auto name = (expression);                         \
+    if (!name) {                                      \
+        return name.error();                          \
+    }                                                 \
+    declaration = std::move(*name)
 
 // What a step that goes on past some failures hands back: those failures in the order
 // they were met, then the error that ended the step early, if one did.

@@ -12,16 +12,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <utility>
 #include <vector>
 
 namespace tool {
 namespace {
 
-constexpr std::string_view kRootMarker = "morvane_pluxo";
-// Where the executable lies in a checkout cloned under another name.
-constexpr std::string_view kCommandDir = "/console/create_project";
 // What is read at first from a file of unknown size (a device); more as it comes.
 constexpr std::size_t kFirstReadSize = 4096;
 
@@ -49,13 +45,15 @@ std::string errorText(std::string_view call, std::string_view path, int error) {
     return describedText(call, path, errnoMessage(error));
 }
 
-// Writes every byte; an empty text on success, else the error text.
-std::string writeAll(int fd, const std::string& path, std::string_view data) {
+// Writes every byte; the error names path.
+Expected<void> writeAll(int fd, const std::string& path, std::string_view data,
+                        SourceLocation raisedAt, SourceLocation caller) {
     const int error = WriteAll(fd, data);
     if (error == 0) {
         return {};
     }
-    return error == kShortWrite ? "short write" : errorText("write", path, error);
+    return MakeError(error == kShortWrite ? "short write" : errorText("write", path, error),
+                     raisedAt, caller);
 }
 
 int openRetrying(const std::string& path, int flags, mode_t bits = 0) {
@@ -78,21 +76,15 @@ std::string_view waitingKind(mode_t mode) {
     return {};
 }
 
-// The status of path, following links; and whether anything stands there, as Exists
-// answers it (a status query can also fail because the object exists).
-bool statusOf(const std::string& path, struct stat& st) {
-    if (::stat(path.c_str(), &st) == 0) {
-        return true;
-    }
-    st = {};
-    return errno == EEXIST || errno == ENOTEMPTY;
-}
-
-// The error text a FIFO or socket at path gives, as if it had been opened; empty for any
-// other kind, and for a path without status.
-std::string waitingKindText(const std::string& path, const struct stat& st) {
+// The error a FIFO or socket at path (of status st) gives, as if it had been opened;
+// success for any other kind.
+Expected<void> refuseFifoOrSocket(const std::string& path, const struct stat& st,
+                                  SourceLocation raisedAt, SourceLocation caller) {
     const std::string_view kind = waitingKind(st.st_mode);
-    return kind.empty() ? std::string() : describedText("open", path, kind);
+    if (kind.empty()) {
+        return {};
+    }
+    return MakeError(describedText("open", path, kind), raisedAt, caller);
 }
 
 struct OpenFile {
@@ -113,9 +105,7 @@ Expected<OpenFile> openWithoutWaiting(const std::string& path, int flags, Source
         struct stat st {};
         // A FIFO without a reader, or a socket, refuses a non-blocking open with ENXIO.
         if (error == ENXIO && ::stat(path.c_str(), &st) == 0) {
-            if (std::string refused = waitingKindText(path, st); !refused.empty()) {
-                return MakeError(std::move(refused), raisedAt, caller);
-            }
+            TRY(refuseFifoOrSocket(path, st, raisedAt, caller));
         }
         return MakeError(errorText("open", path, error), raisedAt, caller);
     }
@@ -125,9 +115,10 @@ Expected<OpenFile> openWithoutWaiting(const std::string& path, int flags, Source
         ::close(fd);
         return MakeError(errorText("stat", path, error), raisedAt, caller);
     }
-    if (std::string refused = waitingKindText(path, file.status); !refused.empty()) {
+    if (Expected<void> refused = refuseFifoOrSocket(path, file.status, raisedAt, caller);
+        !refused) {
         ::close(fd);
-        return MakeError(std::move(refused), raisedAt, caller);
+        return refused.error();
     }
     if (S_ISREG(file.status.st_mode)) {
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -135,16 +126,24 @@ Expected<OpenFile> openWithoutWaiting(const std::string& path, int flags, Source
     return file;
 }
 
-// Reads at most limit bytes from fd to its end; nullopt with errno set when a read fails,
-// and with EFBIG when there is more. Memory grows with what was read, never beyond limit.
-std::optional<std::string> readAtMost(int fd, std::size_t sizeHint, std::size_t limit) {
+// The error of a read of path that failed with the error number, or found more than the
+// limit ("file too large").
+Error readError(const std::string& path, int error, SourceLocation raisedAt,
+                SourceLocation caller) {
+    return MakeError(errorText("read", path, error), raisedAt, caller);
+}
+
+// Reads at most limit bytes from fd (the file at path) to its end; more is the error "read
+// <path>: file too large". Memory grows with what was read, never beyond limit.
+Expected<std::string> readAtMost(int fd, const std::string& path, std::size_t sizeHint,
+                                 std::size_t limit, SourceLocation raisedAt,
+                                 SourceLocation caller) {
     std::string data(std::min(sizeHint, limit) + 1, '\0');
     std::size_t length = 0;
     for (;;) {
         if (length == data.size()) {
             if (length > limit) {
-                errno = EFBIG;
-                return std::nullopt;
+                return readError(path, EFBIG, raisedAt, caller);
             }
             data.resize(std::min(data.size() * 2, limit + 1));
         }
@@ -153,7 +152,7 @@ std::optional<std::string> readAtMost(int fd, std::size_t sizeHint, std::size_t 
             continue;
         }
         if (n < 0) {
-            return std::nullopt;
+            return readError(path, errno, raisedAt, caller);
         }
         if (n == 0) {
             data.resize(length);
@@ -231,7 +230,9 @@ class TemporaryFile {
         : fd_(std::exchange(other.fd_, -1)), path_(std::exchange(other.path_, {})) {}
     TemporaryFile& operator=(TemporaryFile&&) = delete;
     ~TemporaryFile() {
-        closeFile();
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
         if (!path_.empty()) {
             ::unlink(path_.c_str());
         }
@@ -239,10 +240,13 @@ class TemporaryFile {
 
     int fd() const { return fd_; }
     const std::string& path() const { return path_; }
-    // 0, or the error number of a failed close.
-    int closeFile() {
-        const int fd = std::exchange(fd_, -1);
-        return fd < 0 || ::close(fd) == 0 ? 0 : errno;
+    // Closes the file; a failure is named after target, the file the user knows.
+    Expected<void> close(const std::string& target, SourceLocation raisedAt,
+                         SourceLocation caller) {
+        if (::close(std::exchange(fd_, -1)) != 0) {
+            return MakeError(errorText("close", target, errno), raisedAt, caller);
+        }
+        return {};
     }
     // The name has been renamed onto the target: there is nothing left to remove.
     void renamed() { path_.clear(); }
@@ -283,12 +287,8 @@ Expected<TemporaryFile> writeTemporary(const std::string& path, std::string_view
         if (replaced != nullptr) {
             takeOwnerAndBits(fd, *replaced);
         }
-        if (std::string failure = writeAll(fd, path, data); !failure.empty()) {
-            return MakeError(std::move(failure), raisedAt, caller);
-        }
-        if (const int error = file.closeFile(); error != 0) {
-            return MakeError(errorText("close", path, error), raisedAt, caller);
-        }
+        TRY(writeAll(fd, path, data, raisedAt, caller));
+        TRY(file.close(path, raisedAt, caller));
         return file;
     }
 }
@@ -302,9 +302,9 @@ Expected<void> writeInPlace(const std::string& path, std::string_view data, Sour
     if (!file) {
         return file.error();
     }
-    if (std::string failure = writeAll(file->fd, path, data); !failure.empty()) {
+    if (Expected<void> written = writeAll(file->fd, path, data, raisedAt, caller); !written) {
         ::close(file->fd);  // the write's error is the one reported
-        return MakeError(std::move(failure), raisedAt, caller);
+        return written;
     }
     if (::close(file->fd) != 0) {
         return MakeError(errorText("close", path, errno), raisedAt, caller);
@@ -362,10 +362,16 @@ auto withPrefix(std::string& path, std::size_t length, Use use) {
     return result;
 }
 
-// The error text of the first failure on the way to dir, or empty on success. Goes up
-// from dir to the first prefix that stands, then makes the missing ones downwards, the
-// uppermost first: memory and stack stay the same whatever the number of elements.
-std::string makeDirAll(const std::string& dir) {
+// The error of a failed mkdir of the first length bytes of path.
+Error mkdirError(const std::string& path, std::size_t length, int error, SourceLocation raisedAt,
+                 SourceLocation caller) {
+    return MakeError(errorText("mkdir", path.substr(0, length), error), raisedAt, caller);
+}
+
+// Makes dir and its missing parents; the error names the first that could not be made.
+// Goes up from dir to the first prefix that stands, then makes the missing ones downwards,
+// the uppermost first: memory and stack stay the same whatever the number of elements.
+Expected<void> makeDirAll(const std::string& dir, SourceLocation raisedAt, SourceLocation caller) {
     std::string path = dir;
     // Trailing "/" ignored in the status query: with one, a regular file at dir would
     // answer "not a directory" to it and then "file exists" to mkdir, instead of being found.
@@ -379,7 +385,7 @@ std::string makeDirAll(const std::string& dir) {
         struct stat st {};
         if (standing(length, &st)) {
             if (!S_ISDIR(st.st_mode)) {
-                return errorText("mkdir", path.substr(0, length), ENOTDIR);
+                return mkdirError(path, length, ENOTDIR, raisedAt, caller);
             }
             if (length == path.size()) {
                 return {};
@@ -402,7 +408,7 @@ std::string makeDirAll(const std::string& dir) {
             return isDirectoryHere(p) ? 0 : failed;
         });
         if (error != 0) {
-            return errorText("mkdir", path.substr(0, length), error);
+            return mkdirError(path, length, error, raisedAt, caller);
         }
         if (length == path.size()) {
             return {};
@@ -491,43 +497,23 @@ Expected<std::string> ExecutableDir(std::string_view argumentZero) {
     return dir;
 }
 
-Expected<std::string> CheckoutRoot(const std::string& dir, SourceLocation caller) {
-    // The whole element that holds the marker, so that a clone named morvane_pluxo_v2 is its
-    // own root, a directory that stands on the way to the executable, never a sibling.
-    const std::size_t marker = dir.rfind(kRootMarker);
-    if (marker != std::string::npos) {
-        return dir.substr(0, dir.find('/', marker + kRootMarker.size()));
-    }
-    if (dir.ends_with(kCommandDir)) {
-        return dir.substr(0, dir.size() - kCommandDir.size());
-    }
-    return MakeError(
-        "the executable must lie inside a checkout of the code base (below a directory "
-        "named morvane_pluxo, or in a checkout's console/create_project), not in \"" +
-            dir + "\"",
-        SourceLocation::current(), caller);
-}
-
+// A failed status query says nothing stands there that could be used: a missing path, one
+// below a regular file, a loop of links, a name too long.
 bool Exists(const std::string& path) {
     struct stat st {};
-    return statusOf(path, st);
+    return ::stat(path.c_str(), &st) == 0;
 }
 
-Expected<void> RefuseWaitingKind(const std::string& path, SourceLocation caller) {
+Expected<void> RefuseFifoOrSocket(const std::string& path, SourceLocation caller) {
     struct stat st {};
-    statusOf(path, st);
-    if (std::string refused = waitingKindText(path, st); !refused.empty()) {
-        return MakeError(std::move(refused), SourceLocation::current(), caller);
+    if (::stat(path.c_str(), &st) != 0) {
+        return {};
     }
-    return {};
+    return refuseFifoOrSocket(path, st, SourceLocation::current(), caller);
 }
 
 Expected<void> CreateDir(const std::string& dir, SourceLocation caller) {
-    std::string failure = makeDirAll(dir);
-    if (!failure.empty()) {
-        return MakeError(std::move(failure), SourceLocation::current(), caller);
-    }
-    return {};
+    return makeDirAll(dir, SourceLocation::current(), caller);
 }
 
 Expected<void> WriteFile(const std::string& filename, std::string_view data,
@@ -589,39 +575,32 @@ Expected<void> WriteNewFile(const std::string& filename, std::string_view data,
     return {};
 }
 
+Expected<bool> CreateEmptyFileIfMissing(const std::string& fileName, SourceLocation caller) {
+    if (Exists(fileName)) {
+        return false;
+    }
+    // No truncation: a file that appeared meanwhile keeps what it holds.
+    TRY_ASSIGN(const OpenFile file,
+               openWithoutWaiting(fileName, O_RDWR | O_CREAT, SourceLocation::current(), caller));
+    ::close(file.fd);  // a failed close is ignored: nothing was written
+    return true;
+}
+
 Expected<std::string> ReadFile(const std::string& fileName, SourceLocation caller) {
-    if (!Exists(fileName)) {
-        const Expected<OpenFile> file = openWithoutWaiting(fileName, O_RDWR | O_CREAT | O_TRUNC,
-                                                           SourceLocation::current(), caller);
-        if (!file) {
-            return file.error();
-        }
-        ::close(file->fd);  // a failed close is ignored
-        return std::string();
-    }
-    const Expected<OpenFile> file =
-        openWithoutWaiting(fileName, O_RDONLY, SourceLocation::current(), caller);
-    if (!file) {
-        return file.error();
-    }
+    const SourceLocation here = SourceLocation::current();
+    TRY_ASSIGN(const OpenFile file, openWithoutWaiting(fileName, O_RDONLY, here, caller));
     // A larger regular file is refused before anything is read; any other kind is read up to
     // one byte beyond the limit, so an endless device ends as soon as it has passed it.
-    const bool regular = S_ISREG(file->status.st_mode);
-    const auto size = static_cast<std::uintmax_t>(file->status.st_size);
-    std::optional<std::string> data;
-    if (regular && size > kReadLimit) {
-        errno = EFBIG;
-    } else {
-        data = readAtMost(file->fd, regular ? static_cast<std::size_t>(size) : kFirstReadSize,
-                          kReadLimit);
-    }
-    if (!data) {
-        const int error = errno;
-        ::close(file->fd);
-        return MakeError(errorText("read", fileName, error), SourceLocation::current(), caller);
-    }
-    ::close(file->fd);  // a failed close is ignored
-    return std::move(*data);
+    const bool regular = S_ISREG(file.status.st_mode);
+    const auto size = static_cast<std::uintmax_t>(file.status.st_size);
+    Expected<std::string> data =
+        regular && size > kReadLimit
+            ? readError(fileName, EFBIG, here, caller)
+            : readAtMost(file.fd, fileName,
+                         regular ? static_cast<std::size_t>(size) : kFirstReadSize, kReadLimit,
+                         here, caller);
+    ::close(file.fd);  // a failed close is ignored: nothing was written
+    return data;
 }
 
 Expected<std::vector<std::string>> EntryNames(const std::string& dir, SourceLocation caller) {

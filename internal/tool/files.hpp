@@ -1,7 +1,7 @@
 #pragma once
-// File and path utilities: the executable directory, the checkout's root directory, the
-// existence test, directory creation and whole-file writing and reading. Each hands back
-// what went wrong; none prints or ends the process.
+// File and path utilities: the executable directory, the existence test, directory
+// creation and whole-file writing and reading. Each hands back what went wrong; none prints
+// or ends the process. Nothing here knows the checkout's layout (console/create_project).
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -18,21 +18,14 @@ std::string CleanPath(std::string_view path);
 // line feed included) when the working directory was needed and could not be determined.
 Expected<std::string> ExecutableDir(std::string_view argumentZero);
 
-// The executable directory up to and including the element that holds the last
-// "morvane_pluxo" (morvane_pluxo itself, morvane_pluxo_v2, old-morvane_pluxo); without one,
-// the executable directory less a trailing "/console/create_project" (a checkout cloned
-// under another name). Anywhere else an error naming the directory.
-Expected<std::string> CheckoutRoot(const std::string& executableDir,
-                                   SourceLocation caller = SourceLocation::current());
-
 // True when anything stands at the path, following symbolic links.
 bool Exists(const std::string& path);
 
-// The error a FIFO or a socket at the path would give if it were opened ("open <path>: is
-// a named pipe", "... is a socket"), for a path that is left alone when something stands
-// there; success for every other kind and for a missing path.
-Expected<void> RefuseWaitingKind(const std::string& path,
-                                 SourceLocation caller = SourceLocation::current());
+// For a path that is left alone when something stands there: the error a FIFO or a socket
+// at the path would give if it were opened ("open <path>: is a named pipe", "... is a
+// socket"); success for every other kind and for a missing path.
+Expected<void> RefuseFifoOrSocket(const std::string& path,
+                                  SourceLocation caller = SourceLocation::current());
 
 // Makes dir and its missing parents (0777 less the mask). The error text names the first
 // directory that could not be made and has no line feed: the next output continues the line.
@@ -62,8 +55,13 @@ Expected<void> WriteNewFile(const std::string& filename, std::string_view data,
 // The most ReadFile reads: far above any real settings file, small enough to hold.
 inline constexpr std::size_t kReadLimit = std::size_t{16} << 20;
 
-// The whole file; a missing file is created empty. More than kReadLimit bytes, also from a
-// file without end, is the error "read <path>: file too large".
+// Creates an empty file at the path when nothing stands there (0666 less the mask); true
+// when it made one. Nothing that stands there is changed.
+Expected<bool> CreateEmptyFileIfMissing(const std::string& fileName,
+                                        SourceLocation caller = SourceLocation::current());
+
+// The whole file, read without creating or changing anything. More than kReadLimit bytes,
+// also from a file without end, is the error "read <path>: file too large".
 Expected<std::string> ReadFile(const std::string& fileName,
                                SourceLocation caller = SourceLocation::current());
 

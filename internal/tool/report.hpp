@@ -41,6 +41,9 @@ class SourceLocation {
 
 // Writes every byte of data to fd, going on after partial writes and interruptions.
 // 0 when all is stored, else the error number, or kShortWrite when a write stored nothing.
+// An error number rather than an Expected on purpose: the panic printer writes through this
+// when memory may have run out, and an Error's text would have to be allocated. The file
+// utilities wrap it into an Expected.
 int WriteAll(int fd, std::string_view data);
 inline constexpr int kShortWrite = -1;
 
@@ -53,9 +56,8 @@ void PrintError(std::string_view text);
 struct Error;
 
 // "panic: " and the error text on standard error, then a short trace naming where the
-// failure was raised and who called that operation (once when both are the same line).
-// A note, when the error has one, opens the trace as "note: <note>". Allocates nothing, so
-// it also works when memory has run out.
+// failure was raised and who called that operation (once when both are the same line), all
+// in one write call. Allocates nothing, so it also works when memory has run out.
 void PrintPanic(const Error& error);
 
 // The same for the exception being handled (or, without one, a bare terminate): out of

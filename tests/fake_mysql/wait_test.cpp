@@ -44,6 +44,9 @@ struct StallCase {
     Stall stall;
     seconds limit;           // the limit that ends the wait
     const char* failedStep;  // "prepare", "execute" or "rows"
+    // How the failed call's error begins ("@" stands for the address); nullptr for rows,
+    // which give none.
+    const char* wordsBegin;
 };
 
 using support::PrintTo;
@@ -59,13 +62,16 @@ TEST_P(ClientWait, SilentServerFailsTheStepAfterOneLimit) {
 
     const Clock::time_point start = Clock::now();
     std::string failedStep;
+    std::string words;  // the error of a failed prepare or execute
     tool::Expected<std::unique_ptr<sqldb::Statement>> statement = handle->Prepare(kColumnQuery);
     if (!statement) {
         failedStep = "prepare";
+        words = statement.error().text;
     } else {
         tool::Expected<std::unique_ptr<sqldb::Rows>> rows = (*statement)->Execute({"t"});
         if (!rows) {
             failedStep = "execute";
+            words = rows.error().text;
         } else {
             while ((*rows)->Next()) {
             }
@@ -76,6 +82,20 @@ TEST_P(ClientWait, SilentServerFailsTheStepAfterOneLimit) {
     handle->Close();
 
     EXPECT_EQ(failedStep, c.failedStep);
+    // The words give the library's error number, say that the server fell silent and for
+    // how long, and a connection names the address it tried.
+    if (c.wordsBegin == nullptr) {
+        EXPECT_EQ(words, "");
+    } else {
+        std::string begin = c.wordsBegin;
+        if (const std::size_t at = begin.find('@'); at != std::string::npos) {
+            begin.replace(at, 1, server.Address());
+        }
+        EXPECT_TRUE(words.starts_with(begin)) << words;
+        EXPECT_TRUE(words.ends_with(" (error 2013): nothing came from the server for " +
+                                    std::to_string(c.limit.count()) + " s"))
+            << words;
+    }
     EXPECT_TRUE(server.Snapshot().stalled);
     EXPECT_GE(took, c.limit - kEarly);
     EXPECT_LT(took, c.limit + kSlack);
@@ -83,11 +103,13 @@ TEST_P(ClientWait, SilentServerFailsTheStepAfterOneLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     StallPoints, ClientWait,
-    testing::Values(StallCase{"Greeting", Stall::kGreeting, kShortWaits.connect, "prepare"},
-                    StallCase{"SetNames", Stall::kSetNames, kShortWaits.read, "prepare"},
-                    StallCase{"Prepare", Stall::kPrepare, kShortWaits.read, "prepare"},
-                    StallCase{"Execute", Stall::kExecute, kShortWaits.read, "execute"},
-                    StallCase{"InRows", Stall::kInRows, kShortWaits.read, "rows"}),
+    testing::Values(StallCase{"Greeting", Stall::kGreeting, kShortWaits.connect, "prepare",
+                              "connect to @: "},
+                    StallCase{"SetNames", Stall::kSetNames, kShortWaits.read, "prepare",
+                              "connect to @: SET NAMES utf8: "},
+                    StallCase{"Prepare", Stall::kPrepare, kShortWaits.read, "prepare", ""},
+                    StallCase{"Execute", Stall::kExecute, kShortWaits.read, "execute", ""},
+                    StallCase{"InRows", Stall::kInRows, kShortWaits.read, "rows", nullptr}),
     CaseName());
 
 // Every packet comes late but within the limit: the conversation as a whole, and one

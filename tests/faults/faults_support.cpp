@@ -93,6 +93,23 @@ void openToOthers(const e2e::Checkout& checkout) {
                                             fs::perms::others_read);
 }
 
+e2e::Result runUnprivileged(const std::vector<std::string>& prefix, const e2e::Checkout& checkout,
+                            const std::vector<std::string>& args) {
+    openToOthers(checkout);
+    std::vector<std::string> argv = prefix;
+    argv.push_back(checkout.binary());
+    argv.insert(argv.end(), args.begin(), args.end());
+    e2e::RunOptions options;
+    options.cwd = checkout.commandDir();
+    return e2e::runProgram(argv.front(), argv, options);
+}
+
+void makeReadOnly(const std::string& dir) {
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
+}
+
 HeldFifo::HeldFifo(const std::string& path, std::string_view waiting) {
     // Read-write never waits for the other end, and keeps the FIFO open at both.
     if (::mkfifo(path.c_str(), 0666) != 0 ||

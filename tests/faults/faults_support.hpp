@@ -15,6 +15,7 @@
 #include "support/mariadb_fixture.hpp"
 #include "support/messages.hpp"
 #include "support/scratch_dir.hpp"
+#include "support/settings_json.hpp"
 
 namespace faults {
 
@@ -37,6 +38,15 @@ std::optional<std::vector<std::string>> unprivilegedPrefix();
 
 // Lets "nobody" reach the checkout's command and settings (search and read, no writes).
 void openToOthers(const e2e::Checkout& checkout);
+
+// The command of checkout run with args, in its command directory, by the user that
+// prefix (from unprivilegedPrefix) runs it as; the checkout is opened to others first.
+e2e::Result runUnprivileged(const std::vector<std::string>& prefix, const e2e::Checkout& checkout,
+                            const std::vector<std::string>& args);
+
+// A directory everyone may list and enter and only its owner's privileges could change:
+// to an unprivileged user, a model directory that takes no new file.
+void makeReadOnly(const std::string& dir);
 
 // A FIFO made at path and held open at both ends by this process, with bytes waiting in it;
 // what is still waiting can be taken back, to see that no one read or wrote it.
@@ -87,6 +97,21 @@ class SharedServerSuite : public ::testing::Test {
 
     static inline std::optional<support::MariaDb> server_;
     static inline e2e::Result schema_;
+};
+
+// The same, each test with a checkout of its own whose settings name the test account
+// and database on the shared server.
+template <const std::string& schema, const std::string& database>
+class CheckoutSuite : public SharedServerSuite<schema> {
+  protected:
+    void SetUp() override {
+        SharedServerSuite<schema>::SetUp();
+        if (!this->notReady()) {
+            support::writeAccountSettings(co_, *this->server_, database);
+        }
+    }
+
+    e2e::Checkout co_;
 };
 
 // A private server of a test's own (tests/mariadb/fixture in a temporary directory), for

@@ -133,15 +133,15 @@ class FirstChange {
     bool watching_ = false;
 };
 
-class Interrupted : public faults::SharedServerSuite<kSchema> {
+const std::string kDatabase = "cp_fault_interrupted";
+
+class Interrupted : public faults::CheckoutSuite<kSchema, kDatabase> {
   protected:
     void SetUp() override {
-        SharedServerSuite::SetUp();
+        CheckoutSuite::SetUp();
         if (notReady()) {
             return;
         }
-        support::writeAccountSettings(co_, *server_, "cp_fault_interrupted");
-        modelDir_ = co_.commandDir() + "/models/";
         for (int i = 0; i < kTableCount; ++i) {
             tables_ += (i > 0 ? "," : "") + tableName(i);
         }
@@ -154,8 +154,7 @@ class Interrupted : public faults::SharedServerSuite<kSchema> {
         }
     }
 
-    e2e::Checkout co_;
-    std::string modelDir_;
+    const std::string modelDir_ = co_.commandDir() + "/models/";
     std::string tables_;
     std::map<std::string, std::string> fresh_;  // the new text of every model
 };

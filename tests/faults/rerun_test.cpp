@@ -43,17 +43,10 @@ struct Stamp {
     timespec modified;
 };
 
-class Rerun : public faults::SharedServerSuite<kSchema> {
-  protected:
-    void SetUp() override {
-        SharedServerSuite::SetUp();
-        if (notReady()) {
-            return;
-        }
-        support::writeAccountSettings(co_, *server_, "cp_fault_rerun");
-        modelDir_ = co_.commandDir() + "/models/";
-    }
+const std::string kDatabase = "cp_fault_rerun";
 
+class Rerun : public faults::CheckoutSuite<kSchema, kDatabase> {
+  protected:
     // The first run, which writes the files that the reruns find.
     void firstRun(const std::string& tables, const std::vector<std::string>& made) const {
         const e2e::Result first = co_.run({"-table", tables});
@@ -87,8 +80,7 @@ class Rerun : public faults::SharedServerSuite<kSchema> {
                now.modified.tv_nsec == before.modified.tv_nsec;
     }
 
-    e2e::Checkout co_;
-    std::string modelDir_;
+    const std::string modelDir_ = co_.commandDir() + "/models/";
 };
 
 TEST_F(Rerun, UnchangedSchemaTouchesNoFileAndAChangedTableOnlyItsOwn) {
@@ -133,20 +125,13 @@ TEST_F(Rerun, ReadOnlyIdenticalFileIsNoError) {
         GTEST_SKIP() << "running as root without setpriv or runuser: cannot drop privileges";
     }
     ASSERT_NO_FATAL_FAILURE(firstRun(kSteadyTables, {"RerunA.go", "RerunB.go"}));
-    faults::openToOthers(co_);
     for (const std::string& file : files()) {
         fs::permissions(modelDir_ + file,
                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     }
-    fs::permissions(modelDir_, fs::perms::owner_read | fs::perms::owner_exec |
-                                   fs::perms::group_read | fs::perms::group_exec |
-                                   fs::perms::others_read | fs::perms::others_exec);
-    std::vector<std::string> argv = *asUser;
-    argv.insert(argv.end(), {co_.binary(), "-table", kSteadyTables});
-    e2e::RunOptions options;
-    options.cwd = co_.commandDir();
+    faults::makeReadOnly(modelDir_);
     const std::map<std::string, Stamp> stamps = backdate();
-    const e2e::Result identical = e2e::runProgram(argv.front(), argv, options);
+    const e2e::Result identical = faults::runUnprivileged(*asUser, co_, {"-table", kSteadyTables});
     EXPECT_EQ(identical.out, kStart + kEnd);
     EXPECT_EQ(identical.err, "");
     EXPECT_EQ(identical.status, 0);
@@ -157,7 +142,7 @@ TEST_F(Rerun, ReadOnlyIdenticalFileIsNoError) {
     fs::permissions(modelDir_ + "RerunB.go", fs::perms::owner_write, fs::perm_options::add);
     e2e::writeFile(modelDir_ + "RerunB.go", "edited by hand");
     fs::permissions(modelDir_ + "RerunB.go", fs::perms::owner_write, fs::perm_options::remove);
-    const e2e::Result differs = e2e::runProgram(argv.front(), argv, options);
+    const e2e::Result differs = faults::runUnprivileged(*asUser, co_, {"-table", kSteadyTables});
     EXPECT_EQ(differs.out, kStart);
     EXPECT_EQ(faults::firstLine(differs.err),
               "panic: open " + modelDir_ + "RerunB.go: permission denied");

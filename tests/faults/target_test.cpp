@@ -31,30 +31,22 @@ const std::string kSchema =
     "'name', made datetime);\n"
     "CREATE TABLE IF NOT EXISTS target_b (id int, note text COMMENT 'note');\n";
 
-class Target : public faults::SharedServerSuite<kSchema> {
-  protected:
-    void SetUp() override {
-        SharedServerSuite::SetUp();
-        if (notReady()) {
-            return;
-        }
-        support::writeAccountSettings(co_, *server_, "cp_fault_target");
-        modelDir_ = co_.commandDir() + "/models";
-    }
+const std::string kDatabase = "cp_fault_target";
 
+class Target : public faults::CheckoutSuite<kSchema, kDatabase> {
+  protected:
     e2e::Result run(const std::string& tables) const { return co_.run({"-table", tables}); }
 
     // The model file a clean run in a checkout of its own writes for this table.
     std::string reference(const std::string& table, const std::string& file) const {
         e2e::Checkout clean;
-        support::writeAccountSettings(clean, *server_, "cp_fault_target");
+        support::writeAccountSettings(clean, *server_, kDatabase);
         const e2e::Result r = clean.run({"-table", table});
         EXPECT_EQ(r.status, 0) << r.out << r.err;
         return e2e::readFile(clean.commandDir() + "/models/" + file).value_or("(missing)");
     }
 
-    e2e::Checkout co_;
-    std::string modelDir_;
+    const std::string modelDir_ = co_.commandDir() + "/models";
 };
 
 // A regular file where the model directory should be: making the directory fails with
@@ -133,16 +125,9 @@ TEST_F(Target, ReadOnlyModelDirectory) {
     fs::create_directory(modelDir_);
     e2e::writeFile(modelDir_ + "/TargetA.go", "old content");
     e2e::writeFile(modelDir_ + "/Other.go", "other");
-    // The unprivileged user must reach the command and its settings, but not write models.
-    faults::openToOthers(co_);
-    fs::permissions(modelDir_, fs::perms::owner_read | fs::perms::owner_exec |
-                                   fs::perms::group_read | fs::perms::group_exec |
-                                   fs::perms::others_read | fs::perms::others_exec);
-    std::vector<std::string> argv = *asUser;
-    argv.insert(argv.end(), {co_.binary(), "-table", "target_b,target_a"});
-    e2e::RunOptions options;
-    options.cwd = co_.commandDir();
-    const e2e::Result r = e2e::runProgram(argv.front(), argv, options);
+    // The unprivileged user reaches the command and its settings, but cannot write models.
+    faults::makeReadOnly(modelDir_);
+    const e2e::Result r = faults::runUnprivileged(*asUser, co_, {"-table", "target_b,target_a"});
     expectPanic(r, "open " + modelDir_ + "/TargetB.go: permission denied");
     EXPECT_EQ(e2e::readFile(modelDir_ + "/TargetA.go"), "old content");
     EXPECT_EQ(e2e::readFile(modelDir_ + "/Other.go"), "other");

@@ -3,6 +3,7 @@
 // connect, the settings file, and the exact commands that reach the server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -349,6 +350,52 @@ GRANT SELECT ON cp_cat_a.cpcat_shared TO 'cp_cat_blind'@'%';
     }
 }
 
+// Both column queries as the server prepares them, under the default sql_mode and under the
+// strictest one a server may be set to (double quotes name identifiers, backslashes are
+// plain, every non-aggregated column must be grouped): the same rows.
+TEST_F(MariaDbLink, BothQueriesGiveTheirRowsUnderAStrictSqlMode) {
+    struct Case {
+        std::string_view query;
+        std::string database;
+        std::string table;
+        std::string rows;
+    };
+    const Case cases[] = {
+        {kColumnQueryAnyDatabase, "", "cpcat_shared", "a1\tint\tin a\na2\tint\t\n"},
+        {kColumnQueryAnyDatabase, "cp_cat_b", "cpcat_nosuch", ""},
+        {kColumnQueryAnyDatabase, "", "proxies_priv",
+         "Host\tchar\t\nUser\tchar\t\nProxied_host\tchar\t\nProxied_user\tchar\t\n"
+         "With_grant\ttinyint\t\nGrantor\tvarchar\t\nTimestamp\ttimestamp\t\n"},
+        {kColumnQueryOneDatabase, "cp_cat_b", "cpcat_shared", "b1\tvarchar\tin b\n"},
+        {kColumnQueryOneDatabase, "cp_cat_a", "cpcat_shared", "a1\tint\tin a\na2\tint\t\n"},
+    };
+    for (const char* mode :
+         {"", "ANSI,ONLY_FULL_GROUP_BY,STRICT_ALL_TABLES,NO_BACKSLASH_ESCAPES"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(mode) + " " + std::string(c.query.substr(0, 30)) + " " +
+                         c.table);
+            std::string quoted;  // as an SQL string in either mode: quotes doubled
+            for (const char ch : c.query) {
+                quoted += ch == '\'' ? "''" : std::string(1, ch);
+            }
+            std::string arguments = "@n";
+            for (std::size_t i = 1;
+                 i < static_cast<std::size_t>(std::count(c.query.begin(), c.query.end(), '?'));
+                 ++i) {
+                arguments += ", @n";
+            }
+            const std::string statements = "SET SESSION sql_mode = '" + std::string(mode) +
+                                           "';\nSELECT @@SESSION.sql_mode LIKE '%ANSI_QUOTES%';\n"
+                                           "SET @q = '" +
+                                           quoted +
+                                           "';\nPREPARE s FROM @q;\n"
+                                           "SET @n = '" +
+                                           c.table + "';\nEXECUTE s USING " + arguments + ";\n";
+            EXPECT_EQ(sql(statements, c.database), (*mode == '\0' ? "0\n" : "1\n") + c.rows);
+        }
+    }
+}
+
 // The server's general log shows every command of the conversation, and nothing else:
 // a refused and an accepted SET NAMES, then prepare, execute and close per name, and quit;
 // without a database in the settings too, where one statement picks the database.
@@ -405,7 +452,10 @@ WHERE thread_id = (SELECT MAX(thread_id) FROM mysql.general_log
         // The log shows the statement as the server keeps it, without the blank at each end.
         const std::string query(c.query.substr(1, c.query.size() - 2));
         std::string executed = query;
-        executed.replace(executed.find('?'), 1, "'cpcat_gl'");
+        for (std::size_t at = executed.find('?'); at != std::string::npos;
+             at = executed.find('?')) {
+            executed.replace(at, 1, "'cpcat_gl'");
+        }
         const std::string round =
             "Prepare\t" + query + "\nExecute\t" + executed + "\nClose stmt\t\n";
         EXPECT_EQ(log, c.connect +

@@ -3,6 +3,7 @@
 // which statements, result sets and the handle may be closed.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "console/create_project/db.hpp"
 #include "console/create_project/dsn.hpp"
+#include "console/create_project/mysql_client.hpp"
 #include "support/mariadb_fixture.hpp"
 #include "support/mysql_handle.hpp"
 
@@ -28,9 +30,9 @@ std::string dsn(const std::string& charset = "utf8mb4") {
            ")/?charset=" + charset;
 }
 
-// A handle of the client for the data source this name reads as.
+// A handle of the client for the endpoint this name reads as.
 std::unique_ptr<sqldb::Handle> openClient(const std::string& dsn) {
-    return support::openMysqlHandle(parseDsn(dsn));
+    return support::openMysqlHandle(endpointOf(dsn));
 }
 
 // The statement, or nullptr after a failure: most tests here look at what succeeds.
@@ -118,7 +120,10 @@ TEST(MysqlClient, ArgumentsMustMatchTheParameters) {
 
 TEST(MysqlClient, ServerRefusesTheStatement) {
     auto db = openClient(dsn());
-    EXPECT_NE(prepareError(*db, "SELECT FROM nowhere ?").find("SQL syntax"), std::string::npos);
+    // The server's error number and its message.
+    const std::string refused = prepareError(*db, "SELECT FROM nowhere ?");
+    EXPECT_NE(refused.find("SQL syntax"), std::string::npos) << refused;
+    EXPECT_TRUE(refused.ends_with(" (error 1064)")) << refused;
     // The connection serves on after a refused statement.
     auto statement = prepare(*db, "SELECT 1");
     ASSERT_NE(statement, nullptr);
@@ -188,19 +193,25 @@ TEST(MysqlClient, ClosingInAnyOrder) {
 TEST(MysqlClient, DataSourceNamesThatCannotConnect) {
     const std::string port = server().port;
     const std::string account = server().user + ":" + server().password;
-    const std::string badPort = "the port is not a number from 1 to 65535";
+    const std::string badPort = "connect: the port is not a number from 1 to 65535";
+    const std::string tried = "connect to 127.0.0.1:" + port + ": ";
     const struct {
         std::string dsn;
         std::string error;  // why the client gave up, which the command never shows
     } cases[] = {
-        {account + "@udp(127.0.0.1:" + port + ")/?charset=utf8mb4", "the network is not tcp"},
+        {account + "@udp(127.0.0.1:" + port + ")/?charset=utf8mb4",
+         "connect: the network is not tcp"},
         {account + "@tcp(127.0.0.1:0)/?charset=utf8mb4", badPort},
         {account + "@tcp(127.0.0.1:65536)/?charset=utf8mb4", badPort},
         {account + "@tcp(127.0.0.1:+" + port + ")/?charset=utf8mb4", badPort},
         {account + "@tcp(127.0.0.1:" + port + ")/?charset=%zz",
-         "the data source name is not of the form user:password@tcp(host)/database"},
+         "connect: the charset parameter holds a \"%\" without two hexadecimal digits after "
+         "it"},
         {account + "@tcp(127.0.0.1:" + port + ")/?charset=utf8mb4%00",
-         "no character set of the list was accepted"},
+         tried + "no character set of the list is a plain name"},
+        {account + "@tcp(127.0.0.1:" + port + ")/?charset=x,y",
+         tried + "no character set of the list was accepted: Unknown character set: 'y' (error "
+                 "1115)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dsn);
@@ -209,6 +220,71 @@ TEST(MysqlClient, DataSourceNamesThatCannotConnect) {
         EXPECT_EQ(prepareError(*db, "SELECT 1"), c.error);
         EXPECT_EQ(prepareError(*db, "SELECT 1"), c.error);  // and never tries again
     }
+}
+
+// What a failed connection says: the address tried, the error number and the words of the
+// library or the server, never the password.
+TEST(MysqlClient, ConnectionFailuresNameTheAddressAndTheErrorButNotThePassword) {
+    const std::string closed = std::to_string(support::closedPort());
+    const std::string wrongPassword = "Wrong-pw-4711";
+    const struct {
+        std::string dsn;
+        std::string begin;  // how the error begins
+        std::string holds;  // what else it holds: the error number and the server's words
+    } cases[] = {
+        {server().user + ":" + server().password + "@tcp(127.0.0.1:" + closed + ")/?charset=utf8",
+         "connect to 127.0.0.1:" + closed + ": ", "(error 2002)"},
+        {server().user + ":" + wrongPassword + "@tcp(127.0.0.1:" + server().port +
+             ")/?charset=utf8",
+         "connect to 127.0.0.1:" + server().port + ": Access denied for user '" + server().user,
+         "(error 1045)"},
+        {server().user + ":" + server().password + "@tcp(127.0.0.1:" + server().port +
+             ")/cp_no_such_database?charset=utf8",
+         "connect to 127.0.0.1:" + server().port + ": ", "cp_no_such_database' (error 1049)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.begin);
+        auto db = openClient(c.dsn);
+        ASSERT_NE(db, nullptr);
+        const std::string error = prepareError(*db, "SELECT 1");
+        EXPECT_TRUE(error.starts_with(c.begin)) << error;
+        EXPECT_NE(error.find(c.holds), std::string::npos) << error;
+        EXPECT_EQ(error.find(server().password), std::string::npos) << error;
+        EXPECT_EQ(error.find(wrongPassword), std::string::npos) << error;
+    }
+}
+
+// A query that takes longer than the read limit in all is read whole as long as each row
+// comes within it; a single wait beyond it ends the rows. Rows of 20 000 bytes leave the
+// server's 16 KiB network buffer one by one, each after its SLEEP.
+TEST(MysqlClient, ReadLimitBoundsEachWaitNotTheQuery) {
+    using std::chrono::seconds;
+    const create_project::ServerWaits waits{seconds(5), seconds(1), seconds(1)};
+    const auto started = std::chrono::steady_clock::now();
+    {
+        auto db = support::openMysqlHandle(endpointOf(dsn()), waits);
+        auto statement = prepare(*db,
+                                 "SELECT SLEEP(0.4), REPEAT('x', 20000) FROM (SELECT 1 UNION ALL "
+                                 "SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT "
+                                 "5 UNION ALL SELECT 6) AS six");
+        ASSERT_NE(statement, nullptr);
+        auto rows = execute(*statement, {});
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EQ(readAll(*rows).size(), 6u);
+        EXPECT_FALSE(rows->Failed());
+    }
+    EXPECT_GT(std::chrono::steady_clock::now() - started, 2 * waits.read);
+
+    auto db = support::openMysqlHandle(endpointOf(dsn()), waits);
+    auto statement = prepare(*db, "SELECT SLEEP(3), REPEAT('x', 20000)");
+    ASSERT_NE(statement, nullptr);
+    const auto waited = std::chrono::steady_clock::now();
+    auto rows = execute(*statement, {});
+    if (rows != nullptr) {
+        EXPECT_TRUE(readAll(*rows).empty());
+        EXPECT_TRUE(rows->Failed());
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - waited, seconds(3));
 }
 
 TEST(MysqlClient, HostLocalhostStillUsesTcp) {

@@ -2,21 +2,20 @@
 // A handle of the command's MySQL client, for the tests that talk to a server through the
 // client itself (a fake one, or the fixture's MariaDB).
 #include <memory>
-#include <optional>
 
 #include "console/create_project/db.hpp"
-#include "console/create_project/dsn.hpp"
 #include "console/create_project/mysql_client.hpp"
+#include "internal/tool/expected.hpp"
 
 namespace support {
 
-// The client's handle for the data source, not yet connected, with the waits the command
+// The client's handle for the endpoint, not yet connected, with the waits the command
 // uses unless a test shortens them; nullptr when the client gives none.
 inline std::unique_ptr<sqldb::Handle> openMysqlHandle(
-    const std::optional<create_project::DataSource>& source,
+    const tool::Expected<sqldb::Endpoint>& endpoint,
     create_project::ServerWaits waits = create_project::kServerWaits) {
     create_project::MysqlClient client(waits);
-    tool::Expected<std::unique_ptr<sqldb::Handle>> opened = client.Open(source);
+    tool::Expected<std::unique_ptr<sqldb::Handle>> opened = client.Open(endpoint);
     return opened ? std::move(*opened) : nullptr;
 }
 

@@ -105,16 +105,32 @@ void PrintTo(const DecodedSettings& decoded, std::ostream* out) {
 
 }  // namespace create_project
 
+namespace sqldb {
+
+void PrintTo(const Endpoint& endpoint, std::ostream* out) {
+    *out << "{host ";
+    quoted(endpoint.host, out);
+    *out << ", port " << endpoint.port << ", user ";
+    quoted(endpoint.user, out);
+    *out << ", password ";
+    quoted(endpoint.password, out);
+    *out << ", database ";
+    quoted(endpoint.database, out);
+    *out << ", charsets [";
+    for (std::size_t i = 0; i < endpoint.charsets.size(); ++i) {
+        *out << (i == 0 ? "" : ", ");
+        quoted(endpoint.charsets[i], out);
+    }
+    *out << "]}";
+}
+
+}  // namespace sqldb
+
 namespace tool {
 
 void PrintTo(const Error& error, std::ostream* out) {
     *out << "error ";
     quoted(error.text, out);
-    if (!error.note.empty()) {
-        *out << " (note ";
-        quoted(error.note, out);
-        *out << ")";
-    }
     *out << " raised at " << error.raisedAt.file_name() << ":" << error.raisedAt.line()
          << ", called from " << error.calledFrom.file_name() << ":" << error.calledFrom.line();
 }

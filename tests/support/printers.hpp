@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "console/create_project/catalogue.hpp"
+#include "console/create_project/db.hpp"
 #include "console/create_project/dsn.hpp"
 #include "console/create_project/settings.hpp"
 #include "internal/tool/expected.hpp"
@@ -19,6 +20,12 @@ void PrintTo(const Settings& settings, std::ostream* out);
 void PrintTo(const DecodedSettings& decoded, std::ostream* out);
 
 }  // namespace create_project
+
+namespace sqldb {
+
+void PrintTo(const Endpoint& endpoint, std::ostream* out);
+
+}  // namespace sqldb
 
 namespace tool {
 

@@ -79,8 +79,8 @@ class ScriptedHandle final : public sqldb::Handle {
 }  // namespace
 
 tool::Expected<std::unique_ptr<sqldb::Handle>> ScriptedClient::Open(
-    const std::optional<create_project::DataSource>& source) {
-    script_->sources.push_back(source);
+    const tool::Expected<sqldb::Endpoint>& endpoint) {
+    script_->endpoints.push_back(endpoint ? std::optional(*endpoint) : std::nullopt);
     if (script_->openFails) {
         return tool::MakeError("scripted open failure");
     }

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "console/create_project/db.hpp"
-#include "console/create_project/dsn.hpp"
+#include "internal/tool/expected.hpp"
 
 namespace support {
 
@@ -29,9 +29,10 @@ struct Script {
     std::map<std::string, std::size_t> readErrorAfter;          // rows delivered before an error
     bool openFails = false;
 
-    // The data source of every Open, and every call after it: "prepare<query>",
-    // "execute [arg]...", "close rows", "close statement", "close handle".
-    std::vector<std::optional<create_project::DataSource>> sources;
+    // The endpoint of every Open (nullopt for one that could not be formed), and every call
+    // after it: "prepare<query>", "execute [arg]...", "close rows", "close statement",
+    // "close handle".
+    std::vector<std::optional<sqldb::Endpoint>> endpoints;
     std::vector<std::string> log;
     int prepares = 0;
     int executes = 0;
@@ -41,7 +42,7 @@ class ScriptedClient final : public sqldb::Client {
   public:
     explicit ScriptedClient(std::shared_ptr<Script> script) : script_(std::move(script)) {}
     tool::Expected<std::unique_ptr<sqldb::Handle>> Open(
-        const std::optional<create_project::DataSource>& source) override;
+        const tool::Expected<sqldb::Endpoint>& endpoint) override;
 
   private:
     std::shared_ptr<Script> script_;

@@ -1,0 +1,71 @@
+// The checkout's top directory, as the command finds it from its executable directory.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/create_project/checkout.hpp"
+#include "internal/tool/files.hpp"
+
+namespace {
+
+// The executable directory of an absolute argument zero.
+std::string dirOf(const char* argumentZero) {
+    return *tool::ExecutableDir(argumentZero);
+}
+
+TEST(CheckoutRoot, EndsWithTheLastMarker) {
+    const struct {
+        const char* argumentZero;
+        const char* root;
+    } cases[] = {
+        {"/home/dev/morvane_pluxo/console/create_project/create_project",
+         "/home/dev/morvane_pluxo"},
+        {"/a/morvane_pluxo/b/morvane_pluxo/console/create_project/cp",
+         "/a/morvane_pluxo/b/morvane_pluxo"},
+        {"/x/morvane_pluxo/cp", "/x/morvane_pluxo"},
+        // The whole element that holds the last marker: a directory on the way.
+        {"/x/morvane_pluxo2/bin/cp", "/x/morvane_pluxo2"},
+        {"/x/morvane_pluxo_v2/console/create_project/cp", "/x/morvane_pluxo_v2"},
+        {"/x/morvane_pluxo-feature/console/create_project/cp", "/x/morvane_pluxo-feature"},
+        {"/x/old_morvane_pluxo/bin/cp", "/x/old_morvane_pluxo"},
+        {"/x/morvane_pluxo_v2/morvane_pluxo/cp", "/x/morvane_pluxo_v2/morvane_pluxo"},
+        {"/x/morvane_pluxo/a/morvane_pluxo_v2/b/cp", "/x/morvane_pluxo/a/morvane_pluxo_v2"},
+        {"/x/morvane_pluxomorvane_pluxo/b/cp", "/x/morvane_pluxomorvane_pluxo"},
+        {"/x/we\\ird/morvane_pluxo/cp", "/x/we\\ird/morvane_pluxo"},
+        // No marker: a checkout cloned under another name still has the command's directory.
+        {"/src/pluxo/console/create_project/create_project", "/src/pluxo"},
+        {"/x/Morvane_Pluxo/console/create_project/cp", "/x/Morvane_Pluxo"},
+        {"/console/create_project/create_project", ""},
+    };
+    for (const auto& c : cases) {
+        const tool::Expected<std::string> root =
+            create_project::checkoutRoot(dirOf(c.argumentZero));
+        EXPECT_EQ(root ? *root : "error: " + root.error().text, c.root) << c.argumentZero;
+    }
+}
+
+TEST(CheckoutRoot, OutsideAnyCheckoutIsAnErrorWithItsTrace) {
+    const struct {
+        const char* argumentZero;
+        const char* dir;
+    } cases[] = {
+        {"/opt/bin/create_project", "/opt/bin"},
+        {"/x/Morvane_Pluxo/bin/cp", "/x/Morvane_Pluxo/bin"},
+        {"/src/pluxo/console/create_project/bin/cp", "/src/pluxo/console/create_project/bin"},
+    };
+    for (const auto& c : cases) {
+        const tool::Expected<std::string> root =
+            create_project::checkoutRoot(dirOf(c.argumentZero));
+        ASSERT_FALSE(root) << c.argumentZero;
+        EXPECT_EQ(root.error().text,
+                  "the executable must lie inside a checkout of the code base (below a "
+                  "directory named morvane_pluxo, or in a checkout's console/create_project), "
+                  "not in \"" +
+                      std::string(c.dir) + "\"");
+        // The trace names the command's layout and its caller.
+        EXPECT_STREQ(root.error().raisedAt.file_name(), "console/create_project/checkout.cpp");
+        EXPECT_STREQ(root.error().calledFrom.file_name(), "tests/checkout_root_test.cpp");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// The panic's text: one write call, nothing allocated. Standard error is a socket of
+// SOCK_SEQPACKET kind while it is printed, which keeps the bounds of every write call as
+// one message, and this binary counts every allocation made through operator new (its own
+// binary, so that no other test runs with the counting allocator).
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "internal/tool/expected.hpp"
+#include "internal/tool/report.hpp"
+
+namespace {
+std::atomic<std::size_t> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+// What the panic wrote, one entry per write call, and how many allocations it made.
+struct Printed {
+    std::vector<std::string> writes;
+    std::size_t allocations = 0;
+};
+
+Printed printPanic(const tool::Error& error) {
+    int pair[2];
+    EXPECT_EQ(::socketpair(AF_UNIX, SOCK_SEQPACKET, 0, pair), 0);
+    const int big = 1 << 20;
+    ::setsockopt(pair[0], SOL_SOCKET, SO_SNDBUF, &big, sizeof big);
+    ::setsockopt(pair[1], SOL_SOCKET, SO_RCVBUF, &big, sizeof big);
+    const int savedStderr = ::dup(STDERR_FILENO);
+    ::dup2(pair[0], STDERR_FILENO);
+    const std::size_t before = allocations;
+    tool::PrintPanic(error);
+    Printed printed;
+    printed.allocations = allocations - before;
+    ::dup2(savedStderr, STDERR_FILENO);
+    ::close(savedStderr);
+    ::close(pair[0]);
+    std::vector<char> message(1 << 20);
+    for (ssize_t n; (n = ::recv(pair[1], message.data(), message.size(), MSG_DONTWAIT)) > 0;) {
+        printed.writes.emplace_back(message.data(), static_cast<std::size_t>(n));
+    }
+    ::close(pair[1]);
+    return printed;
+}
+
+// An error raised in this function, called from the caller's line.
+tool::Error errorRaisedHere(std::string text,
+                            tool::SourceLocation caller = tool::SourceLocation::current()) {
+    return tool::MakeError(std::move(text), tool::SourceLocation::current(), caller);
+}
+
+TEST(PanicText, OneWriteCallAndNoAllocation) {
+    const tool::Error sameLine = tool::MakeError("short");
+    const tool::Error twoFrames = errorRaisedHere("open /x/shop/etc/dev.toml: not a directory");
+    const struct {
+        const char* name;
+        tool::Error error;
+        std::size_t frames;
+    } cases[] = {
+        {"raised and called on one line", sameLine, 1},
+        {"raised in a function, called from another line", twoFrames, 2},
+        // Beyond the fixed buffer: a path of 40 KB, written with writev instead.
+        {"a text longer than the buffer", errorRaisedHere(std::string(40000, 'p')), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Printed printed = printPanic(c.error);
+        ASSERT_EQ(printed.writes.size(), 1u);
+        EXPECT_EQ(printed.allocations, 0u);
+        const std::string& text = printed.writes[0];
+        EXPECT_EQ(text.substr(0, text.find('\n') + 2), "panic: " + c.error.text + "\n\n");
+        std::size_t lines = 0;
+        for (char ch : text) {
+            lines += ch == '\n' ? 1 : 0;
+        }
+        EXPECT_EQ(lines, 2 + 2 * c.frames) << text.substr(text.size() - 200);
+        EXPECT_NE(text.find("\t\ttests/report_test.cpp:"), std::string::npos);
+        EXPECT_EQ(text.back(), '\n');
+    }
+}
+
+}  // namespace
