@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,6 @@
 #include "console/create_project/dsn.hpp"
 #include "support/case_name.hpp"
 #include "support/catalogue_read.hpp"
-#include "support/checkout.hpp"
 #include "support/messages.hpp"
 #include "support/printers.hpp"
 #include "support/scripted_client.hpp"
@@ -87,7 +85,7 @@ TEST_F(ReadCatalogueTest, ReadsEveryNameInOrderWithRepeatedAndEmptyNames) {
     EXPECT_FALSE(failed_);
 
     ASSERT_EQ(script_->endpoints, endpointsOf({"app:pw@tcp(db:3307)/?charset=utf8mb4"}));
-    std::vector<std::string> expected;
+    std::vector<std::string> expected{"connect"};
     for (const char* name : names) {
         // The name for each "?" of the query.
         const std::string argument = std::string("[") + name + "]";
@@ -108,8 +106,8 @@ TEST_F(ReadCatalogueTest, DatabaseInTheSettingsNarrowsTheQuery) {
     EXPECT_EQ(catalogue.unpacked(0).columns, (std::vector<Column>{{"id", "int", "主键"}}));
     EXPECT_EQ(script_->endpoints, endpointsOf({"app:@tcp(db)/shop?charset=utf8mb4,utf8"}));
     EXPECT_EQ(script_->log,
-              (std::vector<std::string>{oneDatabaseQuery, "execute [user]", "close statement",
-                                        "close rows", "close handle"}));
+              (std::vector<std::string>{"connect", oneDatabaseQuery, "execute [user]",
+                                        "close statement", "close rows", "close handle"}));
 }
 
 // A NULL leaves only its own field empty; a row shorter than three columns leaves the
@@ -141,15 +139,18 @@ TEST_F(ReadCatalogueTest, ReadErrorGoesOnThenReportsTheLoss) {
     EXPECT_EQ(script_->executes, 2);
     EXPECT_EQ(catalogue, Catalogue{});
     EXPECT_EQ(reported_, kExecuteFailed);
+    EXPECT_EQ(cause_, "table \"a\": its rows were cut short after 2 rows: scripted read error");
     EXPECT_TRUE(failed_);
 }
 
 struct FailureCase {
     const char* name;
+    bool connectFails;
     int failPrepareAt;
     int failExecuteAt;
     const std::string* line;
     std::size_t preparesSeen;
+    const char* cause;  // the access layer's words, and where they came from
 };
 
 using support::PrintTo;
@@ -157,33 +158,47 @@ using support::PrintTo;
 class ReadCatalogueFailureTest : public ReadCatalogueTest,
                                  public testing::WithParamInterface<FailureCase> {};
 
-// Every failure prints its one line, marks the run failed, drops the lists already read
-// and ends the conversation.
+// Every failure prints its one line with its cause, marks the run failed, drops the lists
+// already read and ends the conversation.
 TEST_P(ReadCatalogueFailureTest, PrintsItsLineAndReturnsNothing) {
     const FailureCase& c = GetParam();
     script_->rowsByName["a"] = {idRow};
+    script_->connectFails = c.connectFails;
     script_->failPrepareAt = c.failPrepareAt;
     script_->failExecuteAt = c.failExecuteAt;
     const Catalogue catalogue = run("a,a,a");
     EXPECT_TRUE(catalogue.empty());
     EXPECT_EQ(reported_, *c.line);
+    EXPECT_EQ(cause_, c.cause);
     EXPECT_TRUE(failed_);
     EXPECT_EQ(static_cast<std::size_t>(script_->prepares), c.preparesSeen);
     ASSERT_FALSE(script_->log.empty());
     EXPECT_EQ(script_->log.back(), "close handle");
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, ReadCatalogueFailureTest,
-                         testing::Values(FailureCase{"FirstPrepare", 0, -1, &kPrepareFailed, 1},
-                                         FailureCase{"SecondPrepare", 1, -1, &kPrepareFailed, 2},
-                                         FailureCase{"FirstExecute", -1, 0, &kExecuteFailed, 1},
-                                         FailureCase{"SecondExecute", -1, 1, &kExecuteFailed, 2}),
-                         support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ReadCatalogueFailureTest,
+    testing::Values(FailureCase{"Connect", true, -1, -1, &kPrepareFailed, 0,
+                                "scripted connect failure"},
+                    FailureCase{"FirstPrepare", false, 0, -1, &kPrepareFailed, 1,
+                                "table \"a\": the column query could not be prepared: "
+                                "scripted prepare failure"},
+                    FailureCase{"SecondPrepare", false, 1, -1, &kPrepareFailed, 2,
+                                "table \"a\": the column query could not be prepared: "
+                                "scripted prepare failure"},
+                    FailureCase{"FirstExecute", false, -1, 0, &kExecuteFailed, 1,
+                                "table \"a\": the column query could not be run: "
+                                "scripted execute failure"},
+                    FailureCase{"SecondExecute", false, -1, 1, &kExecuteFailed, 2,
+                                "table \"a\": the column query could not be run: "
+                                "scripted execute failure"}),
+    support::CaseName());
 
 TEST_F(ReadCatalogueTest, DriverThatGivesNoHandle) {
     script_->openFails = true;
     EXPECT_TRUE(run("a").empty());
     EXPECT_EQ(reported_, kOpenFailed);
+    EXPECT_EQ(cause_, "scripted open failure");
     EXPECT_EQ(script_->endpoints.size(), 1u);
 }
 

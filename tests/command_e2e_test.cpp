@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -394,11 +395,15 @@ const std::string kUnreachableSettings = support::SettingsJson()
                                              .charset("utf8")
                                              .text();
 
+// The library's words for a refused connection, with its error number.
+const std::regex kRefusedCause(
+    "create_project: connect to 127\\.0\\.0\\.1:1: [^\n]+ \\(error 2002\\)\n");
+
 TEST_F(CommandTest, FailedDatabaseStepIsReportedAndTheRunGoesOn) {
     support::writeSettings(co, kUnreachableSettings);
     const e2e::Result r = co.run({"-table", "user_info"});
     EXPECT_EQ(r.out, kStart + kPrepareFailed + kEnd);
-    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(std::regex_match(r.err, kRefusedCause)) << r.err;
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(made(), (Paths{"config", "models/"}));  // the model directory is made anyway
 }
@@ -410,7 +415,7 @@ TEST_F(CommandTest, SkeletonComesBeforeModelsWhateverTheOrderOfOptions) {
     const e2e::Result r = co.run({"-table", "user_info", "-pname", "shop"});
     EXPECT_EQ(r.out,
               kStart + "mkdir " + at("shop/models") + ": file exists" + kPrepareFailed + kEnd);
-    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(std::regex_match(r.err, kRefusedCause)) << r.err;  // none for the skeleton
     EXPECT_EQ(r.status, 1);
     expectSkeletonFiles("shop");
 }

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/create_project/dsn.hpp"
 #include "support/printers.hpp"

@@ -11,6 +11,7 @@ target_link_libraries(fake_mysql PRIVATE cp_settings cp_warnings)
 
 cp_add_test_binary(fake_mysql_tests
   fake_mysql/auth_test.cpp
+  fake_mysql/causes_test.cpp
   fake_mysql/charset_test.cpp
   fake_mysql/handshake_test.cpp
   fake_mysql/link_test.cpp

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "console/create_project/models.hpp"
-#include "internal/tool/files.hpp"
 #include "internal/tool/utf8.hpp"
 #include "support/checkout.hpp"
 #include "support/processor_time.hpp"

@@ -21,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using support::kCauseStart;
 using support::kEnd;
 using support::kExecuteFailed;
 using support::kNoOption;
@@ -96,6 +97,7 @@ TEST_P(RunOutcomeTest, PrintsItsLinesAndGivesItsStatus) {
 const auto failPrepare = [](support::Script& s) { s.failPrepareAt = 0; };
 const auto failExecute = [](support::Script& s) { s.failExecuteAt = 0; };
 const auto failOpen = [](support::Script& s) { s.openFails = true; };
+const auto failConnect = [](support::Script& s) { s.connectFails = true; };
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, RunOutcomeTest,
@@ -127,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"-table", "user,nosuch"},
                     {},
                     kStart + "表“nosuch”不存在或无权访问！\n" + kEnd,
-                    "",
+                    support::unmatchedCause("nosuch", ""),
                     false,
                     1,
                     true,
@@ -136,7 +138,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {"-table", "user"},
                     failOpen,
                     kStart + kOpenFailed + kEnd,
-                    "",
+                    kCauseStart + "scripted open failure\n",
+                    false,
+                    1,
+                    true,
+                    ""},
+        OutcomeCase{"NotConnected",
+                    {"-table", "user"},
+                    failConnect,
+                    kStart + kPrepareFailed + kEnd,
+                    kCauseStart + "scripted connect failure\n",
                     false,
                     1,
                     true,
@@ -145,7 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"-table", "user"},
                     failPrepare,
                     kStart + kPrepareFailed + kEnd,
-                    "",
+                    kCauseStart +
+                        "table \"user\": the column query could not be prepared: scripted "
+                        "prepare failure\n",
                     false,
                     1,
                     true,
@@ -154,7 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"-table", "user"},
                     failExecute,
                     kStart + kExecuteFailed + kEnd,
-                    "",
+                    kCauseStart +
+                        "table \"user\": the column query could not be run: scripted execute "
+                        "failure\n",
                     false,
                     1,
                     true,

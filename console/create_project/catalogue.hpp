@@ -119,7 +119,8 @@ struct TablesRead {
 
 // Opens one handle on the client for the data source of the settings and reads the columns
 // of every named table. A failure ends the conversation and drops what was read; its error
-// text is the one line the run reports for it.
+// text is the one line the run reports for it, its cause the access layer's words and
+// where they were met (the address tried, or the table).
 tool::Expected<TablesRead> readCatalogue(sqldb::Client& client, const Settings& settings,
                                          const std::vector<std::string_view>& tableNames);
 

@@ -3,7 +3,8 @@
 // that connects on its first prepare, prepared statements with text arguments, and result
 // sets read row by row. A failed call hands back its error: the library's or the server's
 // error number and words, for a connection after the address it tried, never the password;
-// the caller decides what, if anything, it reports.
+// the caller decides what, if anything, it reports (the command shows them as the cause of
+// its failure line).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -40,8 +41,9 @@ class Rows {
     virtual bool Next() = 0;
     // The current row, valid after Next() gave true.
     virtual const Row& Current() const = 0;
-    // True when the rows ended with a read error rather than at their end.
-    virtual bool Failed() const = 0;
+    // The read error that ended the rows, in the library's words; nullopt while they last
+    // and when they ended at their end.
+    virtual std::optional<tool::Error> Failure() const = 0;
     // Closing twice, or after Next() gave false, does nothing more.
     virtual void Close() = 0;
 };
@@ -61,8 +63,12 @@ class Statement {
 class Handle {
   public:
     virtual ~Handle() = default;
-    // Prepares a statement; the first call makes the connection. A connection that could
-    // not be made, or broke, is not made again: later calls fail too.
+    // Makes the connection, once: the error says what was tried ("connect to <address>:
+    // ...") and what went wrong there; later calls give the same answer. Without it, the
+    // first Prepare makes the connection.
+    virtual tool::Expected<void> Connect() = 0;
+    // Prepares a statement, connecting first when no connection was tried yet. A connection
+    // that could not be made, or broke, is not made again: later calls fail too.
     virtual tool::Expected<std::unique_ptr<Statement>> Prepare(std::string_view query) = 0;
     // Ends every connection of the handle (COM_QUIT) and closes it; statements and result
     // sets still held become unusable. Destroying a handle closes it the same way.

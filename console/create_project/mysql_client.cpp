@@ -302,8 +302,7 @@ class MysqlRows final : public sqldb::Rows {
         prepared_->rowsOpen = true;
         open_ = bindAll();
         if (!open_) {
-            failed_ = true;
-            finish();
+            fail(Clock::now());
         }
     }
     MysqlRows(const MysqlRows&) = delete;
@@ -318,10 +317,14 @@ class MysqlRows final : public sqldb::Rows {
             finish();
             return false;
         }
+        const Clock::time_point started = Clock::now();
         const int status = mysql_stmt_fetch(prepared_->stmt);
+        if (status == MYSQL_NO_DATA) {
+            finish();  // the end of the rows
+            return false;
+        }
         if (status != 0 && status != MYSQL_DATA_TRUNCATED) {
-            failed_ = status != MYSQL_NO_DATA;
-            finish();  // the end of the rows, or a read error
+            fail(started);
             return false;
         }
         bool widened = false;
@@ -337,16 +340,14 @@ class MysqlRows final : public sqldb::Rows {
                     row_[i].emplace(buffers_[i].data(), lengths_[i]);
                 }
             } else if (!fetchLong(i)) {
-                failed_ = true;
-                finish();
+                fail(started);
                 return false;
             } else {
                 widened = true;
             }
         }
         if (widened && !bindAll()) {
-            failed_ = true;
-            finish();
+            fail(started);
             return false;
         }
         return true;
@@ -354,7 +355,7 @@ class MysqlRows final : public sqldb::Rows {
 
     const sqldb::Row& Current() const override { return row_; }
 
-    bool Failed() const override { return failed_; }
+    std::optional<tool::Error> Failure() const override { return failure_; }
 
     void Close() override {
         if (open_) {
@@ -396,6 +397,18 @@ class MysqlRows final : public sqldb::Rows {
         return true;
     }
 
+    // A read error ends the set; the library's words are taken before the set is freed.
+    // Connector/C leaves some failures of a fetch (a connection cut in the rows) on the
+    // connection rather than on the statement.
+    void fail(Clock::time_point started) {
+        MYSQL* mysql = prepared_->connection->mysql;
+        const std::chrono::seconds limit = prepared_->connection->waits.read;
+        failure_ = tool::MakeError(mysql_stmt_errno(prepared_->stmt) == 0 && mysql != nullptr
+                                       ? connectionError(mysql, started, limit)
+                                       : statementError(prepared_->stmt, started, limit));
+        finish();
+    }
+
     // The set is done: the statement may be closed and the connection serves again.
     void finish() {
         open_ = false;
@@ -415,7 +428,7 @@ class MysqlRows final : public sqldb::Rows {
     std::vector<std::string> buffers_;
     sqldb::Row row_;
     bool open_ = false;
-    bool failed_ = false;
+    std::optional<tool::Error> failure_;
 };
 
 class MysqlStatement final : public sqldb::Statement {
@@ -477,9 +490,9 @@ class MysqlHandle final : public sqldb::Handle {
     MysqlHandle& operator=(const MysqlHandle&) = delete;
     ~MysqlHandle() override { Close(); }
 
-    tool::Expected<std::unique_ptr<sqldb::Statement>> Prepare(std::string_view query) override {
+    tool::Expected<void> Connect() override {
         // One attempt per handle: a connection that failed, broke or was closed is not
-        // replaced, so every later prepare fails as well.
+        // replaced, so every later call fails as well.
         if (!attempted_) {
             attempted_ = true;
             tool::Expected<std::shared_ptr<Connection>> connected = connect(endpoint_, waits_);
@@ -491,6 +504,13 @@ class MysqlHandle final : public sqldb::Handle {
         }
         if (!connection_) {
             return tool::MakeError(notConnected_);
+        }
+        return {};
+    }
+
+    tool::Expected<std::unique_ptr<sqldb::Statement>> Prepare(std::string_view query) override {
+        if (tool::Expected<void> connected = Connect(); !connected) {
+            return connected.error();
         }
         if (connection_->mysql == nullptr) {
             return tool::MakeError("the connection is closed");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/create_project/catalogue.hpp"
+#include "console/create_project/causes.hpp"
 #include "console/create_project/checkout.hpp"
 #include "console/create_project/models.hpp"
 #include "console/create_project/options.hpp"
@@ -74,6 +75,39 @@ std::string unmatchedTableLine(std::string_view name) {
     return "表“" + std::string(name) + "”不存在或无权访问！\n";
 }
 
+// The causes of the database step's failure lines, on standard error: the settings'
+// problem once, beside the first of them, then each line's own cause. A run without such a
+// line writes none of them.
+class DatabaseCauses {
+  public:
+    explicit DatabaseCauses(const LoadedSettings& settings)
+        : secrets_(secretsOf(settings.settings)), settingsProblem_(settings.problem) {}
+
+    void print(std::string_view why) {
+        if (!settingsProblem_.empty()) {
+            tool::PrintError(causeLine(settingsProblem_, secrets_));
+            settingsProblem_.clear();
+        }
+        if (!why.empty()) {
+            tool::PrintError(causeLine(why, secrets_));
+        }
+    }
+
+  private:
+    std::vector<std::string> secrets_;
+    std::string settingsProblem_;
+};
+
+// Why a name matched no table: where the column query looked.
+std::string unmatchedTableCause(std::string_view name, const Settings& settings) {
+    const std::string table = "table \"" + std::string(name) + "\": ";
+    if (settings.DbName.empty()) {
+        return table + "no database that the account may see holds a table of that name";
+    }
+    return table + "the database \"" + settings.DbName +
+           "\" holds no table of that name that the account may see";
+}
+
 // Reads the named tables through client from the server the checkout's settings name and
 // writes their models.
 Next readAndWriteModels(const Options& options, const std::string& executableDir,
@@ -88,11 +122,14 @@ Next readAndWriteModels(const Options& options, const std::string& executableDir
     }
     const tool::Expected<TablesRead> read =
         readCatalogue(client, settings->settings, tool::SplitAtCommas(options.tableList));
+    DatabaseCauses causes(*settings);
     if (!read) {
         failures.print(read.error());
+        causes.print(read.error().cause);
     } else {
         for (const std::string& name : read->unmatched) {
             failures.print(tool::MakeError(unmatchedTableLine(name)));
+            causes.print(unmatchedTableCause(name, settings->settings));
         }
     }
     // After a failure no table is known, and no model is written.

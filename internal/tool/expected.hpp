@@ -18,13 +18,16 @@ struct Error {
     std::string text;
     SourceLocation raisedAt;
     SourceLocation calledFrom;
+    // Why, when the text is a fixed line that only says what failed: the library's or the
+    // server's own words, which run() shows on standard error beside the line.
+    std::string cause;
 };
 
 // An error raised at the caller's line; for errors whose trace is never printed, or that
 // name their caller themselves.
 inline Error MakeError(std::string text, SourceLocation raisedAt = SourceLocation::current(),
                        SourceLocation calledFrom = SourceLocation::current()) {
-    return Error{std::move(text), raisedAt, calledFrom};
+    return Error{std::move(text), raisedAt, calledFrom, {}};
 }
 
 template <class T>

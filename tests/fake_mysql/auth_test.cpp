@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "fake_mysql/harness.hpp"
-#include "fake_mysql/wire.hpp"
 
 namespace fake_mysql {
 namespace {

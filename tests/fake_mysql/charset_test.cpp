@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "fake_mysql/harness.hpp"
-#include "fake_mysql/wire.hpp"
 
 namespace fake_mysql {
 namespace {

@@ -102,7 +102,7 @@ inline TableRead ReadTable(sqldb::Handle& handle, std::string_view table) {
         while (rows->Next()) {
             out.rows.push_back(rows->Current());
         }
-        out.readFailed = rows->Failed();
+        out.readFailed = rows->Failure().has_value();
     }
     // The order readCatalogue() uses: the statement first, then the (already closed) result set.
     statement.Close();

@@ -8,8 +8,6 @@
 #include "fake_mysql/harness.hpp"
 #include "support/catalogue_read.hpp"
 #include "support/checkout.hpp"
-#include "support/printers.hpp"
-#include "support/settings_json.hpp"
 
 namespace fake_mysql {
 namespace {

@@ -1,7 +1,5 @@
 #include "fake_mysql/server.hpp"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,7 +8,6 @@
 #include <cerrno>
 #include <exception>
 #include <random>
-#include <stdexcept>
 #include <thread>
 
 #include "fake_mysql/wire.hpp"
@@ -124,6 +121,7 @@ class Connection {
     std::uint32_t lastStatementId_ = 0;
     std::map<std::uint32_t, std::size_t> paramCounts_;  // open statements
     std::size_t executions_ = 0;
+    std::size_t prepares_ = 0;
 };
 
 void Connection::Fault(std::string text) {
@@ -348,7 +346,9 @@ bool Connection::Grant() {
 
 bool Connection::Deny(std::string_view why) {
     Fault("access denied: " + std::string(why));
-    Send(wire::ErrPacket(1045, "28000", "Access denied for user '" + script_.user + "'"));
+    Send(wire::ErrPacket(
+        1045, "28000",
+        script_.deniedMessage.value_or("Access denied for user '" + script_.user + "'")));
     return false;
 }
 
@@ -420,6 +420,10 @@ void Connection::Query(const std::string& text) {
 
 void Connection::Prepare(const std::string& text) {
     server_.Update([&](Record& r) { r.prepares.push_back(text); });
+    if (script_.refusedPrepares.contains(prepares_++)) {
+        Send(wire::ErrPacket(1146, "42S02", "Table 'scripted.refused' doesn't exist"));
+        return;
+    }
     const std::size_t params = static_cast<std::size_t>(std::count(text.begin(), text.end(), '?'));
     const std::uint32_t id = ++lastStatementId_;
     paramCounts_[id] = params;
@@ -488,6 +492,11 @@ bool Connection::Execute(const std::string& payload) {
         if (table != script_.tables.end()) {
             rows = &table->second;
         }
+    }
+    if (!run.params.empty() && run.params.front() &&
+        script_.refusedExecutions.contains(*run.params.front())) {
+        return Send(wire::ErrPacket(1146, "42S02",
+                                    "Table '" + *run.params.front() + "' was dropped meanwhile"));
     }
     std::optional<std::size_t> dropAfter;
     if (script_.drop && script_.drop->execution == index) {

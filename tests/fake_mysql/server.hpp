@@ -56,6 +56,12 @@ struct Script {
     // Rows of each execution, chosen by its first parameter (the table name); none otherwise.
     std::map<std::string, std::vector<Row>> tables;
     std::optional<Drop> drop;
+    // The text of the access-denied error, when set: a server may repeat what it was sent.
+    std::optional<std::string> deniedMessage;
+    // Refused with error 1146: these COM_STMT_PREPAREs (0-based count on the connection),
+    // and each COM_STMT_EXECUTE whose first parameter is one of these table names.
+    std::set<std::size_t> refusedPrepares;
+    std::set<std::string> refusedExecutions;
     Stall stall = Stall::kNever;
     // A pause before every packet the server sends: a slow server that keeps answering.
     std::chrono::milliseconds packetDelay{0};

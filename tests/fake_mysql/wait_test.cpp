@@ -75,7 +75,7 @@ TEST_P(ClientWait, SilentServerFailsTheStepAfterOneLimit) {
         } else {
             while ((*rows)->Next()) {
             }
-            failedStep = (*rows)->Failed() ? "rows" : "none";
+            failedStep = (*rows)->Failure() ? "rows" : "none";
         }
     }
     const milliseconds took = since(start);
@@ -133,7 +133,7 @@ TEST(ClientWait, SlowServerThatKeepsAnsweringIsNeverCut) {
         ++count;
     }
     const milliseconds execution = since(executed);
-    EXPECT_FALSE((*rows)->Failed());
+    EXPECT_FALSE((*rows)->Failure());
     EXPECT_EQ(count, 4U);
     // Column count, three definitions, EOF, four rows, EOF: ten packets of 250 ms.
     EXPECT_GT(execution, 2 * waits.read);

@@ -59,6 +59,9 @@ struct SettingsCase {
     const char* name;
     std::string text;
     bool connects;  // the valid members reach the server
+    // Else the causes on standard error: the start of the first, and how many lines.
+    std::string firstCause = {};
+    std::size_t causes = 0;
 };
 
 TEST_F(HostileInput, HugeOrMalformedSettingsStayBoundedAndNeverCrash) {
@@ -67,8 +70,9 @@ TEST_F(HostileInput, HugeOrMalformedSettingsStayBoundedAndNeverCrash) {
     const std::size_t deep = 1'000'000;
     const std::vector<SettingsCase> cases = {
         {"a million nested arrays in an ignored member",
-         "{" + body + ",\"x\":" + std::string(deep, '[') + std::string(deep, ']') + "}", false},
-        {"a million unclosed objects", std::string(deep, '{') + "\"a\":", false},
+         "{" + body + ",\"x\":" + std::string(deep, '[') + std::string(deep, ']') + "}", false,
+         "settings", 2},
+        {"a million unclosed objects", std::string(deep, '{') + "\"a\":", false, "settings", 2},
         {"nesting within the limit in an ignored member",
          "{" + body + ",\"x\":" + std::string(5000, '[') + std::string(5000, ']') + "}", true},
         {"8 MiB of whitespace around the object",
@@ -76,9 +80,11 @@ TEST_F(HostileInput, HugeOrMalformedSettingsStayBoundedAndNeverCrash) {
          true},
         {"invalid UTF-8 in an ignored member's name and value",
          "{\"x\xff\xfe\":\"\xc0\x80\xed\xa0\x80\xf8\x88\x80\x80\x80\"," + body + "}", true},
-        {"invalid UTF-8 in the password", "{" + body + ",\"Password\":\"\xff\xfe\"}", false},
-        {"invalid UTF-8 outside any string", "{" + body + "}\xff", false},
-        {"4 MiB of binary noise", std::string(4 << 20, '\xff') + std::string(1, '\0'), false},
+        {"invalid UTF-8 in the password", "{" + body + ",\"Password\":\"\xff\xfe\"}", false,
+         "connect to 127.0.0.1:", 1},
+        {"invalid UTF-8 outside any string", "{" + body + "}\xff", false, "settings", 2},
+        {"4 MiB of binary noise", std::string(4 << 20, '\xff') + std::string(1, '\0'), false,
+         "settings", 2},
         {"a long string value", "{" + body + ",\"x\":\"" + std::string(8 << 20, 'a') + "\"}", true},
         {"200 000 members",
          [&] {
@@ -94,13 +100,18 @@ TEST_F(HostileInput, HugeOrMalformedSettingsStayBoundedAndNeverCrash) {
         SCOPED_TRACE(c.name);
         std::size_t files = 0;
         const e2e::Result r = runWithSettings(c.text, &files);
-        EXPECT_EQ(r.err, "");
         if (c.connects) {
+            EXPECT_EQ(r.err, "");
             EXPECT_EQ(r.out, kStart + kEnd);
             EXPECT_EQ(r.status, 0);
             EXPECT_EQ(files, 1u);
         } else {
             EXPECT_EQ(r.out, kStart + kPrepareFailed + kEnd);
+            EXPECT_EQ(r.err.rfind(support::kCauseStart + c.firstCause, 0), 0u) << r.err;
+            EXPECT_EQ(static_cast<std::size_t>(std::count(r.err.begin(), r.err.end(), '\n')),
+                      c.causes)
+                << r.err;
+            EXPECT_LT(r.err.size(), 1000u) << "causes one line each, not the text";
             EXPECT_EQ(r.status, 1);
             EXPECT_EQ(files, 0u);
         }
@@ -146,11 +157,13 @@ TEST_F(HostileInput, TenThousandNamesManyEmptyOrRepeated) {
         list += (i > 0 ? "," : "") + name;
     }
     std::string once;
+    std::string unmatchedCauses;
     std::string unmatchedLines;
     for (std::size_t i = 0; i < distinct.size(); ++i) {
         once += (i > 0 ? "," : "") + distinct[i];
         if (distinct[i].rfind("input_", 0) != 0) {
             unmatchedLines += support::unmatchedLine(distinct[i]);
+            unmatchedCauses += support::unmatchedCause(distinct[i], "cp_fault_input");
         }
     }
 
@@ -170,7 +183,7 @@ TEST_F(HostileInput, TenThousandNamesManyEmptyOrRepeated) {
     ASSERT_GE(connectionsBefore, 0);
     EXPECT_LT(connections, kNames / 10) << "connections to the server during the run";
     EXPECT_EQ(r.out, kStart + unmatchedLines + kEnd);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, unmatchedCauses);
     EXPECT_EQ(r.status, 1);
 
     const std::string smallDir = small.commandDir() + "/models/";

@@ -25,7 +25,6 @@
 #include "faults/faults_support.hpp"
 #include "support/checkout.hpp"
 #include "support/messages.hpp"
-#include "support/settings_json.hpp"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <future>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -61,16 +62,20 @@ class ServerDrop : public faults::SharedServerSuite<kSchema> {
         int statement;  // counted from 1
         int rows;       // rows passed on before the cut (InRows)
         const std::string* line;
+        std::string cause;  // the start of its line on standard error
     };
 
-    // One failure line, status 1, and no model file: only the empty model directory.
+    // One failure line, its cause on standard error with the client library's words and
+    // error number, status 1, and no model file: only the empty model directory.
     void expectFailedRun(const DropCase& c) {
         bool cutMade = false;
         const e2e::Result r = runThroughProxy(c.cut, c.statement, c.rows, &cutMade);
         ASSERT_TRUE(cutMade) << "the run never reached the cut: " << r.out;
         EXPECT_FALSE(r.timedOut);
         EXPECT_EQ(r.out, kStart + *c.line + kEnd);
-        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(std::regex_match(r.err, std::regex("create_project: " + c.cause +
+                                                       ": [^\n]+ \\(error 20[0-9][0-9]\\)\n")))
+            << r.err;
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(e2e::listTree(co_.commandDir() + "/models"), std::vector<std::string>{});
     }
@@ -78,17 +83,27 @@ class ServerDrop : public faults::SharedServerSuite<kSchema> {
     e2e::Checkout co_;
 };
 
+// The start of the cause of a failed prepare at the table.
+std::string prepareCause(const std::string& table) {
+    return "table \"" + table + "\": the column query could not be prepared";
+}
+
 // The connection is gone after the cut, so the next table's prepare fails, whether the cut
 // came between two tables or in the rows of an earlier one. In the last table's rows no
 // later prepare notices the loss: the rows read so far must not become a model that
 // silently lacks columns, so the lost rows are reported.
 TEST_F(ServerDrop, CutAnywherePrintsOneFailureLineAndWritesNoModel) {
     const DropCase cases[] = {
-        {"before the second table", faults::Cut::AtPrepare, 2, 0, &kPrepareFailed},
-        {"before the last table", faults::Cut::AtPrepare, 3, 0, &kPrepareFailed},
-        {"in the second table's rows", faults::Cut::InRows, 2, 5, &kPrepareFailed},
-        {"before the first row", faults::Cut::InRows, 1, 0, &kPrepareFailed},
-        {"in the last table's rows", faults::Cut::InRows, 3, 5, &kExecuteFailed},
+        {"before the second table", faults::Cut::AtPrepare, 2, 0, &kPrepareFailed,
+         prepareCause("drop_b")},
+        {"before the last table", faults::Cut::AtPrepare, 3, 0, &kPrepareFailed,
+         prepareCause("drop_c")},
+        {"in the second table's rows", faults::Cut::InRows, 2, 5, &kPrepareFailed,
+         prepareCause("drop_c")},
+        {"before the first row", faults::Cut::InRows, 1, 0, &kPrepareFailed,
+         prepareCause("drop_b")},
+        {"in the last table's rows", faults::Cut::InRows, 3, 5, &kExecuteFailed,
+         "table \"drop_c\": its rows were cut short after 5 rows"},
     };
     for (const DropCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,6 +164,9 @@ TEST(ServerKilled, MidRunGivesOneFailureLineNoModelAndNoHang) {
     EXPECT_FALSE(r.timedOut);
     EXPECT_TRUE(r.out == kStart + kPrepareFailed + kEnd || r.out == kStart + kExecuteFailed + kEnd)
         << r.out;
+    EXPECT_TRUE(std::regex_match(
+        r.err, std::regex("create_project: table \"kill_a\": [^\n]+ \\(error 20[0-9][0-9]\\)\n")))
+        << r.err;
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(e2e::listTree(co.commandDir() + "/models"), std::vector<std::string>{});
 }

@@ -4,7 +4,6 @@
 // before it, and any file that stood there before the run, stay exactly as they were.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <optional>

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -283,10 +283,12 @@ TEST_F(MariaDbLink, CommandReadsTheServerAndReportsItsFailure) {
         EXPECT_NE(model->find(piece), std::string::npos) << piece;
     }
 
-    support::writeSettings(checkout_, settings("cp_cat_a").password("not_the_password").text());
+    support::writeSettings(checkout_, settings("cp_cat_a").password("Wr0ng-Pw!").text());
     const e2e::Result refused = checkout_.run({"-table", "cpcat_user_info"});
     EXPECT_EQ(refused.out, kStart + kPrepareFailed + kEnd);
-    EXPECT_EQ(refused.err, "");
+    EXPECT_EQ(refused.err, support::kCauseStart + "connect to 127.0.0.1:" + server().port +
+                               ": Access denied for user 'cp_test'@'127.0.0.1' (using password: "
+                               "YES) (error 1045)\n");
     EXPECT_EQ(refused.status, 1);
 }
 
@@ -306,6 +308,7 @@ GRANT SELECT ON cp_cat_a.cpcat_shared TO 'cp_cat_blind'@'%';
         support::SettingsJson settings;
         std::string tables;
         std::string lines;
+        std::string causes;
         std::vector<std::string> files;
     };
     const Case cases[] = {
@@ -313,16 +316,20 @@ GRANT SELECT ON cp_cat_a.cpcat_shared TO 'cp_cat_blind'@'%';
          settings("cp_cat_a"),
          "Cpcat_Mixed,cpcat_nosuch,cpcat_mixed,cpcat_nosuch",
          support::unmatchedLine("cpcat_nosuch") + support::unmatchedLine("cpcat_mixed"),
+         support::unmatchedCause("cpcat_nosuch", "cp_cat_a") +
+             support::unmatchedCause("cpcat_mixed", "cp_cat_a"),
          {"CpcatMixed.go", "CpcatNosuch.go"}},
         {"two tables that would declare one type",
          settings("cp_cat_a"),
          "cpcat-dash,cpcat_shared,cpcat dash",
          "表“cpcat-dash”、“cpcat dash”的模型同名，均未生成！\n",
+         "",  // a failure of the model step, which has no cause line
          {"CpcatNosuch.go", "CpcatShared.go"}},
         {"a table the account may not see",
          settings("").user("cp_cat_blind").password("blind_pw"),
          "cpcat_user_info,cpcat_shared",
          support::unmatchedLine("cpcat_user_info"),
+         support::unmatchedCause("cpcat_user_info", ""),
          {"CpcatNosuch.go", "CpcatShared.go"}},
     };
     for (const Case& c : cases) {
@@ -334,7 +341,7 @@ GRANT SELECT ON cp_cat_a.cpcat_shared TO 'cp_cat_blind'@'%';
         support::writeSettings(checkout, c.settings.text());
         const e2e::Result r = checkout.run({"-table", c.tables});
         EXPECT_EQ(r.out, kStart + c.lines + kEnd);
-        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.err, c.causes);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(e2e::listTree(models), c.files);
         EXPECT_EQ(e2e::readFile(models + "CpcatNosuch.go"),

@@ -197,7 +197,7 @@ TEST(MysqlClient, DataSourceNamesThatCannotConnect) {
     const std::string tried = "connect to 127.0.0.1:" + port + ": ";
     const struct {
         std::string dsn;
-        std::string error;  // why the client gave up, which the command never shows
+        std::string error;  // why the client gave up: the cause the command shows
     } cases[] = {
         {account + "@udp(127.0.0.1:" + port + ")/?charset=utf8mb4",
          "connect: the network is not tcp"},

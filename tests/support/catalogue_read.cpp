@@ -16,14 +16,14 @@ CatalogueRead readCatalogueOf(const e2e::Checkout& checkout, sqldb::Client& clie
         create_project::loadSettings(checkout.root());
     if (!settings) {
         ADD_FAILURE() << "the settings: " << testing::PrintToString(settings.error());
-        return {{}, {}, settings.error().text, true};
+        return {{}, {}, settings.error().text, {}, true};
     }
     tool::Expected<create_project::TablesRead> read =
         create_project::readCatalogue(client, settings->settings, tool::SplitAtCommas(tableList));
     if (!read) {
-        return {{}, {}, read.error().text, true};
+        return {{}, {}, read.error().text, read.error().cause, true};
     }
-    return {std::move(read->found), std::move(read->unmatched), "", false};
+    return {std::move(read->found), std::move(read->unmatched), "", "", false};
 }
 
 create_project::Catalogue CatalogueStepTest::readWith(sqldb::Client& client,
@@ -31,6 +31,7 @@ create_project::Catalogue CatalogueStepTest::readWith(sqldb::Client& client,
     CatalogueRead read = readCatalogueOf(checkout_, client, tableList);
     failed_ = read.failed;
     reported_ = read.reported;
+    cause_ = read.cause;
     unmatched_ = std::move(read.unmatched);
     return std::move(read.catalogue);
 }

@@ -17,4 +17,16 @@ inline std::string unmatchedLine(const std::string& name) {
     return "表“" + name + "”不存在或无权访问！\n";
 }
 
+// The start of each line on standard error that gives the cause of a failure line.
+inline const std::string kCauseStart = "create_project: ";
+
+// The cause of unmatchedLine(name), with settings that name this database ("" for none).
+inline std::string unmatchedCause(const std::string& name, const std::string& dbName) {
+    return kCauseStart + "table \"" + name + "\": " +
+           (dbName.empty() ? "no database that the account may see holds a table of that name"
+                           : "the database \"" + dbName +
+                                 "\" holds no table of that name that the account may see") +
+           "\n";
+}
+
 }  // namespace support

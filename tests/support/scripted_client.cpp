@@ -20,7 +20,12 @@ class ScriptedRows final : public sqldb::Rows {
         return true;
     }
     const Row& Current() const override { return current_; }
-    bool Failed() const override { return limit_ < rows_.size() && next_ >= limit_; }
+    std::optional<tool::Error> Failure() const override {
+        if (limit_ < rows_.size() && next_ >= limit_) {
+            return tool::MakeError("scripted read error");
+        }
+        return std::nullopt;
+    }
     void Close() override { script_->log.push_back("close rows"); }
 
   private:
@@ -63,6 +68,13 @@ class ScriptedStatement final : public sqldb::Statement {
 class ScriptedHandle final : public sqldb::Handle {
   public:
     explicit ScriptedHandle(std::shared_ptr<Script> script) : script_(std::move(script)) {}
+    tool::Expected<void> Connect() override {
+        script_->log.push_back("connect");
+        if (script_->connectFails) {
+            return tool::MakeError("scripted connect failure");
+        }
+        return {};
+    }
     tool::Expected<std::unique_ptr<sqldb::Statement>> Prepare(std::string_view query) override {
         script_->log.push_back("prepare" + std::string(query));
         if (script_->prepares++ == script_->failPrepareAt) {

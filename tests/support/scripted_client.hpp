@@ -28,9 +28,10 @@ struct Script {
     int failExecuteAt = -1;                                     // 0-based number of the execute
     std::map<std::string, std::size_t> readErrorAfter;          // rows delivered before an error
     bool openFails = false;
+    bool connectFails = false;
 
     // The endpoint of every Open (nullopt for one that could not be formed), and every call
-    // after it: "prepare<query>", "execute [arg]...", "close rows", "close statement",
+    // after it: "connect", "prepare<query>", "execute [arg]...", "close rows", "close statement",
     // "close handle".
     std::vector<std::optional<sqldb::Endpoint>> endpoints;
     std::vector<std::string> log;

@@ -1,0 +1,70 @@
+// The line on standard error beside a failure line: one line, the command's prefix, and no
+// piece of the password, whatever the text around it repeats.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/create_project/causes.hpp"
+#include "support/printers.hpp"
+
+namespace {
+
+using create_project::causeLine;
+using create_project::secretsOf;
+using create_project::Settings;
+
+struct CauseCase {
+    const char* name;
+    std::string why;
+    std::vector<std::string> secrets;
+    std::string shown;  // after "create_project: ", before the line feed
+};
+
+TEST(CauseLine, HidesEveryPieceOfASecretAndStaysOneLine) {
+    const std::string notShown = "the cause is not shown, as it would show the password";
+    const CauseCase cases[] = {
+        {"nothing secret", "connect to db:3306: refused", {}, "connect to db:3306: refused"},
+        {"the secret whole, twice", "pw hunter2 and hunter2.", {"hunter2"}, "pw *** and ***."},
+        {"the user name repeated as the password",
+         "Access denied for user 'app'@'10.0.0.1'",
+         {"app"},
+         "Access denied for user '***'@'10.0.0.1'"},
+        {"the host name the password holds",
+         "connect to 127.0.0.1:3306: denied for 'u'@'127.0.0.1'",
+         {"pw@127.0.0.1"},
+         "connect to ***:3306: denied for 'u'@'***'"},
+        {"a secret cut short by the server",
+         "you sent Secret-p",
+         {"Secret-pw-4711"},
+         "you sent ***"},
+        {"three bytes of a long secret stay", "abc abcd", {"xabcdx"}, "abc ***"},
+        {"a short secret only whole", "cab dab a b", {"ab"}, "c*** d*** a b"},
+        {"neighbouring pieces of two secrets",
+         "xxsecretyyother",
+         {"secret", "other"},
+         "xx***yy***"},
+        {"control characters escaped",
+         "table \"a\nb\x01\": gone\r\t",
+         {},
+         "table \"a\\nb\\x01\": gone\\r\\t"},
+        {"a secret of stars", "x*y", {"*"}, notShown},
+        {"a secret that an escape spells", "a\nb", {"\\n"}, notShown},
+        {"an empty why", "", {"pw"}, ""},
+    };
+    for (const CauseCase& c : cases) {
+        EXPECT_EQ(causeLine(c.why, c.secrets), "create_project: " + c.shown + "\n") << c.name;
+    }
+}
+
+// The password of the settings and the one the client reads from the name they form: a
+// ":" in the user name moves the rest of it into the password.
+TEST(CauseLine, SecretsAreBothPasswords) {
+    EXPECT_EQ(secretsOf(Settings{"app", "pw", "h", "d", "c"}), (std::vector<std::string>{"pw"}));
+    EXPECT_EQ(secretsOf(Settings{"app:x", "pw", "h", "d", "c"}),
+              (std::vector<std::string>{"pw", "x:pw"}));
+    EXPECT_EQ(secretsOf(Settings{"app:x", "", "h", "d", "c"}), (std::vector<std::string>{"x:"}));
+    EXPECT_EQ(secretsOf(Settings{"app", "", "h", "d", "c"}), std::vector<std::string>{});
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// The command against the scripted server, for the failures MariaDB will not stage on
+// demand: a statement the server refuses, rows cut short, and a server that repeats the
+// password in its error. Standard output and the status are as they always were; standard
+// error says why, and never shows the password.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "fake_mysql/harness.hpp"
+#include "support/checkout.hpp"
+#include "support/messages.hpp"
+#include "support/settings_json.hpp"
+
+namespace fake_mysql {
+namespace {
+
+using support::kCauseStart;
+using support::kEnd;
+using support::kExecuteFailed;
+using support::kPrepareFailed;
+using support::kStart;
+
+struct CauseCase {
+    const char* name;
+    Script script;
+    std::string password;  // in the settings
+    std::string lines;     // between the start and the end line
+    std::string err;       // after the address of the connection, for "connect to": @ADDRESS@
+};
+
+Script withTables() {
+    Script script;
+    script.tables["a"] = {{"id", "int", "key"}, {"name", "varchar", ""}};
+    script.tables["b"] = {{"x", "int", ""}, {"y", "int", ""}, {"z", "int", ""}};
+    return script;
+}
+
+Script refusingPrepare(std::size_t number) {
+    Script script = withTables();
+    script.refusedPrepares = {number};
+    return script;
+}
+
+Script refusingExecution(const std::string& table) {
+    Script script = withTables();
+    script.refusedExecutions = {table};
+    return script;
+}
+
+Script droppingRows(std::size_t execution, std::size_t rowsBefore) {
+    Script script = withTables();
+    script.drop = Drop{execution, rowsBefore};
+    return script;
+}
+
+Script repeatingThePassword(const std::string& password) {
+    Script script;
+    script.deniedMessage = "Access denied: you sent '" + password + "' for 'app'";
+    return script;
+}
+
+TEST(CausesOverFakeServer, StatementsRowsAndARepeatedPassword) {
+    const std::string right = Script().password;
+    const std::string wrong = "Hunter-2-pw";
+    const CauseCase cases[] = {
+        {"the first statement refused", refusingPrepare(0), right, kPrepareFailed,
+         "table \"a\": the column query could not be prepared: Table 'scripted.refused' "
+         "doesn't exist (error 1146)\n"},
+        {"the second statement refused", refusingPrepare(1), right, kPrepareFailed,
+         "table \"b\": the column query could not be prepared: Table 'scripted.refused' "
+         "doesn't exist (error 1146)\n"},
+        {"an execution refused", refusingExecution("b"), right, kExecuteFailed,
+         "table \"b\": the column query could not be run: Table 'b' was dropped meanwhile "
+         "(error 1146)\n"},
+        {"rows cut short in the last table", droppingRows(1, 2), right, kExecuteFailed,
+         "table \"b\": its rows were cut short after 2 rows: Lost connection to server during "
+         "query (error 2013)\n"},
+        {"rows cut short in the first table", droppingRows(0, 1), right, kPrepareFailed,
+         "table \"b\": the column query could not be prepared: Server has gone away (error "
+         "2006)\n"},
+        {"the password repeated by the server", repeatingThePassword(wrong), wrong, kPrepareFailed,
+         "connect to @ADDRESS@: Access denied: you sent '***' for 'app' (error 1045)\n"},
+        {"the password cut short by the server", repeatingThePassword(wrong.substr(0, 6)), wrong,
+         kPrepareFailed,
+         "connect to @ADDRESS@: Access denied: you sent '***' for 'app' (error 1045)\n"},
+    };
+    for (const CauseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Server server(c.script);
+        const e2e::Checkout checkout;
+        support::writeSettings(checkout, support::SettingsJson()
+                                             .user(c.script.user)
+                                             .password(c.password)
+                                             .host(server.Address())
+                                             .charset("utf8")
+                                             .text());
+        const e2e::Result r = checkout.run({"-table", "a,b"});
+        EXPECT_EQ(r.out, kStart + c.lines + kEnd);
+        EXPECT_EQ(r.status, 1);
+        std::string err = kCauseStart + c.err;
+        if (const std::size_t at = err.find("@ADDRESS@"); at != std::string::npos) {
+            err.replace(at, 9, server.Address());
+        }
+        EXPECT_EQ(r.err, err);
+        EXPECT_FALSE(Contains(r.out + r.err, c.password));
+    }
+}
+
+}  // namespace
+}  // namespace fake_mysql
