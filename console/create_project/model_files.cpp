@@ -103,6 +103,11 @@ std::string folded(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
+        if (const char c = text[pos]; (c & 0x80) == 0) {  // ASCII, nearly every name
+            out += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+            ++pos;
+            continue;
+        }
         const char32_t cp = tool::DecodeUtf8(text, pos);
         tool::AppendUtf8(
             out, static_cast<char32_t>(u_foldCase(static_cast<UChar32>(cp), U_FOLD_CASE_DEFAULT)));
