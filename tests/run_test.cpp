@@ -190,4 +190,33 @@ TEST_F(RunTest, UnreadableSettingsEndTheRunInThePanicForm) {
     EXPECT_TRUE(script_->endpoints.empty());
 }
 
+// The settings file's problem is said only beside a failure line of the database step,
+// once, before the causes of those lines; a run that reads its tables says nothing of it.
+TEST_F(RunTest, SettingsProblemAccompaniesTheFailureLines) {
+    support::writeSettings(checkout_, R"({"UserName":"app","Host":"db","DbName":5})");
+    const std::string problem = kCauseStart + "settings " + support::settingsPath(checkout_) +
+                                ": the member \"DbName\" is a number, not a string, so it sets "
+                                "nothing\n";
+
+    const support::CapturedOutput fine = run({"-table", "user"});
+    EXPECT_EQ(fine.out, kStart + kEnd);
+    EXPECT_EQ(fine.err, "");
+    EXPECT_EQ(fine.status, 0);
+
+    const support::CapturedOutput unmatched = run({"-table", "a,user,b"});
+    EXPECT_EQ(unmatched.out,
+              kStart + support::unmatchedLine("a") + support::unmatchedLine("b") + kEnd);
+    EXPECT_EQ(unmatched.err,
+              problem + support::unmatchedCause("a", "") + support::unmatchedCause("b", ""));
+    EXPECT_EQ(unmatched.status, 1);
+
+    script_->failPrepareAt = script_->prepares;
+    const support::CapturedOutput failed = run({"-table", "user"});
+    EXPECT_EQ(failed.out, kStart + kPrepareFailed + kEnd);
+    EXPECT_EQ(failed.err, problem + kCauseStart +
+                              "table \"user\": the column query could not be prepared: "
+                              "scripted prepare failure\n");
+    EXPECT_EQ(failed.status, 1);
+}
+
 }  // namespace

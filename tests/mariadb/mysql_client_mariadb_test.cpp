@@ -271,7 +271,7 @@ TEST(MysqlClient, ReadLimitBoundsEachWaitNotTheQuery) {
         auto rows = execute(*statement, {});
         ASSERT_NE(rows, nullptr);
         EXPECT_EQ(readAll(*rows).size(), 6u);
-        EXPECT_FALSE(rows->Failed());
+        EXPECT_FALSE(rows->Failure());
     }
     EXPECT_GT(std::chrono::steady_clock::now() - started, 2 * waits.read);
 
@@ -282,7 +282,7 @@ TEST(MysqlClient, ReadLimitBoundsEachWaitNotTheQuery) {
     auto rows = execute(*statement, {});
     if (rows != nullptr) {
         EXPECT_TRUE(readAll(*rows).empty());
-        EXPECT_TRUE(rows->Failed());
+        EXPECT_TRUE(rows->Failure()) << "the rows ended at their end";
     }
     EXPECT_LT(std::chrono::steady_clock::now() - waited, seconds(3));
 }
