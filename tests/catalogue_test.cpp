@@ -153,7 +153,7 @@ struct FailureCase {
     const char* cause;  // the access layer's words, and where they came from
 };
 
-using support::PrintTo;
+using support::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by ADL
 
 class ReadCatalogueFailureTest : public ReadCatalogueTest,
                                  public testing::WithParamInterface<FailureCase> {};

@@ -74,7 +74,7 @@ struct OutcomeCase {
     std::string model;  // the model file the run leaves, below the command directory
 };
 
-using support::PrintTo;
+using support::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by ADL
 
 class RunOutcomeTest : public RunTest, public testing::WithParamInterface<OutcomeCase> {};
 

@@ -16,13 +16,13 @@ struct AuthCase {
     bool keyRequested;  // the server must have sent its RSA key
 };
 
-using support::PrintTo;
+using support::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by ADL
 
 // The conversations of most tests here: one prepare, which must work, or must fail.
-void prepareOnce(sqldb::Handle& handle, Server&) {
+void prepareOnce(sqldb::Handle& handle, Server& /*server*/) {
     EXPECT_TRUE(handle.Prepare(kColumnQuery));
 }
-void prepareFails(sqldb::Handle& handle, Server&) {
+void prepareFails(sqldb::Handle& handle, Server& /*server*/) {
     EXPECT_FALSE(handle.Prepare(kColumnQuery));
 }
 

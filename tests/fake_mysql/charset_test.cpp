@@ -15,7 +15,7 @@ struct CharsetCase {
     bool connects;
 };
 
-using support::PrintTo;
+using support::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by ADL
 
 class CharsetFallback : public testing::TestWithParam<CharsetCase> {};
 

@@ -13,7 +13,7 @@ struct DatabaseCase {
     std::string dbName;
 };
 
-using support::PrintTo;
+using support::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by ADL
 
 class Handshake : public testing::TestWithParam<DatabaseCase> {};
 

@@ -49,7 +49,7 @@ struct StallCase {
     const char* wordsBegin;
 };
 
-using support::PrintTo;
+using support::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by ADL
 
 class ClientWait : public testing::TestWithParam<StallCase> {};
 

@@ -256,7 +256,7 @@ void fillLeaving(const std::string& filler, int freePages) {
     while (::write(fd, page.data(), page.size()) == static_cast<ssize_t>(page.size())) {
         size += static_cast<off_t>(page.size());
     }
-    ASSERT_EQ(::ftruncate(fd, std::max<off_t>(0, size - freePages * 4096)), 0);
+    ASSERT_EQ(::ftruncate(fd, std::max<off_t>(0, size - static_cast<off_t>(freePages) * 4096)), 0);
     ::close(fd);
 }
 
