@@ -19,6 +19,8 @@ namespace {
 std::atomic<std::size_t> allocations{0};
 }  // namespace
 
+// The replaced allocator itself is the one place that may call malloc and free by hand.
+// NOLINTBEGIN(cppcoreguidelines-no-malloc,hicpp-no-malloc,cppcoreguidelines-owning-memory)
 void* operator new(std::size_t size) {
     ++allocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) {
@@ -32,6 +34,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t /*size*/) noexcept {
     std::free(p);
 }
+// NOLINTEND(cppcoreguidelines-no-malloc,hicpp-no-malloc,cppcoreguidelines-owning-memory)
 
 namespace {
 

@@ -67,9 +67,11 @@ class [[nodiscard]] Expected<void> {
 // of fallible calls reads as the steps it takes (as ccache's TRY does):
 //
 //   TRY(CreateDir(dir));                                  // Expected<void>: go on or return
-//   TRY_ASSIGN(const std::string root, CheckoutRoot(dir));  // the value, or return the error
+//   TRY_ASSIGN(const std::string text, ReadFile(path));     // the value, or return the error
 //
-// The error goes back unchanged, with the frames where it arose.
+// The error goes back unchanged, with the frames where it arose. Macros, because only a
+// macro can return from the function that uses it.
+// NOLINTBEGIN(cppcoreguidelines-macro-usage,bugprone-macro-parentheses)
 #define TRY(expression)                                    \
     do {                                                   \
         if (auto tryResult_ = (expression); !tryResult_) { \
@@ -77,16 +79,18 @@ class [[nodiscard]] Expected<void> {
         }                                                  \
     } while (false)
 
-#define TOOL_TRY_JOIN_(a, b) a##b
-#define TOOL_TRY_NAME_(line) TOOL_TRY_JOIN_(tryAssigned_, line)
+// A declaration cannot stand in parentheses; the hidden variable is named after the line.
 #define TRY_ASSIGN(declaration, expression) \
-    TRY_ASSIGN_AT_(declaration, expression, TOOL_TRY_NAME_(__LINE__))
+    TRY_ASSIGN_AT_(declaration, expression, TRY_JOIN_(tryAssigned_, __LINE__))
+#define TRY_JOIN_(a, b) TRY_JOIN_AGAIN_(a, b)
+#define TRY_JOIN_AGAIN_(a, b) a##b
 #define TRY_ASSIGN_AT_(declaration, expression, name) \
     auto name = (expression);                         \
     if (!name) {                                      \
         return name.error();                          \
     }                                                 \
     declaration = std::move(*name)
+// NOLINTEND(cppcoreguidelines-macro-usage,bugprone-macro-parentheses)
 
 // What a step that goes on past some failures hands back: those failures in the order
 // they were met, then the error that ended the step early, if one did.

@@ -200,8 +200,8 @@ bool holdsExactly(const std::string& path, struct stat st, std::string_view data
 constexpr unsigned kTemporaryAttempts = 64;
 
 // ".create_project-" and eight characters drawn afresh for each attempt: the Go tool skips
-// names with a leading ".", and the name is as short beside any model's name as beside
-// "dev.toml", so a name the file system takes for the target it takes for this one too.
+// names with a leading ".", and 24 bytes of fixed length stay a valid file name however
+// long the target's own name is.
 std::string temporaryName(unsigned attempt) {
     static constexpr std::string_view kAlphabet = "0123456789abcdefghijklmnopqrstuvwxyz";
     timespec now{};

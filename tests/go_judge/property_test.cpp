@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -393,17 +395,33 @@ void dropDatabases(const std::vector<std::uint64_t>& seeds) {
     support::sql(sql);
 }
 
+// How much was judged: tables and columns as the server holds them.
+struct Tally {
+    std::set<std::string> tables;
+    std::size_t columns = 0;
+
+    void add(const std::string& expectation) {
+        std::istringstream lines(expectation);
+        for (std::string line; std::getline(lines, line); ++columns) {
+            tables.insert(line.substr(0, line.find('\t')));
+        }
+    }
+};
+
 // Generates and judges the seeds together: "" when every model passed, else the reason.
 // The judge's work directory is kept from batch to batch, so Go's build cache is too.
-std::string judgeSeeds(const std::vector<std::uint64_t>& seeds, const std::string& judgeDir) {
+std::string judgeSeeds(const std::vector<std::uint64_t>& seeds, const std::string& judgeDir,
+                       Tally& tally) {
     const e2e::Checkout checkout;
     for (const std::uint64_t seed : seeds) {
         if (std::string failure = generate(seed, checkout); !failure.empty()) {
             return "seed " + std::to_string(seed) + ": " + failure;
         }
     }
-    const judge::Outcome verdict = judge::runJudge(
-        checkout.commandDir() + "/models", judge::serverExpectation(databasesOf(seeds)), judgeDir);
+    const std::string expected = judge::serverExpectation(databasesOf(seeds));
+    tally.add(expected);
+    const judge::Outcome verdict =
+        judge::runJudge(checkout.commandDir() + "/models", expected, judgeDir);
     dropDatabases(seeds);
     return verdict.status == 0 ? "" : verdict.output;
 }
@@ -419,8 +437,9 @@ void reportSeed(std::uint64_t seed, const std::string& failure) {
 }
 
 // A failing batch is judged again seed by seed, so that each failing seed is named.
-void expectPasses(const std::vector<std::uint64_t>& seeds, const std::string& judgeDir) {
-    const std::string failure = judgeSeeds(seeds, judgeDir);
+void expectPasses(const std::vector<std::uint64_t>& seeds, const std::string& judgeDir,
+                  Tally& tally) {
+    const std::string failure = judgeSeeds(seeds, judgeDir, tally);
     if (failure.empty()) {
         return;
     }
@@ -429,8 +448,9 @@ void expectPasses(const std::vector<std::uint64_t>& seeds, const std::string& ju
         return;
     }
     bool named = false;
+    Tally again;
     for (const std::uint64_t seed : seeds) {
-        if (const std::string alone = judgeSeeds({seed}, judgeDir); !alone.empty()) {
+        if (const std::string alone = judgeSeeds({seed}, judgeDir, again); !alone.empty()) {
             reportSeed(seed, alone);
             named = true;
         }
@@ -443,11 +463,13 @@ void expectPasses(const std::vector<std::uint64_t>& seeds, const std::string& ju
 TEST(GoJudgeServer, RandomHostileTables) {
     ASSERT_TRUE(support::fixtureMariaDb()) << "needs the mariadb fixture";
     const support::ScratchDir judgeDir("cp-property");
+    Tally tally;
     if (const std::uint64_t replay = numberFrom("CP_PROPERTY_SEED"); replay != 0) {
-        expectPasses({replay}, judgeDir.path());
+        expectPasses({replay}, judgeDir.path(), tally);
         return;
     }
-    expectPasses({1, 2, 3, 4, 5, 6}, judgeDir.path());
+    expectPasses({1, 2, 3, 4, 5, 6}, judgeDir.path(), tally);
+    EXPECT_GE(tally.columns, 100u) << "the fixed seeds made too little to judge";
 
     const auto seconds = std::chrono::seconds(numberFrom("CP_PROPERTY_SECONDS"));
     const auto end = std::chrono::steady_clock::now() + seconds;
@@ -458,12 +480,11 @@ TEST(GoJudgeServer, RandomHostileTables) {
         for (int i = 0; i < 20; ++i) {
             batch.push_back((std::uint64_t{entropy()} << 20 | entropy() % (1u << 20)) + 7);
         }
-        expectPasses(batch, judgeDir.path());
+        expectPasses(batch, judgeDir.path(), tally);
         judged += batch.size();
     }
-    if (judged > 0) {
-        std::cout << "random seeds judged: " << judged << "\n";
-    }
+    std::cout << "judged: " << judged << " random seeds and the fixed ones, " << tally.tables.size()
+              << " tables, " << tally.columns << " columns\n";
 }
 
 }  // namespace
