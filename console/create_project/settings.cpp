@@ -93,9 +93,10 @@ std::string describeFound(std::string_view text, std::size_t pos) {
     if (byte < 0x80) {
         return "the control character " + byteName(byte);
     }
+    const std::size_t start = pos;
     std::size_t end = pos;
     const char32_t cp = tool::DecodeUtf8(text, end);
-    if (tool::IsInvalidByte(cp, pos, end)) {
+    if (tool::IsInvalidByte(cp, start, end)) {
         return "the byte " + byteName(byte) + ", which is not UTF-8";
     }
     if (cp == 0xFEFF) {
