@@ -1,11 +1,15 @@
 // stringToCamel on arbitrary bytes. Beyond not crashing: the result is valid UTF-8 without
 // "_", no longer than three bytes per input byte, and for plain snake_case names it is what
-// capitalising each segment gives.
+// capitalising each segment gives. The model file's name made from it stays in the model
+// directory, is one Go does not leave out or take for a test, and made an identifier is the
+// model's type name, which the check of earlier files relies on.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "console/create_project/model_files.hpp"
+#include "console/create_project/models.hpp"
 #include "console/create_project/names.hpp"
 #include "harness.hpp"
 #include "internal/tool/utf8.hpp"
@@ -49,5 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (plainSnakeCase(text)) {
         fuzz::require(camel == capitalised(text), "plain name converted wrongly", camel);
     }
+    const std::string stem = modelFileStem(text);
+    fuzz::require(stem.find('/') == std::string::npos, "file name holds /", stem);
+    fuzz::require(!stem.empty() && stem[0] != '.' && stem[0] != '_', "Go leaves the file out",
+                  stem);
+    fuzz::require(!stem.ends_with("_test"), "Go takes the file for a test", stem);
+    fuzz::require(exportedIdentifier(stem) == modelTypeName(text),
+                  "the file name does not give the type name", stem);
     return 0;
 }
