@@ -50,6 +50,7 @@ TEST(CauseLine, HidesEveryPieceOfASecretAndStaysOneLine) {
          "table \"a\\nb\\x01\": gone\\r\\t"},
         {"a secret of stars", "x*y", {"*"}, notShown},
         {"a secret that an escape spells", "a\nb", {"\\n"}, notShown},
+        {"secrets that even the words and the marker would show", "x*y", {"*", "the c"}, ""},
         {"an empty why", "", {"pw"}, ""},
     };
     for (const CauseCase& c : cases) {

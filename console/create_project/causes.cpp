@@ -25,12 +25,18 @@ void markSecret(std::string_view text, std::string_view secret, std::vector<bool
     }
 }
 
-// The text with each run of marked bytes written as kHidden.
-std::string hidden(std::string_view text, const std::vector<std::string>& secrets) {
+// Which bytes of text belong to a secret or to a piece of one.
+std::vector<bool> secretBytes(std::string_view text, const std::vector<std::string>& secrets) {
     std::vector<bool> marked(text.size(), false);
     for (const std::string& secret : secrets) {
         markSecret(text, secret, marked);
     }
+    return marked;
+}
+
+// The text with each run of bytes that belong to a secret written as kHidden.
+std::string hidden(std::string_view text, const std::vector<std::string>& secrets) {
+    const std::vector<bool> marked = secretBytes(text, secrets);
     std::string out;
     for (std::size_t at = 0; at < text.size(); ++at) {
         if (!marked[at]) {
@@ -40,6 +46,11 @@ std::string hidden(std::string_view text, const std::vector<std::string>& secret
         }
     }
     return out;
+}
+
+bool showsSecret(std::string_view text, const std::vector<std::string>& secrets) {
+    const std::vector<bool> marked = secretBytes(text, secrets);
+    return std::find(marked.begin(), marked.end(), true) != marked.end();
 }
 
 std::string oneLine(std::string_view text) {
@@ -64,23 +75,21 @@ std::string oneLine(std::string_view text) {
     return out;
 }
 
-bool showsAny(std::string_view text, const std::vector<std::string>& secrets) {
-    for (const std::string& secret : secrets) {
-        if (text.find(secret) != std::string_view::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 std::string causeLine(std::string_view why, const std::vector<std::string>& secrets) {
     std::string shown = oneLine(hidden(why, secrets));
-    // A secret made of the marker's stars, or one that an escape spells out, would still
-    // stand in the text.
-    if (showsAny(shown, secrets)) {
-        shown = "the cause is not shown, as it would show the password";
+    // A secret that holds the marker's stars, or a piece that an escape spells out beside
+    // the text's own bytes, would still stand in it.
+    // Then it is not shown: in words, unless they hold a piece of the password too, else
+    // as the marker alone, else (a password of stars) as nothing.
+    for (const std::string_view instead :
+         {std::string_view("the cause is not shown, as it would show the password"), kHidden,
+          std::string_view()}) {
+        if (!showsSecret(shown, secrets)) {
+            break;
+        }
+        shown = instead;
     }
     return "create_project: " + shown + "\n";
 }
