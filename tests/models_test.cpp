@@ -599,6 +599,71 @@ TEST_F(WriteModels, EarlierFileOfTheSameTypeUnderAnotherNameRefusesTheTable) {
     }
 }
 
+// Several earlier files that a model would clash with: its line names the first in name
+// order of those equal but for letter case, else of those of its type; the lines come in
+// the order of the tables, whatever order the directory lists its files in.
+TEST_F(WriteModels, AmongSeveralEarlierFilesTheLineNamesTheFirst) {
+    const auto oneColumnTables = [](const std::vector<std::string>& tables) {
+        Catalogue catalogue;
+        for (const std::string& table : tables) {
+            catalogue.push_back({table, {{"id", "int", ""}}});
+        }
+        return catalogue;
+    };
+    const auto failureLines = [](const tool::Outcome& outcome) {
+        std::vector<std::string> lines;
+        for (const tool::Error& failure : outcome.failures) {
+            lines.push_back(failure.text);
+        }
+        return lines;
+    };
+    const struct {
+        const char* title;
+        std::vector<std::string> earlier;
+        std::vector<std::string> tables;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"by case before by type",
+         {"a-B.go", "A b.go", "a-b.go", "A-B.go", "a-b.txt"},
+         {"a-b"},
+         {"表“a-b”的模型与已有的“A-B.go”同名，未生成！\n"}},
+        {"the first of the type beside its own file",
+         {"A.b.go", "A-b.go", "A_b.go", "A b.go"},
+         {"a-b"},
+         {"表“a-b”的模型与已有的“A b.go”同名，未生成！\n"}},
+        // Each table beside two files of its type: however the directory orders them,
+        // taking the first or the last met names the wrong one for some of the tables.
+        {"the first of two for each table",
+         {"A b.go", "A.b.go", "C d.go", "C.d.go", "E f.go", "E.f.go", "G h.go", "G.h.go", "I j.go",
+          "I.j.go", "K l.go", "K.l.go"},
+         {"a-b", "c-d", "e-f", "g-h", "i-j", "k-l"},
+         {"表“a-b”的模型与已有的“A b.go”同名，未生成！\n",
+          "表“c-d”的模型与已有的“C d.go”同名，未生成！\n",
+          "表“e-f”的模型与已有的“E f.go”同名，未生成！\n",
+          "表“g-h”的模型与已有的“G h.go”同名，未生成！\n",
+          "表“i-j”的模型与已有的“I j.go”同名，未生成！\n",
+          "表“k-l”的模型与已有的“K l.go”同名，未生成！\n"}},
+        {"in the order of the tables",
+         {"A b.go", "Q r.go", "M n.go"},
+         {"q-r", "ok", "a-b", "m-n"},
+         {"表“q-r”的模型与已有的“Q r.go”同名，未生成！\n",
+          "表“a-b”的模型与已有的“A b.go”同名，未生成！\n",
+          "表“m-n”的模型与已有的“M n.go”同名，未生成！\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::filesystem::remove_all(dir("models"));
+        std::filesystem::create_directories(dir("models"));
+        for (const std::string& file : c.earlier) {
+            e2e::writeFile(dir("models/") + file, "left by hand");
+        }
+        EXPECT_EQ(failureLines(write("", oneColumnTables(c.tables))), c.lines);
+        for (const std::string& file : c.earlier) {
+            EXPECT_EQ(e2e::readFile(dir("models/") + file), "left by hand") << file;
+        }
+    }
+}
+
 TEST_F(WriteModels, WritesIntoTheProjectWithoutCreatingAnything) {
     std::filesystem::create_directories(dir("shop/models"));
     write("shop", {{"shop_order", {{"id", "bigint", "row number"}}}});

@@ -761,9 +761,12 @@ tool::Outcome writeModels(const std::string& executableDir, const std::string& p
         }
     }
     // A directory that cannot be read is not looked into; writing into it fails on its own.
-    const tool::Expected<std::vector<std::string>> entries = tool::EntryNames(modelDir);
-    const std::vector<bool> refused =
-        refusedModels(catalogue, entries ? *entries : std::vector<std::string>(), outcome.failures);
+    const std::vector<bool> refused = refusedModels(
+        catalogue,
+        [&](const tool::EntryVisitor& visit) {
+            return tool::ForEachEntryName(modelDir, visit).has_value();
+        },
+        outcome.failures);
     ModelRenderer renderer;
     Table table;
     for (std::size_t i = 0; i < catalogue.size(); ++i) {

@@ -603,12 +603,12 @@ Expected<std::string> ReadFile(const std::string& fileName, SourceLocation calle
     return data;
 }
 
-Expected<std::vector<std::string>> EntryNames(const std::string& dir, SourceLocation caller) {
+Expected<void> ForEachEntryName(const std::string& dir, const EntryVisitor& visit,
+                                SourceLocation caller) {
     DIR* const stream = ::opendir(dir.c_str());
     if (stream == nullptr) {
         return MakeError(errorText("open", dir, errno), SourceLocation::current(), caller);
     }
-    std::vector<std::string> names;
     int error = 0;
     for (;;) {
         errno = 0;  // readdir tells its end from an error only by errno
@@ -619,14 +619,14 @@ Expected<std::vector<std::string>> EntryNames(const std::string& dir, SourceLoca
         }
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..") {
-            names.emplace_back(name);
+            visit(name);
         }
     }
     ::closedir(stream);
     if (error != 0) {
         return MakeError(errorText("readdir", dir, error), SourceLocation::current(), caller);
     }
-    return names;
+    return {};
 }
 
 }  // namespace tool

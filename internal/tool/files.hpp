@@ -3,6 +3,7 @@
 // creation and whole-file writing and reading. Each hands back what went wrong; none prints
 // or ends the process. Nothing here knows the checkout's layout (console/create_project).
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,8 +66,13 @@ Expected<bool> CreateEmptyFileIfMissing(const std::string& fileName,
 Expected<std::string> ReadFile(const std::string& fileName,
                                SourceLocation caller = SourceLocation::current());
 
-// The names of the entries of dir, "." and ".." left out, in no particular order.
-Expected<std::vector<std::string>> EntryNames(const std::string& dir,
-                                              SourceLocation caller = SourceLocation::current());
+// Called with one entry name at a time.
+using EntryVisitor = std::function<void(std::string_view)>;
+
+// Hands the name of each entry of dir, "." and ".." left out, in no particular order, to
+// visit as it is read, so that a large directory is never held whole. On an error some
+// names may have been handed already.
+Expected<void> ForEachEntryName(const std::string& dir, const EntryVisitor& visit,
+                                SourceLocation caller = SourceLocation::current());
 
 }  // namespace tool
