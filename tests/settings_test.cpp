@@ -164,11 +164,27 @@ TEST(DecodeSettings, WhatSetNothingIsNamed) {
                                                           {"DbName", "an object"},
                                                           {"Charset", "an array"},
                                                           {"HOST", "false"}}));
+    EXPECT_EQ(kinds->notStringCount, 6u);
     EXPECT_EQ(kinds->notAnObject, "");
 
     const tool::Expected<DecodedSettings> one = decodeSettings("{\"Host\":3307}");
     ASSERT_TRUE(one);
     EXPECT_EQ(one->problem(), "the member \"Host\" is a number, not a string, so it sets nothing");
+
+    // A hostile text of many such members is told by its first few and a count.
+    std::string many = "{";
+    for (int i = 0; i < 100000; ++i) {
+        many += "\"Host\":1,";
+    }
+    const tool::Expected<DecodedSettings> counted = decodeSettings(many + "\"Host\":\"h\"}");
+    ASSERT_TRUE(counted);
+    EXPECT_EQ(counted->notStrings.size(), kNotStringsKept);
+    EXPECT_EQ(counted->notStringCount, 100000u);
+    EXPECT_LT(counted->problem().size(), 1000u);
+    EXPECT_NE(counted->problem().find("; and 99992 more members that name a setting but hold no "
+                                      "string"),
+              std::string::npos)
+        << counted->problem();
 
     const tool::Expected<DecodedSettings> fine = decodeSettings("{\"Host\":\"h\",\"x\":1}");
     ASSERT_TRUE(fine);

@@ -198,6 +198,7 @@ class Reader {
     const std::array<std::optional<std::string>, kFieldCount>& found() const { return found_; }
     std::string_view topLevelKind() const { return topLevelKind_; }
     const std::vector<NotAString>& notStrings() const { return notStrings_; }
+    std::size_t notStringCount() const { return notStringCount_; }
 
   private:
     // What the text holds next: a value, or what follows a complete value.
@@ -242,6 +243,7 @@ class Reader {
     std::array<std::optional<std::string>, kFieldCount> found_;
     std::string_view topLevelKind_;
     std::vector<NotAString> notStrings_;
+    std::size_t notStringCount_ = 0;
     std::string fault_;
 };
 
@@ -318,7 +320,9 @@ std::optional<Reader::Step> Reader::readValue() {
     }
     const char c = peek();
     if (atWantedMember() && c != '"') {
-        notStrings_.push_back({memberName_, kindAt()});
+        if (notStringCount_++ < kNotStringsKept) {
+            notStrings_.push_back({memberName_, kindAt()});
+        }
     }
     if (c == '{' || c == '[') {
         return openContainer(c);
@@ -554,6 +558,10 @@ std::string DecodedSettings::problem() const {
         why += "the member \"" + member.name + "\" is " + std::string(member.kind) +
                ", not a string, so it sets nothing";
     }
+    if (notStringCount > notStrings.size()) {
+        why += "; and " + std::to_string(notStringCount - notStrings.size()) +
+               " more members that name a setting but hold no string";
+    }
     return why;
 }
 
@@ -565,6 +573,7 @@ tool::Expected<DecodedSettings> decodeSettings(std::string_view text) {
     DecodedSettings decoded;
     decoded.notAnObject = reader.topLevelKind();
     decoded.notStrings = reader.notStrings();
+    decoded.notStringCount = reader.notStringCount();
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         if (reader.found()[i]) {
             decoded.settings.*kFields[i] = *reader.found()[i];

@@ -1,5 +1,6 @@
 #pragma once
 // The connection settings and the strict reader of the settings file.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,12 +27,18 @@ struct NotAString {
     friend bool operator==(const NotAString&, const NotAString&) = default;
 };
 
+// How many members that hold no string a decoded text keeps by name.
+inline constexpr std::size_t kNotStringsKept = 8;
+
 // What a valid JSON text gave: the settings its members set, and why others set nothing.
 struct DecodedSettings {
     Settings settings;
     // The kind of the top-level value when it is no object (so nothing is set), else empty.
     std::string_view notAnObject;
-    std::vector<NotAString> notStrings;  // in the order of the text
+    // In the order of the text, the first kNotStringsKept of them; notStringCount counts
+    // them all (a hostile text may hold millions).
+    std::vector<NotAString> notStrings;
+    std::size_t notStringCount = 0;
 
     // Why some or all of the members set nothing, for the user; empty when none did.
     std::string problem() const;

@@ -23,10 +23,10 @@ namespace {
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 using create_project::kServerWaits;
+using support::kConnectionFailed;
 using support::kEnd;
-using support::kExecuteFailed;
-using support::kPrepareFailed;
 using support::kStart;
+using support::kTableInfoNotRead;
 
 // What a loaded machine may add to a limit; the timer's rounding below it.
 constexpr milliseconds kSlack{5000};
@@ -85,7 +85,7 @@ TEST(ServerStopped, EachWaitEndsAtItsLimitWithOneFailureLineAndNoModel) {
         const e2e::Result r = co.run({"-table", "stop_a"}, options);
         const milliseconds took = since(start);
         EXPECT_FALSE(r.timedOut);
-        EXPECT_EQ(r.out, kStart + kPrepareFailed + kEnd);
+        EXPECT_EQ(r.out, kStart + kTableInfoNotRead + kEnd);
         EXPECT_EQ(r.status, 1);
         EXPECT_GE(took, kServerWaits.connect - kEarly);
         EXPECT_LT(took, kServerWaits.connect + kSlack);
@@ -117,8 +117,8 @@ TEST(ServerStopped, EachWaitEndsAtItsLimitWithOneFailureLineAndNoModel) {
         const milliseconds took = since(stoppedAt);
         ASSERT_TRUE(stop && stop->stopped()) << "the run ended before the stop: " << r.out;
         EXPECT_FALSE(r.timedOut);
-        EXPECT_TRUE(r.out == kStart + kPrepareFailed + kEnd ||
-                    r.out == kStart + kExecuteFailed + kEnd)
+        EXPECT_TRUE(r.out == kStart + kTableInfoNotRead + kEnd ||
+                    r.out == kStart + kConnectionFailed + kEnd)
             << r.out;
         EXPECT_EQ(r.status, 1);
         EXPECT_GE(took, kServerWaits.read - kEarly);

@@ -101,6 +101,9 @@ void PrintTo(const DecodedSettings& decoded, std::ostream* out) {
         quoted(member.name, out);
         *out << " is " << member.kind;
     }
+    if (decoded.notStringCount != decoded.notStrings.size()) {
+        *out << ", " << decoded.notStringCount << " such members in all";
+    }
 }
 
 }  // namespace create_project
