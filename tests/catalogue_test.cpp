@@ -25,9 +25,9 @@ using namespace create_project;
 
 namespace fs = std::filesystem;
 using sqldb::Row;
-using support::kExecuteFailed;
-using support::kOpenFailed;
-using support::kPrepareFailed;
+using support::kConnectionFailed;
+using support::kDatabaseConnectionFailed;
+using support::kTableInfoNotRead;
 
 constexpr const char* anyDatabaseQuery =
     "prepare SELECT c.column_name, c.data_type, c.column_comment FROM information_schema.COLUMNS "
@@ -138,7 +138,7 @@ TEST_F(ReadCatalogueTest, ReadErrorGoesOnThenReportsTheLoss) {
     const Catalogue catalogue = run("a,b");
     EXPECT_EQ(script_->executes, 2);
     EXPECT_EQ(catalogue, Catalogue{});
-    EXPECT_EQ(reported_, kExecuteFailed);
+    EXPECT_EQ(reported_, kConnectionFailed);
     EXPECT_EQ(cause_, "table \"a\": its rows were cut short after 2 rows: scripted read error");
     EXPECT_TRUE(failed_);
 }
@@ -178,18 +178,18 @@ TEST_P(ReadCatalogueFailureTest, PrintsItsLineAndReturnsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, ReadCatalogueFailureTest,
-    testing::Values(FailureCase{"Connect", true, -1, -1, &kPrepareFailed, 0,
+    testing::Values(FailureCase{"Connect", true, -1, -1, &kTableInfoNotRead, 0,
                                 "scripted connect failure"},
-                    FailureCase{"FirstPrepare", false, 0, -1, &kPrepareFailed, 1,
+                    FailureCase{"FirstPrepare", false, 0, -1, &kTableInfoNotRead, 1,
                                 "table \"a\": the column query could not be prepared: "
                                 "scripted prepare failure"},
-                    FailureCase{"SecondPrepare", false, 1, -1, &kPrepareFailed, 2,
+                    FailureCase{"SecondPrepare", false, 1, -1, &kTableInfoNotRead, 2,
                                 "table \"a\": the column query could not be prepared: "
                                 "scripted prepare failure"},
-                    FailureCase{"FirstExecute", false, -1, 0, &kExecuteFailed, 1,
+                    FailureCase{"FirstExecute", false, -1, 0, &kConnectionFailed, 1,
                                 "table \"a\": the column query could not be run: "
                                 "scripted execute failure"},
-                    FailureCase{"SecondExecute", false, -1, 1, &kExecuteFailed, 2,
+                    FailureCase{"SecondExecute", false, -1, 1, &kConnectionFailed, 2,
                                 "table \"a\": the column query could not be run: "
                                 "scripted execute failure"}),
     support::CaseName());
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReadCatalogueTest, DriverThatGivesNoHandle) {
     script_->openFails = true;
     EXPECT_TRUE(run("a").empty());
-    EXPECT_EQ(reported_, kOpenFailed);
+    EXPECT_EQ(reported_, kDatabaseConnectionFailed);
     EXPECT_EQ(cause_, "scripted open failure");
     EXPECT_EQ(script_->endpoints.size(), 1u);
 }

@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 using Paths = std::vector<std::string>;
 using support::kEnd;
 using support::kNoOption;
-using support::kPrepareFailed;
 using support::kStart;
+using support::kTableInfoNotRead;
 
 std::string join(const std::vector<std::string>& lines) {
     std::string text;
@@ -402,7 +402,7 @@ const std::regex kRefusedCause(
 TEST_F(CommandTest, FailedDatabaseStepIsReportedAndTheRunGoesOn) {
     support::writeSettings(co, kUnreachableSettings);
     const e2e::Result r = co.run({"-table", "user_info"});
-    EXPECT_EQ(r.out, kStart + kPrepareFailed + kEnd);
+    EXPECT_EQ(r.out, kStart + kTableInfoNotRead + kEnd);
     EXPECT_TRUE(std::regex_match(r.err, kRefusedCause)) << r.err;
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(made(), (Paths{"config", "models/"}));  // the model directory is made anyway
@@ -414,7 +414,7 @@ TEST_F(CommandTest, SkeletonComesBeforeModelsWhateverTheOrderOfOptions) {
     fs::create_symlink(at("nowhere"), at("shop/models"));  // the skeleton's step prints a line
     const e2e::Result r = co.run({"-table", "user_info", "-pname", "shop"});
     EXPECT_EQ(r.out,
-              kStart + "mkdir " + at("shop/models") + ": file exists" + kPrepareFailed + kEnd);
+              kStart + "mkdir " + at("shop/models") + ": file exists" + kTableInfoNotRead + kEnd);
     EXPECT_TRUE(std::regex_match(r.err, kRefusedCause)) << r.err;  // none for the skeleton
     EXPECT_EQ(r.status, 1);
     expectSkeletonFiles("shop");

@@ -22,12 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using support::kCauseStart;
+using support::kConnectionFailed;
+using support::kDatabaseConnectionFailed;
 using support::kEnd;
-using support::kExecuteFailed;
 using support::kNoOption;
-using support::kOpenFailed;
-using support::kPrepareFailed;
 using support::kStart;
+using support::kTableInfoNotRead;
 
 const sqldb::Row kIdRow{"id", "int", "主键"};
 
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"NoHandle",
                     {"-table", "user"},
                     failOpen,
-                    kStart + kOpenFailed + kEnd,
+                    kStart + kDatabaseConnectionFailed + kEnd,
                     kCauseStart + "scripted open failure\n",
                     false,
                     1,
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"NotConnected",
                     {"-table", "user"},
                     failConnect,
-                    kStart + kPrepareFailed + kEnd,
+                    kStart + kTableInfoNotRead + kEnd,
                     kCauseStart + "scripted connect failure\n",
                     false,
                     1,
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"NotPrepared",
                     {"-table", "user"},
                     failPrepare,
-                    kStart + kPrepareFailed + kEnd,
+                    kStart + kTableInfoNotRead + kEnd,
                     kCauseStart +
                         "table \"user\": the column query could not be prepared: scripted "
                         "prepare failure\n",
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"NotExecuted",
                     {"-table", "user"},
                     failExecute,
-                    kStart + kExecuteFailed + kEnd,
+                    kStart + kConnectionFailed + kEnd,
                     kCauseStart +
                         "table \"user\": the column query could not be run: scripted execute "
                         "failure\n",
@@ -212,7 +212,7 @@ TEST_F(RunTest, SettingsProblemAccompaniesTheFailureLines) {
 
     script_->failPrepareAt = script_->prepares;
     const support::CapturedOutput failed = run({"-table", "user"});
-    EXPECT_EQ(failed.out, kStart + kPrepareFailed + kEnd);
+    EXPECT_EQ(failed.out, kStart + kTableInfoNotRead + kEnd);
     EXPECT_EQ(failed.err, problem + kCauseStart +
                               "table \"user\": the column query could not be prepared: "
                               "scripted prepare failure\n");

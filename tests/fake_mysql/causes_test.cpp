@@ -15,10 +15,10 @@ namespace fake_mysql {
 namespace {
 
 using support::kCauseStart;
+using support::kConnectionFailed;
 using support::kEnd;
-using support::kExecuteFailed;
-using support::kPrepareFailed;
 using support::kStart;
+using support::kTableInfoNotRead;
 
 struct CauseCase {
     const char* name;
@@ -63,25 +63,26 @@ TEST(CausesOverFakeServer, StatementsRowsAndARepeatedPassword) {
     const std::string right = Script().password;
     const std::string wrong = "Hunter-2-pw";
     const CauseCase cases[] = {
-        {"the first statement refused", refusingPrepare(0), right, kPrepareFailed,
+        {"the first statement refused", refusingPrepare(0), right, kTableInfoNotRead,
          "table \"a\": the column query could not be prepared: Table 'scripted.refused' "
          "doesn't exist (error 1146)\n"},
-        {"the second statement refused", refusingPrepare(1), right, kPrepareFailed,
+        {"the second statement refused", refusingPrepare(1), right, kTableInfoNotRead,
          "table \"b\": the column query could not be prepared: Table 'scripted.refused' "
          "doesn't exist (error 1146)\n"},
-        {"an execution refused", refusingExecution("b"), right, kExecuteFailed,
+        {"an execution refused", refusingExecution("b"), right, kConnectionFailed,
          "table \"b\": the column query could not be run: Table 'b' was dropped meanwhile "
          "(error 1146)\n"},
-        {"rows cut short in the last table", droppingRows(1, 2), right, kExecuteFailed,
+        {"rows cut short in the last table", droppingRows(1, 2), right, kConnectionFailed,
          "table \"b\": its rows were cut short after 2 rows: Lost connection to server during "
          "query (error 2013)\n"},
-        {"rows cut short in the first table", droppingRows(0, 1), right, kPrepareFailed,
+        {"rows cut short in the first table", droppingRows(0, 1), right, kTableInfoNotRead,
          "table \"b\": the column query could not be prepared: Server has gone away (error "
          "2006)\n"},
-        {"the password repeated by the server", repeatingThePassword(wrong), wrong, kPrepareFailed,
+        {"the password repeated by the server", repeatingThePassword(wrong), wrong,
+         kTableInfoNotRead,
          "connect to @ADDRESS@: Access denied: you sent '***' for 'app' (error 1045)\n"},
         {"the password cut short by the server", repeatingThePassword(wrong.substr(0, 6)), wrong,
-         kPrepareFailed,
+         kTableInfoNotRead,
          "connect to @ADDRESS@: Access denied: you sent '***' for 'app' (error 1045)\n"},
     };
     for (const CauseCase& c : cases) {

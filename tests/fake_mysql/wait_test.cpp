@@ -179,11 +179,11 @@ TEST_P(RunWait, SilentServerEndsTheRunWithItsLineAfterTheLimit) {
 INSTANTIATE_TEST_SUITE_P(
     StallPoints, RunWait,
     testing::Values(RunCase{"Greeting", Stall::kGreeting, create_project::kServerWaits.connect,
-                            support::kPrepareFailed},
+                            support::kTableInfoNotRead},
                     RunCase{"SetNames", Stall::kSetNames, create_project::kServerWaits.read,
-                            support::kPrepareFailed},
+                            support::kTableInfoNotRead},
                     RunCase{"InRows", Stall::kInRows, create_project::kServerWaits.read,
-                            support::kExecuteFailed}),
+                            support::kConnectionFailed}),
     CaseName());
 
 }  // namespace

@@ -17,8 +17,8 @@
 namespace {
 
 using support::kEnd;
-using support::kPrepareFailed;
 using support::kStart;
+using support::kTableInfoNotRead;
 
 const std::string kSchema =
     "CREATE DATABASE IF NOT EXISTS cp_fault_input;\nUSE cp_fault_input;\n"
@@ -106,7 +106,7 @@ TEST_F(HostileInput, HugeOrMalformedSettingsStayBoundedAndNeverCrash) {
             EXPECT_EQ(r.status, 0);
             EXPECT_EQ(files, 1u);
         } else {
-            EXPECT_EQ(r.out, kStart + kPrepareFailed + kEnd);
+            EXPECT_EQ(r.out, kStart + kTableInfoNotRead + kEnd);
             EXPECT_EQ(r.err.rfind(support::kCauseStart + c.firstCause, 0), 0u) << r.err;
             EXPECT_EQ(static_cast<std::size_t>(std::count(r.err.begin(), r.err.end(), '\n')),
                       c.causes)

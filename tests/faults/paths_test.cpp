@@ -26,8 +26,8 @@ namespace {
 
 using support::kEnd;
 using support::kNoOption;
-using support::kPrepareFailed;
 using support::kStart;
+using support::kTableInfoNotRead;
 
 namespace fs = std::filesystem;
 using faults::expectPanic;
@@ -120,7 +120,7 @@ TEST_F(HostilePaths, SettingsPathThatIsNoPlainFile) {
         SCOPED_TRACE("/dev/null: read as an empty file, which sets nothing");
         fs::create_symlink("/dev/null", config);
         const e2e::Result t = run({"-table", "t"});
-        EXPECT_EQ(t.out, kStart + kPrepareFailed + kEnd);
+        EXPECT_EQ(t.out, kStart + kTableInfoNotRead + kEnd);
         EXPECT_EQ(t.status, 1) << t.err;
         fs::remove(config);
     }

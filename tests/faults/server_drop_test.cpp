@@ -21,10 +21,10 @@
 
 namespace {
 
+using support::kConnectionFailed;
 using support::kEnd;
-using support::kExecuteFailed;
-using support::kPrepareFailed;
 using support::kStart;
+using support::kTableInfoNotRead;
 
 constexpr auto kLimit = std::chrono::seconds(60);
 
@@ -95,15 +95,15 @@ std::string prepareCause(const std::string& table) {
 // silently lacks columns, so the lost rows are reported.
 TEST_F(ServerDrop, CutAnywherePrintsOneFailureLineAndWritesNoModel) {
     const DropCase cases[] = {
-        {"before the second table", faults::Cut::AtPrepare, 2, 0, &kPrepareFailed,
+        {"before the second table", faults::Cut::AtPrepare, 2, 0, &kTableInfoNotRead,
          prepareCause("drop_b")},
-        {"before the last table", faults::Cut::AtPrepare, 3, 0, &kPrepareFailed,
+        {"before the last table", faults::Cut::AtPrepare, 3, 0, &kTableInfoNotRead,
          prepareCause("drop_c")},
-        {"in the second table's rows", faults::Cut::InRows, 2, 5, &kPrepareFailed,
+        {"in the second table's rows", faults::Cut::InRows, 2, 5, &kTableInfoNotRead,
          prepareCause("drop_c")},
-        {"before the first row", faults::Cut::InRows, 1, 0, &kPrepareFailed,
+        {"before the first row", faults::Cut::InRows, 1, 0, &kTableInfoNotRead,
          prepareCause("drop_b")},
-        {"in the last table's rows", faults::Cut::InRows, 3, 5, &kExecuteFailed,
+        {"in the last table's rows", faults::Cut::InRows, 3, 5, &kConnectionFailed,
          "table \"drop_c\": its rows were cut short after 5 rows"},
     };
     for (const DropCase& c : cases) {
@@ -177,7 +177,8 @@ TEST(ServerKilled, MidRunGivesOneFailureLineNoModelAndNoHang) {
         "err: " + faults::shown(r.err) + "\nserver log: " + own.errorLogTail();
     ASSERT_TRUE(killedAfter) << "the run ended before the kill: " << seen;
     EXPECT_FALSE(r.timedOut) << seen;
-    EXPECT_TRUE(r.out == kStart + kPrepareFailed + kEnd || r.out == kStart + kExecuteFailed + kEnd)
+    EXPECT_TRUE(r.out == kStart + kTableInfoNotRead + kEnd ||
+                r.out == kStart + kConnectionFailed + kEnd)
         << seen;
     EXPECT_TRUE(std::regex_match(
         r.err, std::regex("create_project: table \"kill_a\": [^\n]+ \\(error 20[0-9][0-9]\\)\n")))

@@ -25,10 +25,10 @@ namespace {
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 using create_project::kServerWaits;
+using support::kConnectionFailed;
 using support::kEnd;
-using support::kExecuteFailed;
-using support::kPrepareFailed;
 using support::kStart;
+using support::kTableInfoNotRead;
 
 // What a loaded machine may add to a limit; the timer's rounding below it.
 constexpr milliseconds kSlack{5000};
@@ -108,7 +108,7 @@ TEST(ServerStopped, EachWaitEndsAtItsLimitWithOneFailureLineAndNoModel) {
                                  (r.timedOut ? " (timed out)" : "") + "\nout: " + r.out +
                                  "err: " + r.err;
         EXPECT_FALSE(r.timedOut) << seen;
-        EXPECT_EQ(r.out, kStart + kPrepareFailed + kEnd) << seen;
+        EXPECT_EQ(r.out, kStart + kTableInfoNotRead + kEnd) << seen;
         EXPECT_TRUE(endedByLimit(r.err, kServerWaits.connect)) << seen;
         EXPECT_EQ(r.status, 1) << seen;
         EXPECT_GE(took, kServerWaits.connect - kEarly) << seen;
@@ -147,8 +147,8 @@ TEST(ServerStopped, EachWaitEndsAtItsLimitWithOneFailureLineAndNoModel) {
                                  (r.timedOut ? " (timed out)" : "") + "\nout: " + r.out +
                                  "err: " + r.err + "server log: " + own.errorLogTail();
         EXPECT_FALSE(r.timedOut) << seen;
-        EXPECT_TRUE(r.out == kStart + kPrepareFailed + kEnd ||
-                    r.out == kStart + kExecuteFailed + kEnd)
+        EXPECT_TRUE(r.out == kStart + kTableInfoNotRead + kEnd ||
+                    r.out == kStart + kConnectionFailed + kEnd)
             << seen;
         EXPECT_TRUE(endedByLimit(r.err, kServerWaits.read)) << seen;
         EXPECT_EQ(r.status, 1) << seen;

@@ -24,8 +24,8 @@ namespace {
 using namespace create_project;
 
 using support::kEnd;
-using support::kPrepareFailed;
 using support::kStart;
+using support::kTableInfoNotRead;
 using support::sql;
 
 const support::MariaDb& server() {
@@ -229,7 +229,7 @@ TEST_F(MariaDbLink, ConnectionFailures) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         EXPECT_TRUE(run(c.settings, "cpcat_shared").empty());
-        EXPECT_EQ(reported_, kPrepareFailed);
+        EXPECT_EQ(reported_, kTableInfoNotRead);
         EXPECT_TRUE(failed_);
     }
     EXPECT_EQ(sql("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = "
@@ -257,14 +257,14 @@ TEST_F(MariaDbLink, LowerCaseMemberNames) {
 TEST_F(MariaDbLink, TrailingCommaSetsNothingAndLeavesTheFile) {
     const std::string text = "{" + settings("cp_cat_a").members() + ",}";
     EXPECT_TRUE(run(text, "cpcat_shared").empty());
-    EXPECT_EQ(reported_, kPrepareFailed);
+    EXPECT_EQ(reported_, kTableInfoNotRead);
     EXPECT_EQ(e2e::readFile(settingsPath()), text);
 }
 
 TEST_F(MariaDbLink, MissingSettingsFileIsCreatedEmpty) {
     std::filesystem::remove(settingsPath());
     EXPECT_TRUE(runAsIs("cpcat_shared").empty());
-    EXPECT_EQ(reported_, kPrepareFailed);
+    EXPECT_EQ(reported_, kTableInfoNotRead);
     EXPECT_EQ(e2e::readFile(settingsPath()), std::optional<std::string>(""));
 }
 
@@ -285,7 +285,7 @@ TEST_F(MariaDbLink, CommandReadsTheServerAndReportsItsFailure) {
 
     support::writeSettings(checkout_, settings("cp_cat_a").password("Wr0ng-Pw!").text());
     const e2e::Result refused = checkout_.run({"-table", "cpcat_user_info"});
-    EXPECT_EQ(refused.out, kStart + kPrepareFailed + kEnd);
+    EXPECT_EQ(refused.out, kStart + kTableInfoNotRead + kEnd);
     EXPECT_EQ(refused.err, support::kCauseStart + "connect to 127.0.0.1:" + server().port +
                                ": Access denied for user 'cp_test'@'127.0.0.1' (using password: "
                                "YES) (error 1045)\n");

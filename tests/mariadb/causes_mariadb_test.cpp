@@ -19,8 +19,8 @@ namespace {
 
 using support::kCauseStart;
 using support::kEnd;
-using support::kPrepareFailed;
 using support::kStart;
+using support::kTableInfoNotRead;
 
 const char* const kSchema = R"sql(
 CREATE DATABASE IF NOT EXISTS cp_cause;
@@ -68,37 +68,37 @@ TEST_F(FailureCauses, EachFailureLineSaysWhyOnStandardError) {
     const std::string settings = kCauseStart + "settings @SETTINGS@: ";
     const std::string closed = std::to_string(support::closedPort());
     const CauseCase cases[] = {
-        {"wrong password", account().password("Wr0ng-Pw!").text(), "cause_t", kPrepareFailed,
+        {"wrong password", account().password("Wr0ng-Pw!").text(), "cause_t", kTableInfoNotRead,
          kCauseStart + address + denied + "YES) (error 1045)\n", 1, "Wr0ng-Pw!"},
         {"a password equal to the user name",
          account().user("cp_cause_same").password("cp_cause_same").text(), "cause_t",
-         kPrepareFailed,
+         kTableInfoNotRead,
          kCauseStart + address +
              "Access denied for user '***'@'127.0.0.1' (using password: YES) (error 1045)\n",
          1, "cp_cause_same"},
         {"a password equal to the host name", account().password("127.0.0.1").text(), "cause_t",
-         kPrepareFailed,
+         kTableInfoNotRead,
          kCauseStart +
              "connect to ***:@PORT@: Access denied for user 'cp_test'@'***' (using password: YES) "
              "(error 1045)\n",
          1, "127.0.0.1"},
         {"a password holding the user and host names",
-         account().password("cp_test@127.0.0.1").text(), "cause_t", kPrepareFailed,
+         account().password("cp_test@127.0.0.1").text(), "cause_t", kTableInfoNotRead,
          kCauseStart +
              "connect to ***:@PORT@: Access denied for user '***'@'***' (using password: YES) "
              "(error 1045)\n",
          1, "cp_test@127.0.0.1"},
         {"nothing listens at the port",
          support::accountSettings(support::requireFixtureMariaDb(), "cp_cause", closed).text(),
-         "cause_t", kPrepareFailed,
+         "cause_t", kTableInfoNotRead,
          kCauseStart + "connect to 127.0.0.1:@CLOSED@: Can't connect to server on '127.0.0.1' "
                        "(115) (error 2002)\n",
          1},
         {"a database that does not exist", account().dbName("cp_cause_nosuch").text(), "cause_t",
-         kPrepareFailed,
+         kTableInfoNotRead,
          kCauseStart + address + "Unknown database 'cp_cause_nosuch' (error 1049)\n", 1},
         {"every SET NAMES entry refused", account().charset("utf8x,ucs2,").text(), "cause_t",
-         kPrepareFailed,
+         kTableInfoNotRead,
          kCauseStart + address +
              "no character set of the list was accepted: Variable 'character_set_client' can't "
              "be set to the value of 'ucs2' (error 1231)\n",
@@ -109,30 +109,30 @@ TEST_F(FailureCauses, EachFailureLineSaysWhyOnStandardError) {
          support::unmatchedLine("cause_nosuch"),
          support::unmatchedCause("cause_nosuch", "cp_cause"), 1},
         {"settings: a trailing comma", "{" + account().members() + ",\n}", "cause_t",
-         kPrepareFailed,
+         kTableInfoNotRead,
          settings +
              "not valid JSON at line 2, column 1: expected a member name in double quotes, "
              "found \"}\"\n" +
              emptyUser,
          1},
         {"settings: the password in single quotes, never shown",
-         "{\"UserName\":\"cp_test\",\"Password\":'cp_secret_pw'}", "cause_t", kPrepareFailed,
+         "{\"UserName\":\"cp_test\",\"Password\":'cp_secret_pw'}", "cause_t", kTableInfoNotRead,
          settings + "not valid JSON at line 1, column 34: expected a value, found \"'\"\n" +
              emptyUser,
          1},
-        {"settings: no file", std::nullopt, "cause_t", kPrepareFailed,
+        {"settings: no file", std::nullopt, "cause_t", kTableInfoNotRead,
          settings + "the file was missing and is now created empty, so every setting is empty\n" +
              emptyUser,
          1},
-        {"settings: an empty file", "", "cause_t", kPrepareFailed,
+        {"settings: an empty file", "", "cause_t", kTableInfoNotRead,
          settings + "the file is empty, which is not valid JSON, so every setting is empty\n" +
              emptyUser,
          1},
-        {"settings: a top-level array", "[" + account().text() + "]", "cause_t", kPrepareFailed,
+        {"settings: a top-level array", "[" + account().text() + "]", "cause_t", kTableInfoNotRead,
          settings + "the text is an array, not an object, so it sets nothing\n" + emptyUser, 1},
         {"settings: a password that is a number",
          "{" + account().password(std::nullopt).members() + ",\"password\":4711}", "cause_t",
-         kPrepareFailed,
+         kTableInfoNotRead,
          settings + "the member \"password\" is a number, not a string, so it sets nothing\n" +
              kCauseStart + address + denied + "NO) (error 1045)\n",
          1},

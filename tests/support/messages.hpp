@@ -7,11 +7,13 @@ namespace support {
 inline const std::string kStart = "Generatting...\n";
 inline const std::string kEnd = "Finshed!\n";
 inline const std::string kNoOption = "请指定参数！\n";
-// The three database lines: no client handle, a statement not prepared (also every way
-// the connection cannot be made), a statement not executed or its rows cut short.
-inline const std::string kOpenFailed = "数据库连接失败！\n";
-inline const std::string kPrepareFailed = "表信息获取失败！\n";
-inline const std::string kExecuteFailed = "连接失败！\n";
+// The three database lines, named for what they tell the user: no client handle ("database
+// connection failed"), the table information not read (a statement not prepared, and every
+// way the connection cannot be made), the connection failed (a statement not executed, or
+// its rows cut short).
+inline const std::string kDatabaseConnectionFailed = "数据库连接失败！\n";
+inline const std::string kTableInfoNotRead = "表信息获取失败！\n";
+inline const std::string kConnectionFailed = "连接失败！\n";
 // A name that matched no table the account may see.
 inline std::string unmatchedLine(const std::string& name) {
     return "表“" + name + "”不存在或无权访问！\n";
