@@ -176,6 +176,15 @@ int PrivateServer::pid() const {
     return text ? std::atoi(text->c_str()) : 0;
 }
 
+std::string PrivateServer::errorLogTail() const {
+    constexpr std::size_t kTail = 2000;
+    const std::optional<std::string> text = e2e::readFile(dir_.at("db/mariadbd.err"));
+    if (!text) {
+        return "(no server error log)";
+    }
+    return text->size() <= kTail ? *text : "..." + text->substr(text->size() - kTail);
+}
+
 CuttingProxy::CuttingProxy(const std::string& serverPort, Cut cut, int statement, int rows)
     : cut_(cut), statement_(statement), rows_(rows) {
     const support::LoopbackSocket listening = support::listenOnLoopback(4);

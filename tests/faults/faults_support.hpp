@@ -128,6 +128,8 @@ class PrivateServer {
     const support::MariaDb& server() const { return server_; }
     // The mariadbd process id, from its pid file; 0 when unknown.
     int pid() const;
+    // The end of the server's error log, for a failure message: why it refused or ended.
+    std::string errorLogTail() const;
 
   private:
     support::ScratchDir dir_;

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -149,26 +150,40 @@ TEST(ServerKilled, MidRunGivesOneFailureLineNoModelAndNoHang) {
     auto run = std::async(std::launch::async, [&] { return co.run({"-table", tables}, options); });
 
     // Kill once the run is well on its way: a few hundred statements prepared.
-    bool killed = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!killed && std::chrono::steady_clock::now() < deadline &&
+    const auto started = std::chrono::steady_clock::now();
+    long prepared = -1;
+    std::optional<std::chrono::milliseconds> killedAfter;
+    const auto deadline = started + std::chrono::seconds(30);
+    while (!killedAfter && std::chrono::steady_clock::now() < deadline &&
            run.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
-        if (support::globalStatus(server, "Com_stmt_prepare") >= 300) {
-            ASSERT_GT(own.pid(), 0);
-            killed = ::kill(own.pid(), SIGKILL) == 0;
+        prepared = support::globalStatus(server, "Com_stmt_prepare");
+        if (prepared >= 300) {
+            const int pid = own.pid();
+            ASSERT_GT(pid, 0);
+            if (::kill(pid, SIGKILL) == 0) {
+                killedAfter = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now() - started);
+            }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     const e2e::Result r = run.get();
-    ASSERT_TRUE(killed) << "the run ended before the kill: " << r.out;
-    EXPECT_FALSE(r.timedOut);
+    // Enough to tell afterwards where the kill landed and what each side saw.
+    const std::string seen =
+        (killedAfter ? "killed " + std::to_string(killedAfter->count()) + " ms into the run"
+                     : std::string("never killed")) +
+        ", " + std::to_string(prepared) + " statements prepared when last asked; status " +
+        std::to_string(r.status) + (r.timedOut ? " (timed out)" : "") + "\nout: " + r.out +
+        "err: " + faults::shown(r.err) + "\nserver log: " + own.errorLogTail();
+    ASSERT_TRUE(killedAfter) << "the run ended before the kill: " << seen;
+    EXPECT_FALSE(r.timedOut) << seen;
     EXPECT_TRUE(r.out == kStart + kTableInfoNotRead + kEnd ||
                 r.out == kStart + kConnectionFailed + kEnd)
-        << r.out;
+        << seen;
     EXPECT_TRUE(std::regex_match(
         r.err, std::regex("create_project: table \"kill_a\": [^\n]+ \\(error 20[0-9][0-9]\\)\n")))
-        << r.err;
-    EXPECT_EQ(r.status, 1);
+        << seen;
+    EXPECT_EQ(r.status, 1) << seen;
     EXPECT_EQ(e2e::listTree(co.commandDir() + "/models"), std::vector<std::string>{});
 }
 

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +33,11 @@ using support::kTableInfoNotRead;
 // What a loaded machine may add to a limit; the timer's rounding below it.
 constexpr milliseconds kSlack{5000};
 constexpr milliseconds kEarly{200};
+// How long before the stop the wait that the stop holds may have begun: the client waits
+// for an answer from the moment it sends its statement, and a server on a loaded machine
+// may still be working on that statement when it is stopped. The client's own measure of
+// that wait, from the start of its call, is in its cause line.
+constexpr milliseconds kInFlight{2000};
 
 milliseconds since(Clock::time_point start) {
     return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
@@ -39,11 +46,15 @@ milliseconds since(Clock::time_point start) {
 // Continues the server however the test ends, so that it can be stopped for good.
 class StoppedServer {
   public:
-    explicit StoppedServer(int pid) : pid_(pid), stopped_(::kill(pid, SIGSTOP) == 0) {}
+    explicit StoppedServer(int pid)
+        : pid_(pid), at_(Clock::now()), stopped_(::kill(pid, SIGSTOP) == 0) {}
     ~StoppedServer() { resume(); }
     StoppedServer(const StoppedServer&) = delete;
     StoppedServer& operator=(const StoppedServer&) = delete;
     bool stopped() const { return stopped_; }
+    // Taken just before the signal is sent, so that a test thread preempted after sending
+    // it cannot make the stop look later than it was.
+    Clock::time_point at() const { return at_; }
     void resume() {
         if (stopped_) {
             ::kill(pid_, SIGCONT);
@@ -53,8 +64,17 @@ class StoppedServer {
 
   private:
     int pid_;
+    Clock::time_point at_;
     bool stopped_;
 };
+
+// The cause line of a run ended by a wait that reached its limit, as the client measured
+// it from the start of the call that waited.
+bool endedByLimit(const std::string& err, std::chrono::seconds limit) {
+    return std::regex_match(err, std::regex("create_project: [^\n]+ \\(error 2013\\): nothing came "
+                                            "from the server for " +
+                                            std::to_string(limit.count()) + " s\n"));
+}
 
 void expectNoModel(const e2e::Checkout& co) {
     for (const std::string& path : e2e::listTree(co.commandDir() + "/models")) {
@@ -81,14 +101,18 @@ TEST(ServerStopped, EachWaitEndsAtItsLimitWithOneFailureLineAndNoModel) {
         SCOPED_TRACE("stopped before the run: the greeting never comes");
         StoppedServer stop(own.pid());
         ASSERT_TRUE(stop.stopped());
-        const Clock::time_point start = Clock::now();
         const e2e::Result r = co.run({"-table", "stop_a"}, options);
-        const milliseconds took = since(start);
-        EXPECT_FALSE(r.timedOut);
-        EXPECT_EQ(r.out, kStart + kTableInfoNotRead + kEnd);
-        EXPECT_EQ(r.status, 1);
-        EXPECT_GE(took, kServerWaits.connect - kEarly);
-        EXPECT_LT(took, kServerWaits.connect + kSlack);
+        // From before the run: the wait for the greeting cannot begin any earlier.
+        const milliseconds took = since(stop.at());
+        const std::string seen = "status " + std::to_string(r.status) +
+                                 (r.timedOut ? " (timed out)" : "") + "\nout: " + r.out +
+                                 "err: " + r.err;
+        EXPECT_FALSE(r.timedOut) << seen;
+        EXPECT_EQ(r.out, kStart + kTableInfoNotRead + kEnd) << seen;
+        EXPECT_TRUE(endedByLimit(r.err, kServerWaits.connect)) << seen;
+        EXPECT_EQ(r.status, 1) << seen;
+        EXPECT_GE(took, kServerWaits.connect - kEarly) << seen;
+        EXPECT_LT(took, kServerWaits.connect + kSlack) << seen;
         expectNoModel(co);
     }
 
@@ -103,26 +127,33 @@ TEST(ServerStopped, EachWaitEndsAtItsLimitWithOneFailureLineAndNoModel) {
         });
         // Stopped once the run is past its handshake: a few hundred statements prepared.
         std::optional<StoppedServer> stop;
-        Clock::time_point stoppedAt;
+        long prepared = -1;
         const auto deadline = Clock::now() + std::chrono::seconds(30);
         while (!stop && Clock::now() < deadline &&
                run.wait_for(milliseconds(0)) != std::future_status::ready) {
-            if (support::globalStatus(server, "Com_stmt_prepare") >= 300) {
+            prepared = support::globalStatus(server, "Com_stmt_prepare");
+            if (prepared >= 300) {
                 stop.emplace(own.pid());
-                stoppedAt = Clock::now();
             }
             std::this_thread::sleep_for(milliseconds(20));
         }
         const e2e::Result r = run.get();
-        const milliseconds took = since(stoppedAt);
-        ASSERT_TRUE(stop && stop->stopped()) << "the run ended before the stop: " << r.out;
-        EXPECT_FALSE(r.timedOut);
+        ASSERT_TRUE(stop && stop->stopped())
+            << "the run ended before the stop, " << prepared
+            << " statements prepared when last asked: " << r.out << r.err;
+        const milliseconds took = since(stop->at());
+        const std::string seen = "stopped at " + std::to_string(prepared) +
+                                 " statements prepared; status " + std::to_string(r.status) +
+                                 (r.timedOut ? " (timed out)" : "") + "\nout: " + r.out +
+                                 "err: " + r.err + "server log: " + own.errorLogTail();
+        EXPECT_FALSE(r.timedOut) << seen;
         EXPECT_TRUE(r.out == kStart + kTableInfoNotRead + kEnd ||
                     r.out == kStart + kConnectionFailed + kEnd)
-            << r.out;
-        EXPECT_EQ(r.status, 1);
-        EXPECT_GE(took, kServerWaits.read - kEarly);
-        EXPECT_LT(took, kServerWaits.read + kSlack);
+            << seen;
+        EXPECT_TRUE(endedByLimit(r.err, kServerWaits.read)) << seen;
+        EXPECT_EQ(r.status, 1) << seen;
+        EXPECT_GE(took, kServerWaits.read - kInFlight) << seen;
+        EXPECT_LT(took, kServerWaits.read + kSlack) << seen;
         expectNoModel(co);
         stop->resume();
     }
