@@ -1,8 +1,6 @@
 #include "faults/faults_support.hpp"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -54,21 +52,6 @@ bool sendAll(int fd, std::string_view data) {
         data.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
-}
-
-int connectLoopback(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<std::uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        return -1;
-    }
-    return fd;
 }
 
 }  // namespace
@@ -217,7 +200,7 @@ void CuttingProxy::serve(int serverPort) {
     if (client < 0) {
         return;
     }
-    const int server = connectLoopback(serverPort);
+    const int server = support::connectToLoopback(static_cast<std::uint16_t>(serverPort));
     if (server < 0) {
         ::close(client);
         return;

@@ -63,13 +63,8 @@ bool isTemporary(const std::string& name) {
 class Started {
   public:
     Started(const e2e::Checkout& co, const std::vector<std::string>& args) {
-        std::vector<std::string> argv{co.binary()};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> pointers;
-        for (std::string& word : argv) {
-            pointers.push_back(word.data());
-        }
-        pointers.push_back(nullptr);
+        std::vector<std::string> argv = co.commandLine(args);
+        std::vector<char*> pointers = e2e::execPointers(argv);
         pid_ = ::fork();
         if (pid_ == 0) {
             const int null = ::open("/dev/null", O_RDWR);

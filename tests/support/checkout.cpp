@@ -77,15 +77,6 @@ std::vector<std::string> childEnvironment(const RunOptions& options, const std::
     return lines;
 }
 
-std::vector<char*> pointers(std::vector<std::string>& texts) {
-    std::vector<char*> out;
-    for (auto& text : texts) {
-        out.push_back(text.data());
-    }
-    out.push_back(nullptr);
-    return out;
-}
-
 // Reads both pipes to their end (or the deadline), then reaps the child.
 Result collect(pid_t pid, Pipe& out, Pipe& err, std::chrono::seconds timeout) {
     Result result;
@@ -180,9 +171,22 @@ Result Checkout::run(const std::vector<std::string>& args, const RunOptions& opt
     if (withDefaults.cwd.empty()) {
         withDefaults.cwd = commandDir_;
     }
-    std::vector<std::string> argv{binary_};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return runProgram(binary_, std::move(argv), withDefaults);
+    return runProgram(binary_, commandLine(args), withDefaults);
+}
+
+std::vector<std::string> Checkout::commandLine(const std::vector<std::string>& args) const {
+    std::vector<std::string> words{binary_};
+    words.insert(words.end(), args.begin(), args.end());
+    return words;
+}
+
+std::vector<char*> execPointers(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (std::string& word : words) {
+        pointers.push_back(word.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
 }
 
 Result runProgram(const std::string& program, std::vector<std::string> args,
@@ -194,8 +198,8 @@ Result runProgram(const std::string& program, std::vector<std::string> args,
         args[0] = *options.argv0;
     }
     std::vector<std::string> env = childEnvironment(options, options.cwd);
-    std::vector<char*> argvPointers = pointers(args);
-    std::vector<char*> envPointers = pointers(env);
+    std::vector<char*> argvPointers = execPointers(args);
+    std::vector<char*> envPointers = execPointers(env);
     const char* input = options.input.empty() ? "/dev/null" : options.input.c_str();
     Pipe out, err;
     const pid_t pid = ::fork();

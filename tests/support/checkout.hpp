@@ -63,6 +63,8 @@ class Checkout {
     const std::string& commandDir() const { return commandDir_; }   // root()/console/create_project
     const std::string& binary() const { return binary_; }           // commandDir()/create_project
 
+    // The command line of a run: binary(), then args.
+    std::vector<std::string> commandLine(const std::vector<std::string>& args) const;
     // Runs the command with these arguments after argument zero.
     Result run(const std::vector<std::string>& args, const RunOptions& options = {}) const;
 
@@ -75,6 +77,10 @@ class Checkout {
 // vector passes args[0] = program). options.argv0 replaces args[0] when set.
 Result runProgram(const std::string& program, std::vector<std::string> args,
                   const RunOptions& options = {});
+
+// The array that main, execv and execve take as argv (or execve as envp): a pointer to each
+// of words, then a null pointer. It points into words, so it is valid while words is unchanged.
+std::vector<char*> execPointers(std::vector<std::string>& words);
 
 // The whole file, or nullopt when it cannot be read.
 std::optional<std::string> readFile(const std::string& path);

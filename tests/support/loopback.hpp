@@ -17,4 +17,8 @@ LoopbackSocket bindLoopback();
 // The same, listening with this backlog.
 LoopbackSocket listenOnLoopback(int backlog);
 
+// A socket connected to 127.0.0.1 at this port (the caller's to close), or -1 when the
+// connection fails.
+int connectToLoopback(std::uint16_t port);
+
 }  // namespace support
