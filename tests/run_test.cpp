@@ -42,7 +42,7 @@ class RunTest : public testing::Test {
     // run with argument zero = the checkout's command and these arguments after it.
     support::CapturedOutput run(const std::vector<std::string>& args) {
         std::vector<std::string> words = checkout_.commandLine(args);
-        std::vector<char*> argv = e2e::execPointers(words);
+        std::vector<char*> argv = e2e::pointers(words);
         support::ScriptedClient client(script_);
         return support::captureOutput([&] {
             return create_project::run(static_cast<int>(words.size()), argv.data(), client);

@@ -64,7 +64,7 @@ class Started {
   public:
     Started(const e2e::Checkout& co, const std::vector<std::string>& args) {
         std::vector<std::string> argv = co.commandLine(args);
-        std::vector<char*> pointers = e2e::execPointers(argv);
+        std::vector<char*> pointers = e2e::pointers(argv);
         pid_ = ::fork();
         if (pid_ == 0) {
             const int null = ::open("/dev/null", O_RDWR);

@@ -180,15 +180,6 @@ std::vector<std::string> Checkout::commandLine(const std::vector<std::string>& a
     return words;
 }
 
-std::vector<char*> execPointers(std::vector<std::string>& words) {
-    std::vector<char*> pointers;
-    for (std::string& word : words) {
-        pointers.push_back(word.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 Result runProgram(const std::string& program, std::vector<std::string> args,
                   const RunOptions& options) {
     if (args.empty()) {
@@ -198,8 +189,8 @@ Result runProgram(const std::string& program, std::vector<std::string> args,
         args[0] = *options.argv0;
     }
     std::vector<std::string> env = childEnvironment(options, options.cwd);
-    std::vector<char*> argvPointers = execPointers(args);
-    std::vector<char*> envPointers = execPointers(env);
+    std::vector<char*> argvPointers = pointers(args);
+    std::vector<char*> envPointers = pointers(env);
     const char* input = options.input.empty() ? "/dev/null" : options.input.c_str();
     Pipe out, err;
     const pid_t pid = ::fork();
@@ -270,6 +261,15 @@ std::vector<std::string> listTree(const std::string& dir) {
     }
     std::sort(paths.begin(), paths.end());
     return paths;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+    std::vector<char*> out;
+    for (auto& text : texts) {
+        out.push_back(text.data());
+    }
+    out.push_back(nullptr);
+    return out;
 }
 
 }  // namespace e2e

@@ -78,9 +78,9 @@ class Checkout {
 Result runProgram(const std::string& program, std::vector<std::string> args,
                   const RunOptions& options = {});
 
-// The array that main, execv and execve take as argv (or execve as envp): a pointer to each
-// of words, then a null pointer. It points into words, so it is valid while words is unchanged.
-std::vector<char*> execPointers(std::vector<std::string>& words);
+// The texts' characters, then a null pointer: an argument vector or environment for exec,
+// valid while texts lives unchanged.
+std::vector<char*> pointers(std::vector<std::string>& texts);
 
 // The whole file, or nullopt when it cannot be read.
 std::optional<std::string> readFile(const std::string& path);
