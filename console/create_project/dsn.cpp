@@ -187,29 +187,24 @@ tool::Expected<DataSource> parseDsn(std::string_view dsn) {
     const std::size_t question = back.find('?');
     ds.dbName = back.substr(0, question);
     if (question != std::string_view::npos) {
-        if (tool::Expected<void> read = readParameters(back.substr(question + 1), ds); !read) {
-            return read.error();
-        }
+        TRY(readParameters(back.substr(question + 1), ds));
     }
     return ds;
 }
 
 tool::Expected<sqldb::Endpoint> endpointOf(std::string_view dsn) {
-    tool::Expected<DataSource> source = parseDsn(dsn);
-    if (!source) {
-        return source.error();
-    }
-    if (source->network != "tcp") {
+    TRY_ASSIGN(DataSource source, parseDsn(dsn));
+    if (source.network != "tcp") {
         return tool::MakeError("the network is not tcp");
     }
-    const std::optional<std::uint16_t> port = tcpPort(source->port);
+    const std::optional<std::uint16_t> port = tcpPort(source.port);
     if (!port) {
         return tool::MakeError("the port is not a number from 1 to 65535");
     }
-    sqldb::Endpoint endpoint{std::move(source->host),   *port,
-                             std::move(source->user),   std::move(source->password),
-                             std::move(source->dbName), {}};
-    for (const std::string_view charset : tool::SplitAtCommas(source->charset)) {
+    sqldb::Endpoint endpoint{std::move(source.host),   *port,
+                             std::move(source.user),   std::move(source.password),
+                             std::move(source.dbName), {}};
+    for (const std::string_view charset : tool::SplitAtCommas(source.charset)) {
         endpoint.charsets.emplace_back(charset);
     }
     return endpoint;

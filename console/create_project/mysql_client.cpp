@@ -220,7 +220,6 @@ tool::Expected<void> acceptedByTheLibrary(const sqldb::Endpoint& endpoint) {
     return {};
 }
 
-// The whole conversation up to the first statement.
 // The conversation up to the first statement; its errors name the address tried.
 tool::Expected<std::shared_ptr<Connection>> connectTo(const sqldb::Endpoint& endpoint,
                                                       const ServerWaits& waits) {
@@ -244,9 +243,7 @@ tool::Expected<std::shared_ptr<Connection>> connectTo(const sqldb::Endpoint& end
     if (!keepAlive(mysql)) {
         return tool::MakeError("TCP keep-alive could not be switched on");
     }
-    if (tool::Expected<void> named = setNames(mysql, endpoint.charsets, waits); !named) {
-        return named.error();
-    }
+    TRY(setNames(mysql, endpoint.charsets, waits));
     return connection;
 }
 
@@ -509,9 +506,7 @@ class MysqlHandle final : public sqldb::Handle {
     }
 
     tool::Expected<std::unique_ptr<sqldb::Statement>> Prepare(std::string_view query) override {
-        if (tool::Expected<void> connected = Connect(); !connected) {
-            return connected.error();
-        }
+        TRY(Connect());
         if (connection_->mysql == nullptr) {
             return tool::MakeError("the connection is closed");
         }

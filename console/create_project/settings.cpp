@@ -586,32 +586,38 @@ std::string settingsPath(const std::string& checkoutRoot) {
     return checkoutRoot + "/console/create_project/config";
 }
 
+namespace {
+
+// The settings file's problem as the user is told it: "settings <path>: <why>".
+std::string problemOf(const std::string& path, std::string_view why) {
+    return "settings " + path + ": " + std::string(why);
+}
+
+}  // namespace
+
 tool::Expected<LoadedSettings> loadSettings(const std::string& checkoutRoot) {
     const std::string path = settingsPath(checkoutRoot);
     TRY_ASSIGN(const bool created, tool::CreateEmptyFileIfMissing(path));
     if (created) {
-        return LoadedSettings{{},
-                              "settings " + path +
-                                  ": the file was missing and is now created empty, "
-                                  "so every setting is empty"};
+        return LoadedSettings{
+            {},
+            problemOf(path,
+                      "the file was missing and is now created empty, so every setting is empty")};
     }
-    const tool::Expected<std::string> text = tool::ReadFile(path);
-    if (!text) {
-        return text.error();
+    TRY_ASSIGN(const std::string text, tool::ReadFile(path));
+    if (text.empty()) {
+        return LoadedSettings{
+            {},
+            problemOf(path,
+                      "the file is empty, which is not valid JSON, so every setting is empty")};
     }
-    if (text->empty()) {
-        return LoadedSettings{{},
-                              "settings " + path +
-                                  ": the file is empty, which is not valid JSON, "
-                                  "so every setting is empty"};
-    }
-    const tool::Expected<DecodedSettings> decoded = decodeSettings(*text);
+    const tool::Expected<DecodedSettings> decoded = decodeSettings(text);
     if (!decoded) {
         // An invalid text leaves every setting empty.
-        return LoadedSettings{{}, "settings " + path + ": " + decoded.error().text};
+        return LoadedSettings{{}, problemOf(path, decoded.error().text)};
     }
     const std::string why = decoded->problem();
-    return LoadedSettings{decoded->settings, why.empty() ? "" : "settings " + path + ": " + why};
+    return LoadedSettings{decoded->settings, why.empty() ? "" : problemOf(path, why)};
 }
 
 }  // namespace create_project
