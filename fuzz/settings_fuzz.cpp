@@ -7,6 +7,7 @@
 
 #include "console/create_project/settings.hpp"
 #include "harness.hpp"
+#include "internal/tool/hex.hpp"
 #include "internal/tool/utf8.hpp"
 #include "json_oracle.hpp"
 
@@ -16,7 +17,6 @@ using namespace create_project;
 
 // A JSON string literal for UTF-8 text, every control character escaped.
 std::string quote(const std::string& value) {
-    static const char kHex[] = "0123456789abcdef";
     std::string out = "\"";
     for (const char c : value) {
         const auto b = static_cast<unsigned char>(c);
@@ -25,8 +25,8 @@ std::string quote(const std::string& value) {
             out += c;
         } else if (b < 0x20) {
             out += "\\u00";
-            out += kHex[b >> 4];
-            out += kHex[b & 0xF];
+            out += tool::HexDigit(b >> 4);
+            out += tool::HexDigit(b);
         } else {
             out += c;
         }

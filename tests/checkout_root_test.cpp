@@ -8,9 +8,10 @@
 
 namespace {
 
-// The executable directory of an absolute argument zero.
-std::string dirOf(const char* argumentZero) {
-    return *tool::ExecutableDir(argumentZero);
+// The checkout root found from the executable directory of an absolute argument zero.
+tool::Expected<std::string> rootOf(const char* argumentZero,
+                                   tool::SourceLocation caller = tool::SourceLocation::current()) {
+    return create_project::checkoutRoot(*tool::ExecutableDir(argumentZero), caller);
 }
 
 TEST(CheckoutRoot, EndsWithTheLastMarker) {
@@ -38,8 +39,7 @@ TEST(CheckoutRoot, EndsWithTheLastMarker) {
         {"/console/create_project/create_project", ""},
     };
     for (const auto& c : cases) {
-        const tool::Expected<std::string> root =
-            create_project::checkoutRoot(dirOf(c.argumentZero));
+        const tool::Expected<std::string> root = rootOf(c.argumentZero);
         EXPECT_EQ(root ? *root : "error: " + root.error().text, c.root) << c.argumentZero;
     }
 }
@@ -54,8 +54,7 @@ TEST(CheckoutRoot, OutsideAnyCheckoutIsAnErrorWithItsTrace) {
         {"/src/pluxo/console/create_project/bin/cp", "/src/pluxo/console/create_project/bin"},
     };
     for (const auto& c : cases) {
-        const tool::Expected<std::string> root =
-            create_project::checkoutRoot(dirOf(c.argumentZero));
+        const tool::Expected<std::string> root = rootOf(c.argumentZero);
         ASSERT_FALSE(root) << c.argumentZero;
         EXPECT_EQ(root.error().text,
                   "the executable must lie inside a checkout of the code base (below a "

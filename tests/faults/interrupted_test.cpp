@@ -65,11 +65,7 @@ class Started {
     Started(const e2e::Checkout& co, const std::vector<std::string>& args) {
         std::vector<std::string> argv{co.binary()};
         argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> pointers;
-        for (std::string& word : argv) {
-            pointers.push_back(word.data());
-        }
-        pointers.push_back(nullptr);
+        std::vector<char*> pointers = e2e::pointers(argv);
         pid_ = ::fork();
         if (pid_ == 0) {
             const int null = ::open("/dev/null", O_RDWR);

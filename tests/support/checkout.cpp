@@ -77,15 +77,6 @@ std::vector<std::string> childEnvironment(const RunOptions& options, const std::
     return lines;
 }
 
-std::vector<char*> pointers(std::vector<std::string>& texts) {
-    std::vector<char*> out;
-    for (auto& text : texts) {
-        out.push_back(text.data());
-    }
-    out.push_back(nullptr);
-    return out;
-}
-
 // Reads both pipes to their end (or the deadline), then reaps the child.
 Result collect(pid_t pid, Pipe& out, Pipe& err, std::chrono::seconds timeout) {
     Result result;
@@ -266,6 +257,15 @@ std::vector<std::string> listTree(const std::string& dir) {
     }
     std::sort(paths.begin(), paths.end());
     return paths;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+    std::vector<char*> out;
+    for (auto& text : texts) {
+        out.push_back(text.data());
+    }
+    out.push_back(nullptr);
+    return out;
 }
 
 }  // namespace e2e

@@ -76,6 +76,10 @@ class Checkout {
 Result runProgram(const std::string& program, std::vector<std::string> args,
                   const RunOptions& options = {});
 
+// The texts' characters, then a null pointer: an argument vector or environment for exec,
+// valid while texts lives unchanged.
+std::vector<char*> pointers(std::vector<std::string>& texts);
+
 // The whole file, or nullopt when it cannot be read.
 std::optional<std::string> readFile(const std::string& path);
 // Replaces the file with exactly data (parents must exist); throws on failure.
