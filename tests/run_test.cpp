@@ -43,11 +43,7 @@ class RunTest : public testing::Test {
     support::CapturedOutput run(const std::vector<std::string>& args) {
         std::vector<std::string> words{checkout_.binary()};
         words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) {
-            argv.push_back(word.data());
-        }
-        argv.push_back(nullptr);
+        std::vector<char*> argv = e2e::pointers(words);
         support::ScriptedClient client(script_);
         return support::captureOutput([&] {
             return create_project::run(static_cast<int>(words.size()), argv.data(), client);

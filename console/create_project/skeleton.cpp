@@ -62,7 +62,8 @@ bool writeUnlessPresent(const std::string& filename, std::string_view data,
 }  // namespace
 
 tool::Outcome makeSkeleton(const std::string& executableDir, const std::string& projectName) {
-    // The "/" is always added, also after a root or an empty (failed) executable directory.
+    // The "/" is always added, also after the root "/". The caller never passes an unknown
+    // (empty) directory: that would put the project below the file-system root.
     const std::string project = executableDir + "/" + projectName;
     tool::Outcome outcome;
     makeDirUnlessPresent(project + "/etc", outcome);
