@@ -414,6 +414,24 @@ TEST(RenderModel, HostileFileKeepsItsShape) {
     EXPECT_EQ(text.back(), '}');
 }
 
+// A catalogue of the tables in order, each with the one column "id int".
+Catalogue oneColumnTables(const std::vector<std::string>& tables) {
+    Catalogue catalogue;
+    for (const std::string& table : tables) {
+        catalogue.push_back({table, {{"id", "int", ""}}});
+    }
+    return catalogue;
+}
+
+// The texts of a run's failures, in their order.
+std::vector<std::string> failureLines(const tool::Outcome& outcome) {
+    std::vector<std::string> lines;
+    for (const tool::Error& failure : outcome.failures) {
+        lines.push_back(failure.text);
+    }
+    return lines;
+}
+
 // writeModels in this process, with the checkout's command directory as the executable's.
 class WriteModels : public ::testing::Test {
   protected:
@@ -505,7 +523,6 @@ TEST_F(WriteModels, FileNamesGoCompilesIntoThePackage) {
 // line naming them, and nothing of theirs is written; the run's other tables are. A name
 // given twice is one name.
 TEST_F(WriteModels, NamesThatDeclareOneTypeAreRefused) {
-    const std::vector<Column> columns{{"id", "int", ""}};
     const struct {
         const char* title;
         std::vector<std::string> tables;
@@ -538,16 +555,8 @@ TEST_F(WriteModels, NamesThatDeclareOneTypeAreRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         std::filesystem::remove_all(dir("models"));
-        Catalogue catalogue;
-        for (const std::string& table : c.tables) {
-            catalogue.push_back({table, columns});
-        }
-        const tool::Outcome outcome = write("", catalogue);
-        std::vector<std::string> lines;
-        for (const tool::Error& failure : outcome.failures) {
-            lines.push_back(failure.text);
-        }
-        EXPECT_EQ(lines, c.lines);
+        const tool::Outcome outcome = write("", oneColumnTables(c.tables));
+        EXPECT_EQ(failureLines(outcome), c.lines);
         EXPECT_FALSE(outcome.fatal);
         EXPECT_EQ(tree("models"), c.files);
     }
@@ -603,20 +612,6 @@ TEST_F(WriteModels, EarlierFileOfTheSameTypeUnderAnotherNameRefusesTheTable) {
 // order of those equal but for letter case, else of those of its type; the lines come in
 // the order of the tables, whatever order the directory lists its files in.
 TEST_F(WriteModels, AmongSeveralEarlierFilesTheLineNamesTheFirst) {
-    const auto oneColumnTables = [](const std::vector<std::string>& tables) {
-        Catalogue catalogue;
-        for (const std::string& table : tables) {
-            catalogue.push_back({table, {{"id", "int", ""}}});
-        }
-        return catalogue;
-    };
-    const auto failureLines = [](const tool::Outcome& outcome) {
-        std::vector<std::string> lines;
-        for (const tool::Error& failure : outcome.failures) {
-            lines.push_back(failure.text);
-        }
-        return lines;
-    };
     const struct {
         const char* title;
         std::vector<std::string> earlier;

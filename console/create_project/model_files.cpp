@@ -35,21 +35,19 @@ bool holds(const std::array<std::string_view, N>& words, std::string_view word) 
 // known system or architecture (a system and an architecture end in the latter).
 bool isBuildConstraint(std::string_view head) {
     const std::size_t first = head.find('_');
+    const std::size_t last = head.rfind('_');
     if (first == std::string_view::npos) {
         return false;
     }
-    std::vector<std::string_view> words;
-    for (std::size_t pos = first; pos != std::string_view::npos;) {
-        const std::size_t next = head.find('_', pos + 1);
-        words.push_back(
-            head.substr(pos + 1, next == std::string_view::npos ? next : next - pos - 1));
-        pos = next;
+    std::string_view word = head.substr(last + 1);
+    if (word == "test") {
+        if (last == first) {
+            return false;  // no word left before it
+        }
+        const std::size_t before = head.rfind('_', last - 1);
+        word = head.substr(before + 1, last - before - 1);
     }
-    if (words.back() == "test") {
-        words.pop_back();
-    }
-    return !words.empty() &&
-           (holds(kGoSystems, words.back()) || holds(kGoArchitectures, words.back()));
+    return holds(kGoSystems, word) || holds(kGoArchitectures, word);
 }
 
 // Go leaves out a file whose name begins with "." or "_".

@@ -3,18 +3,19 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "internal/tool/hex.hpp"
 #include "support/checkout.hpp"
 #include "support/mariadb_fixture.hpp"
 
 namespace judge {
 
 std::string hex(std::string_view bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
     std::string out;
+    out.reserve(2 * bytes.size());
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        out += kDigits[b >> 4];
-        out += kDigits[b & 0xF];
+        out += tool::HexDigit(b >> 4);
+        out += tool::HexDigit(b & 0xF);
     }
     return out;
 }
