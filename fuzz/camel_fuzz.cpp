@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/create_project/model_files.hpp"
-#include "console/create_project/models.hpp"
-#include "console/create_project/names.hpp"
+#include "create_project/model_files.hpp"
+#include "create_project/models.hpp"
+#include "create_project/names.hpp"
 #include "harness.hpp"
-#include "internal/tool/utf8.hpp"
+#include "tool/utf8.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/create_project/causes.hpp"
+#include "create_project/causes.hpp"
 #include "harness.hpp"
 
 namespace {

@@ -13,11 +13,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "console/create_project/models.hpp"
-#include "console/create_project/names.hpp"
+#include "create_project/models.hpp"
+#include "create_project/names.hpp"
 #include "go_source.hpp"
 #include "harness.hpp"
-#include "internal/tool/utf8.hpp"
+#include "tool/utf8.hpp"
 
 namespace {
 

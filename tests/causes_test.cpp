@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/create_project/causes.hpp"
+#include "create_project/causes.hpp"
 #include "support/printers.hpp"
 
 namespace {

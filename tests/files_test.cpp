@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "internal/tool/expected.hpp"
-#include "internal/tool/files.hpp"
-#include "internal/tool/report.hpp"
+#include "tool/expected.hpp"
+#include "tool/files.hpp"
+#include "tool/report.hpp"
 #include "support/checkout.hpp"
 #include "support/scratch_dir.hpp"
 

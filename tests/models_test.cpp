@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/create_project/models.hpp"
-#include "internal/tool/utf8.hpp"
+#include "create_project/models.hpp"
+#include "tool/utf8.hpp"
 #include "support/checkout.hpp"
 #include "support/processor_time.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/create_project/names.hpp"
+#include "create_project/names.hpp"
 
 namespace {
 

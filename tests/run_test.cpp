@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "console/create_project/options.hpp"
-#include "console/create_project/run.hpp"
+#include "create_project/options.hpp"
+#include "create_project/run.hpp"
 #include "support/captured_output.hpp"
 #include "support/case_name.hpp"
 #include "support/checkout.hpp"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "console/create_project/settings.hpp"
+#include "create_project/settings.hpp"
 #include "support/printers.hpp"
 #include "support/processor_time.hpp"
 

@@ -1,4 +1,4 @@
-#include "console/create_project/catalogue.hpp"
+#include "create_project/catalogue.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -7,7 +7,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "console/create_project/dsn.hpp"
+#include "create_project/dsn.hpp"
 
 namespace create_project {
 

@@ -1,10 +1,10 @@
-#include "console/create_project/causes.hpp"
+#include "create_project/causes.hpp"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "console/create_project/dsn.hpp"
-#include "internal/tool/hex.hpp"
+#include "create_project/dsn.hpp"
+#include "tool/hex.hpp"
 
 namespace create_project {
 namespace {

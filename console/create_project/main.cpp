@@ -1,9 +1,9 @@
 #include <cstdlib>
 #include <exception>
 
-#include "console/create_project/mysql_client.hpp"
-#include "console/create_project/run.hpp"
-#include "internal/tool/report.hpp"
+#include "sqldb/mysql_client.hpp"
+#include "create_project/run.hpp"
+#include "tool/report.hpp"
 
 namespace {
 
@@ -21,7 +21,7 @@ using create_project::kPanicStatus;
 int main(int argc, char** argv) {
     std::set_terminate(panicOnTerminate);
     try {
-        create_project::MysqlClient client;
+        sqldb::MysqlClient client;
         return create_project::run(argc, argv, client);
     } catch (...) {
         // Out of memory or any other exception: the unrecoverable-error form, status 2.

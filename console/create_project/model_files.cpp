@@ -1,4 +1,4 @@
-#include "console/create_project/model_files.hpp"
+#include "create_project/model_files.hpp"
 
 #include <unicode/uchar.h>
 
@@ -8,9 +8,9 @@
 #include <map>
 #include <numeric>
 
-#include "console/create_project/models.hpp"
-#include "console/create_project/names.hpp"
-#include "internal/tool/utf8.hpp"
+#include "create_project/models.hpp"
+#include "create_project/names.hpp"
+#include "tool/utf8.hpp"
 
 namespace create_project {
 

@@ -1,4 +1,4 @@
-#include "console/create_project/models.hpp"
+#include "create_project/models.hpp"
 
 #include <unicode/uchar.h>
 
@@ -8,11 +8,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "console/create_project/model_files.hpp"
-#include "console/create_project/names.hpp"
-#include "internal/tool/files.hpp"
-#include "internal/tool/hex.hpp"
-#include "internal/tool/utf8.hpp"
+#include "create_project/model_files.hpp"
+#include "create_project/names.hpp"
+#include "tool/files.hpp"
+#include "tool/hex.hpp"
+#include "tool/utf8.hpp"
 
 namespace create_project {
 

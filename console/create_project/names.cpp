@@ -1,10 +1,10 @@
-#include "console/create_project/names.hpp"
+#include "create_project/names.hpp"
 
 #include <unicode/uchar.h>
 
 #include <algorithm>
 
-#include "internal/tool/utf8.hpp"
+#include "tool/utf8.hpp"
 
 namespace create_project {
 

@@ -1,4 +1,4 @@
-#include "console/create_project/run.hpp"
+#include "create_project/run.hpp"
 
 #include <optional>
 #include <string>
@@ -6,17 +6,17 @@
 #include <utility>
 #include <vector>
 
-#include "console/create_project/catalogue.hpp"
-#include "console/create_project/causes.hpp"
-#include "console/create_project/checkout.hpp"
-#include "console/create_project/models.hpp"
-#include "console/create_project/options.hpp"
-#include "console/create_project/settings.hpp"
-#include "console/create_project/skeleton.hpp"
-#include "internal/tool/expected.hpp"
-#include "internal/tool/files.hpp"
-#include "internal/tool/report.hpp"
-#include "internal/tool/split.hpp"
+#include "create_project/catalogue.hpp"
+#include "create_project/causes.hpp"
+#include "create_project/checkout.hpp"
+#include "create_project/models.hpp"
+#include "create_project/options.hpp"
+#include "create_project/settings.hpp"
+#include "create_project/skeleton.hpp"
+#include "tool/expected.hpp"
+#include "tool/files.hpp"
+#include "tool/report.hpp"
+#include "tool/split.hpp"
 
 namespace create_project {
 namespace {

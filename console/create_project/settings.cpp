@@ -1,4 +1,4 @@
-#include "console/create_project/settings.hpp"
+#include "create_project/settings.hpp"
 
 #include <unicode/uchar.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "internal/tool/files.hpp"
-#include "internal/tool/hex.hpp"
-#include "internal/tool/utf8.hpp"
+#include "tool/files.hpp"
+#include "tool/hex.hpp"
+#include "tool/utf8.hpp"
 
 namespace create_project {
 

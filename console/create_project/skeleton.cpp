@@ -1,9 +1,9 @@
-#include "console/create_project/skeleton.hpp"
+#include "create_project/skeleton.hpp"
 
 #include <string>
 #include <string_view>
 
-#include "internal/tool/files.hpp"
+#include "tool/files.hpp"
 
 namespace create_project {
 namespace {

@@ -1,4 +1,4 @@
-#include "internal/tool/files.hpp"
+#include "tool/files.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>

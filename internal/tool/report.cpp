@@ -1,4 +1,4 @@
-#include "internal/tool/report.hpp"
+#include "tool/report.hpp"
 
 #include <sys/uio.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <new>
 #include <string_view>
 
-#include "internal/tool/expected.hpp"
+#include "tool/expected.hpp"
 
 namespace tool {
 namespace {

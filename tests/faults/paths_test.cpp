@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "faults/faults_support.hpp"
-#include "internal/tool/files.hpp"
+#include "tool/files.hpp"
 #include "support/checkout.hpp"
 #include "support/messages.hpp"
 #include "support/settings_json.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/create_project/models.hpp"
+#include "create_project/models.hpp"
 #include "support/checkout.hpp"
 #include "support/scratch_dir.hpp"
 

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "internal/tool/hex.hpp"
+#include "tool/hex.hpp"
 #include "support/checkout.hpp"
 #include "support/mariadb_fixture.hpp"
 

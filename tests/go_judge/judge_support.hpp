@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/create_project/catalogue.hpp"
+#include "create_project/catalogue.hpp"
 
 namespace judge {
 

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "console/create_project/models.hpp"
-#include "console/create_project/names.hpp"
+#include "create_project/models.hpp"
+#include "create_project/names.hpp"
 #include "go_judge/judge_support.hpp"
 #include "support/checkout.hpp"
 #include "support/scratch_dir.hpp"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "console/create_project/db.hpp"
-#include "console/create_project/dsn.hpp"
-#include "console/create_project/mysql_client.hpp"
+#include "sqldb/db.hpp"
+#include "create_project/dsn.hpp"
+#include "sqldb/mysql_client.hpp"
 #include "support/mariadb_fixture.hpp"
 #include "support/mysql_handle.hpp"
 
@@ -259,7 +259,7 @@ TEST(MysqlClient, ConnectionFailuresNameTheAddressAndTheErrorButNotThePassword) 
 // server's 16 KiB network buffer one by one, each after its SLEEP.
 TEST(MysqlClient, ReadLimitBoundsEachWaitNotTheQuery) {
     using std::chrono::seconds;
-    const create_project::ServerWaits waits{seconds(5), seconds(1), seconds(1)};
+    const sqldb::ServerWaits waits{seconds(5), seconds(1), seconds(1)};
     const auto started = std::chrono::steady_clock::now();
     {
         auto db = support::openMysqlHandle(endpointOf(dsn()), waits);

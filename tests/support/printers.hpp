@@ -4,11 +4,11 @@
 // of which field differs.
 #include <ostream>
 
-#include "console/create_project/catalogue.hpp"
-#include "console/create_project/db.hpp"
-#include "console/create_project/dsn.hpp"
-#include "console/create_project/settings.hpp"
-#include "internal/tool/expected.hpp"
+#include "create_project/catalogue.hpp"
+#include "sqldb/db.hpp"
+#include "create_project/dsn.hpp"
+#include "create_project/settings.hpp"
+#include "tool/expected.hpp"
 
 namespace create_project {
 

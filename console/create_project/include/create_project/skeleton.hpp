@@ -2,7 +2,7 @@
 // The project skeleton beside the executable.
 #include <string>
 
-#include "internal/tool/expected.hpp"
+#include "tool/expected.hpp"
 
 namespace create_project {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The command: start line, options, skeleton, models, end line. Returns the exit status.
-#include "console/create_project/db.hpp"
+#include "sqldb/db.hpp"
 
 namespace create_project {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/create_project/settings.hpp"
+#include "create_project/settings.hpp"
 
 namespace create_project {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/create_project/catalogue.hpp"
-#include "internal/tool/expected.hpp"
-#include "internal/tool/files.hpp"
+#include "create_project/catalogue.hpp"
+#include "tool/expected.hpp"
+#include "tool/files.hpp"
 
 namespace create_project {
 

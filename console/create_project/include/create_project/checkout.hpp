@@ -3,7 +3,7 @@
 // found from the executable's directory.
 #include <string>
 
-#include "internal/tool/expected.hpp"
+#include "tool/expected.hpp"
 
 namespace create_project {
 

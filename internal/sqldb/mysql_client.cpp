@@ -1,6 +1,6 @@
 // The MySQL client of the database access layer, on MariaDB Connector/C: the library
 // speaks the protocol, this file only configures it and maps its calls to the layer.
-#include "console/create_project/mysql_client.hpp"
+#include "sqldb/mysql_client.hpp"
 
 #include <errmsg.h>
 #include <mysql.h>
@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace create_project {
+namespace sqldb {
 
 namespace {
 
@@ -60,14 +60,14 @@ bool hasNul(std::string_view text) {
 // at a NUL, an empty user name becomes the process's login name ("root" for root), and longer
 // names are cut to its buffers. Sent changed, they could log in to an account or database
 // that the settings never named.
-bool sentAsGiven(const sqldb::Endpoint& endpoint) {
+bool sentAsGiven(const Endpoint& endpoint) {
     return endpoint.user.size() <= USERNAME_LENGTH && endpoint.database.size() <= NAME_LEN &&
            !hasNul(endpoint.user) && !hasNul(endpoint.password) && !hasNul(endpoint.host) &&
            !hasNul(endpoint.database);
 }
 
 // "host:port" as connected to, the host in brackets when it holds ":".
-std::string addressOf(const sqldb::Endpoint& endpoint) {
+std::string addressOf(const Endpoint& endpoint) {
     const std::string port = std::to_string(endpoint.port);
     if (endpoint.host.find(':') != std::string::npos) {
         return "[" + endpoint.host + "]:" + port;
@@ -203,7 +203,7 @@ tool::Expected<void> setNames(MYSQL* mysql, const std::vector<std::string>& char
 }
 
 // Whether Connector/C may be given the endpoint at all; the error says why not.
-tool::Expected<void> acceptedByTheLibrary(const sqldb::Endpoint& endpoint) {
+tool::Expected<void> acceptedByTheLibrary(const Endpoint& endpoint) {
     if (endpoint.user.empty()) {
         // Connector/C would log in as the process's user.
         return tool::MakeError("the user name is empty");
@@ -221,7 +221,7 @@ tool::Expected<void> acceptedByTheLibrary(const sqldb::Endpoint& endpoint) {
 }
 
 // The conversation up to the first statement; its errors name the address tried.
-tool::Expected<std::shared_ptr<Connection>> connectTo(const sqldb::Endpoint& endpoint,
+tool::Expected<std::shared_ptr<Connection>> connectTo(const Endpoint& endpoint,
                                                       const ServerWaits& waits) {
     auto connection = std::make_shared<Connection>(waits);
     connection->mysql = configuredClient(waits);
@@ -249,7 +249,7 @@ tool::Expected<std::shared_ptr<Connection>> connectTo(const sqldb::Endpoint& end
 
 // A connection for the endpoint, or why none was made: the reason the endpoint could not
 // be formed, or the address tried and what went wrong there.
-tool::Expected<std::shared_ptr<Connection>> connect(const tool::Expected<sqldb::Endpoint>& endpoint,
+tool::Expected<std::shared_ptr<Connection>> connect(const tool::Expected<Endpoint>& endpoint,
                                                     const ServerWaits& waits) {
     if (!endpoint) {
         return tool::MakeError("connect: " + endpoint.error().text);
@@ -287,7 +287,7 @@ struct Prepared {
     }
 };
 
-class MysqlRows final : public sqldb::Rows {
+class MysqlRows final : public Rows {
   public:
     MysqlRows(std::shared_ptr<Prepared> prepared, unsigned columns)
         : prepared_(std::move(prepared)),
@@ -350,7 +350,7 @@ class MysqlRows final : public sqldb::Rows {
         return true;
     }
 
-    const sqldb::Row& Current() const override { return row_; }
+    const Row& Current() const override { return row_; }
 
     std::optional<tool::Error> Failure() const override { return failure_; }
 
@@ -423,19 +423,19 @@ class MysqlRows final : public sqldb::Rows {
     std::vector<unsigned long> lengths_;
     std::vector<my_bool> nulls_;
     std::vector<std::string> buffers_;
-    sqldb::Row row_;
+    Row row_;
     bool open_ = false;
     std::optional<tool::Error> failure_;
 };
 
-class MysqlStatement final : public sqldb::Statement {
+class MysqlStatement final : public Statement {
   public:
     explicit MysqlStatement(std::shared_ptr<Prepared> prepared) : prepared_(std::move(prepared)) {}
     MysqlStatement(const MysqlStatement&) = delete;
     MysqlStatement& operator=(const MysqlStatement&) = delete;
     ~MysqlStatement() override { Close(); }
 
-    tool::Expected<std::unique_ptr<sqldb::Rows>> Execute(
+    tool::Expected<std::unique_ptr<Rows>> Execute(
         const std::vector<std::string>& arguments) override {
         MYSQL_STMT* stmt = prepared_->stmt;
         if (stmt == nullptr || prepared_->connection->mysql == nullptr) {
@@ -463,7 +463,7 @@ class MysqlStatement final : public sqldb::Statement {
             return tool::MakeError(
                 statementError(stmt, started, prepared_->connection->waits.read));
         }
-        return std::unique_ptr<sqldb::Rows>(
+        return std::unique_ptr<Rows>(
             std::make_unique<MysqlRows>(prepared_, mysql_stmt_field_count(stmt)));
     }
 
@@ -479,9 +479,9 @@ class MysqlStatement final : public sqldb::Statement {
     std::shared_ptr<Prepared> prepared_;
 };
 
-class MysqlHandle final : public sqldb::Handle {
+class MysqlHandle final : public Handle {
   public:
-    MysqlHandle(tool::Expected<sqldb::Endpoint> endpoint, const ServerWaits& waits)
+    MysqlHandle(tool::Expected<Endpoint> endpoint, const ServerWaits& waits)
         : endpoint_(std::move(endpoint)), waits_(waits) {}
     MysqlHandle(const MysqlHandle&) = delete;
     MysqlHandle& operator=(const MysqlHandle&) = delete;
@@ -505,7 +505,7 @@ class MysqlHandle final : public sqldb::Handle {
         return {};
     }
 
-    tool::Expected<std::unique_ptr<sqldb::Statement>> Prepare(std::string_view query) override {
+    tool::Expected<std::unique_ptr<Statement>> Prepare(std::string_view query) override {
         TRY(Connect());
         if (connection_->mysql == nullptr) {
             return tool::MakeError("the connection is closed");
@@ -519,7 +519,7 @@ class MysqlHandle final : public sqldb::Handle {
         if (mysql_stmt_prepare(stmt, query.data(), query.size()) != 0) {
             return tool::MakeError(statementError(stmt, started, waits_.read));
         }
-        return std::unique_ptr<sqldb::Statement>(
+        return std::unique_ptr<Statement>(
             std::make_unique<MysqlStatement>(std::move(prepared)));
     }
 
@@ -531,7 +531,7 @@ class MysqlHandle final : public sqldb::Handle {
     }
 
   private:
-    tool::Expected<sqldb::Endpoint> endpoint_;
+    tool::Expected<Endpoint> endpoint_;
     ServerWaits waits_;
     bool attempted_ = false;
     std::shared_ptr<Connection> connection_;
@@ -540,9 +540,9 @@ class MysqlHandle final : public sqldb::Handle {
 
 }  // namespace
 
-tool::Expected<std::unique_ptr<sqldb::Handle>> MysqlClient::Open(
-    const tool::Expected<sqldb::Endpoint>& endpoint) {
-    return std::unique_ptr<sqldb::Handle>(std::make_unique<MysqlHandle>(endpoint, waits_));
+tool::Expected<std::unique_ptr<Handle>> MysqlClient::Open(
+    const tool::Expected<Endpoint>& endpoint) {
+    return std::unique_ptr<Handle>(std::make_unique<MysqlHandle>(endpoint, waits_));
 }
 
-}  // namespace create_project
+}  // namespace sqldb

@@ -10,10 +10,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "console/create_project/db.hpp"
-#include "console/create_project/settings.hpp"
-#include "internal/tool/expected.hpp"
-#include "internal/tool/text_hash.hpp"
+#include "sqldb/db.hpp"
+#include "create_project/settings.hpp"
+#include "tool/expected.hpp"
+#include "tool/text_hash.hpp"
 
 namespace create_project {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "internal/tool/expected.hpp"
+#include "tool/expected.hpp"
 
 namespace create_project {
 

@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "console/create_project/catalogue.hpp"
-#include "internal/tool/expected.hpp"
-#include "internal/tool/text_hash.hpp"
+#include "create_project/catalogue.hpp"
+#include "tool/expected.hpp"
+#include "tool/text_hash.hpp"
 
 namespace create_project {
 

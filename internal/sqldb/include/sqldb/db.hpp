@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "internal/tool/expected.hpp"
+#include "tool/expected.hpp"
 
 namespace sqldb {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "internal/tool/expected.hpp"
+#include "tool/expected.hpp"
 
 namespace tool {
 

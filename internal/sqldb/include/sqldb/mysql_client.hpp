@@ -3,10 +3,10 @@
 #include <chrono>
 #include <memory>
 
-#include "console/create_project/db.hpp"
-#include "internal/tool/expected.hpp"
+#include "sqldb/db.hpp"
+#include "tool/expected.hpp"
 
-namespace create_project {
+namespace sqldb {
 
 // How long the client waits for the server, each wait on its own: a limit ends one wait for
 // the server's next bytes, never a whole query, so a slow server that keeps answering is
@@ -30,15 +30,15 @@ inline constexpr ServerWaits kServerWaits{std::chrono::seconds(10), std::chrono:
 // Plain TCP, the authentication methods that never send the password in clear, SET NAMES
 // with the first accepted character set of the source's list; one connection per handle,
 // made at its first prepare.
-class MysqlClient final : public sqldb::Client {
+class MysqlClient final : public Client {
   public:
     // Tests shorten the waits; the command uses kServerWaits.
     explicit MysqlClient(ServerWaits waits = kServerWaits) : waits_(waits) {}
-    tool::Expected<std::unique_ptr<sqldb::Handle>> Open(
-        const tool::Expected<sqldb::Endpoint>& endpoint) override;
+    tool::Expected<std::unique_ptr<Handle>> Open(
+        const tool::Expected<Endpoint>& endpoint) override;
 
   private:
     ServerWaits waits_;
 };
 
-}  // namespace create_project
+}  // namespace sqldb

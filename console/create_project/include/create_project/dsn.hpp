@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/create_project/db.hpp"
-#include "console/create_project/settings.hpp"
-#include "internal/tool/expected.hpp"
+#include "sqldb/db.hpp"
+#include "create_project/settings.hpp"
+#include "tool/expected.hpp"
 
 namespace create_project {
 

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "internal/tool/report.hpp"
+#include "tool/report.hpp"
 
 namespace tool {
 
