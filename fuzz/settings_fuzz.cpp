@@ -7,9 +7,9 @@
 
 #include "create_project/settings.hpp"
 #include "harness.hpp"
+#include "json_oracle.hpp"
 #include "tool/hex.hpp"
 #include "tool/utf8.hpp"
-#include "json_oracle.hpp"
 
 namespace {
 

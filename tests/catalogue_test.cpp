@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "create_project/catalogue.hpp"
-#include "sqldb/db.hpp"
 #include "create_project/dsn.hpp"
+#include "sqldb/db.hpp"
 #include "support/case_name.hpp"
 #include "support/catalogue_read.hpp"
 #include "support/messages.hpp"

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "support/checkout.hpp"
+#include "support/scratch_dir.hpp"
 #include "tool/expected.hpp"
 #include "tool/files.hpp"
 #include "tool/report.hpp"
-#include "support/checkout.hpp"
-#include "support/scratch_dir.hpp"
 
 namespace {
 

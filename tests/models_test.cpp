@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "create_project/models.hpp"
-#include "tool/utf8.hpp"
 #include "support/checkout.hpp"
 #include "support/processor_time.hpp"
+#include "tool/utf8.hpp"
 
 namespace {
 

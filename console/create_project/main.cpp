@@ -1,8 +1,8 @@
 #include <cstdlib>
 #include <exception>
 
-#include "sqldb/mysql_client.hpp"
 #include "create_project/run.hpp"
+#include "sqldb/mysql_client.hpp"
 #include "tool/report.hpp"
 
 namespace {

@@ -519,8 +519,7 @@ class MysqlHandle final : public Handle {
         if (mysql_stmt_prepare(stmt, query.data(), query.size()) != 0) {
             return tool::MakeError(statementError(stmt, started, waits_.read));
         }
-        return std::unique_ptr<Statement>(
-            std::make_unique<MysqlStatement>(std::move(prepared)));
+        return std::unique_ptr<Statement>(std::make_unique<MysqlStatement>(std::move(prepared)));
     }
 
     void Close() override {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "create_project/catalogue.hpp"
-#include "sqldb/mysql_client.hpp"
 #include "fake_mysql/harness.hpp"
+#include "sqldb/mysql_client.hpp"
 #include "support/catalogue_read.hpp"
 #include "support/checkout.hpp"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "sqldb/mysql_client.hpp"
 #include "fake_mysql/harness.hpp"
+#include "sqldb/mysql_client.hpp"
 #include "support/checkout.hpp"
 #include "support/messages.hpp"
 
@@ -178,12 +178,11 @@ TEST_P(RunWait, SilentServerEndsTheRunWithItsLineAfterTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     StallPoints, RunWait,
-    testing::Values(RunCase{"Greeting", Stall::kGreeting, sqldb::kServerWaits.connect,
-                            support::kTableInfoNotRead},
-                    RunCase{"SetNames", Stall::kSetNames, sqldb::kServerWaits.read,
-                            support::kTableInfoNotRead},
-                    RunCase{"InRows", Stall::kInRows, sqldb::kServerWaits.read,
-                            support::kConnectionFailed}),
+    testing::Values(
+        RunCase{"Greeting", Stall::kGreeting, sqldb::kServerWaits.connect,
+                support::kTableInfoNotRead},
+        RunCase{"SetNames", Stall::kSetNames, sqldb::kServerWaits.read, support::kTableInfoNotRead},
+        RunCase{"InRows", Stall::kInRows, sqldb::kServerWaits.read, support::kConnectionFailed}),
     CaseName());
 
 }  // namespace

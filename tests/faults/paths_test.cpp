@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "faults/faults_support.hpp"
-#include "tool/files.hpp"
 #include "support/checkout.hpp"
 #include "support/messages.hpp"
 #include "support/settings_json.hpp"
+#include "tool/files.hpp"
 
 namespace {
 

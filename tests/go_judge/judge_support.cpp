@@ -3,9 +3,9 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "tool/hex.hpp"
 #include "support/checkout.hpp"
 #include "support/mariadb_fixture.hpp"
+#include "tool/hex.hpp"
 
 namespace judge {
 

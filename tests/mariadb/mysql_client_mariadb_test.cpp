@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "sqldb/db.hpp"
 #include "create_project/dsn.hpp"
+#include "sqldb/db.hpp"
 #include "sqldb/mysql_client.hpp"
 #include "support/mariadb_fixture.hpp"
 #include "support/mysql_handle.hpp"

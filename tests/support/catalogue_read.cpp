@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "create_project/settings.hpp"
-#include "tool/split.hpp"
 #include "support/printers.hpp"
+#include "tool/split.hpp"
 
 namespace support {
 

@@ -5,9 +5,9 @@
 #include <ostream>
 
 #include "create_project/catalogue.hpp"
-#include "sqldb/db.hpp"
 #include "create_project/dsn.hpp"
 #include "create_project/settings.hpp"
+#include "sqldb/db.hpp"
 #include "tool/expected.hpp"
 
 namespace create_project {

@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "sqldb/db.hpp"
 #include "create_project/settings.hpp"
+#include "sqldb/db.hpp"
 #include "tool/expected.hpp"
 #include "tool/text_hash.hpp"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "sqldb/db.hpp"
 #include "create_project/settings.hpp"
+#include "sqldb/db.hpp"
 #include "tool/expected.hpp"
 
 namespace create_project {
