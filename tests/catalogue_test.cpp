@@ -29,14 +29,14 @@ using support::kConnectionFailed;
 using support::kDatabaseConnectionFailed;
 using support::kTableInfoNotRead;
 
-constexpr const char* anyDatabaseQuery =
+constexpr const char* kAnyDatabaseQuery =
     "prepare SELECT c.column_name, c.data_type, c.column_comment FROM information_schema.COLUMNS "
     "AS c JOIN (SELECT CAST(TABLE_SCHEMA AS BINARY) AS schema_name FROM "
     "information_schema.COLUMNS WHERE TABLE_NAME = ? ORDER BY CAST(TABLE_SCHEMA AS BINARY) IN "
     "('information_schema', 'mysql', 'performance_schema', 'sys'), CAST(TABLE_SCHEMA AS BINARY) "
     "LIMIT 1) AS picked ON CAST(c.TABLE_SCHEMA AS BINARY) = picked.schema_name WHERE "
     "c.TABLE_NAME = ? ORDER BY c.ORDINAL_POSITION ";
-constexpr const char* oneDatabaseQuery =
+constexpr const char* kOneDatabaseQuery =
     "prepare SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS "
     "WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE() ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
 
@@ -89,7 +89,7 @@ TEST_F(ReadCatalogueTest, ReadsEveryNameInOrderWithRepeatedAndEmptyNames) {
     for (const char* name : names) {
         // The name for each "?" of the query.
         const std::string argument = std::string("[") + name + "]";
-        expected.insert(expected.end(), {anyDatabaseQuery, "execute " + argument + " " + argument,
+        expected.insert(expected.end(), {kAnyDatabaseQuery, "execute " + argument + " " + argument,
                                          "close statement", "close rows"});
     }
     expected.push_back("close handle");
@@ -106,7 +106,7 @@ TEST_F(ReadCatalogueTest, DatabaseInTheSettingsNarrowsTheQuery) {
     EXPECT_EQ(catalogue.unpacked(0).columns, (std::vector<Column>{{"id", "int", "主键"}}));
     EXPECT_EQ(script_->endpoints, endpointsOf({"app:@tcp(db)/shop?charset=utf8mb4,utf8"}));
     EXPECT_EQ(script_->log,
-              (std::vector<std::string>{"connect", oneDatabaseQuery, "execute [user]",
+              (std::vector<std::string>{"connect", kOneDatabaseQuery, "execute [user]",
                                         "close statement", "close rows", "close handle"}));
 }
 

@@ -89,11 +89,11 @@ class CommandTest : public ::testing::Test {
   protected:
     // Everything below the command directory apart from the command itself.
     Paths made() const {
-        Paths paths = e2e::listTree(co.commandDir());
+        Paths paths = e2e::listTree(co_.commandDir());
         std::erase(paths, "create_project");
         return paths;
     }
-    std::string at(const std::string& rel) const { return co.commandDir() + "/" + rel; }
+    std::string at(const std::string& rel) const { return co_.commandDir() + "/" + rel; }
     void expectSkeletonFiles(const std::string& rel) const {
         EXPECT_EQ(e2e::readFile(at(rel + "/etc/dev.toml")), kEnvFile) << rel;
         EXPECT_EQ(e2e::readFile(at(rel + "/etc/prod.toml")), kEnvFile) << rel;
@@ -101,20 +101,20 @@ class CommandTest : public ::testing::Test {
         EXPECT_EQ(e2e::readFile(at(rel + "/.gitignore")), "") << rel;
     }
 
-    e2e::Checkout co;
+    e2e::Checkout co_;
 };
 
 // The sizes of the files a new project gets, measured on what the command wrote, so that
 // an edit of the templates above and of the command alike still shows.
 TEST_F(CommandTest, StarterFilesHaveTheirExactSizes) {
-    ASSERT_EQ(co.run({"-pname", "shop"}).status, 0);
+    ASSERT_EQ(co_.run({"-pname", "shop"}).status, 0);
     EXPECT_EQ(fs::file_size(at("shop/etc/dev.toml")), 201u);
     EXPECT_EQ(fs::file_size(at("shop/etc/prod.toml")), 201u);
     EXPECT_EQ(fs::file_size(at("shop/main.go")), 73u);
 }
 
 TEST_F(CommandTest, RunsThatStopBeforeAnyStep) {
-    const std::string help = usage(co.binary());
+    const std::string help = usage(co_.binary());
     const struct {
         std::vector<std::string> args;
         std::string err;
@@ -138,7 +138,7 @@ TEST_F(CommandTest, RunsThatStopBeforeAnyStep) {
         for (const auto& a : c.args) {
             args += "[" + a + "]";
         }
-        const e2e::Result r = co.run(c.args);
+        const e2e::Result r = co_.run(c.args);
         EXPECT_EQ(r.out, c.status == 0 ? kStart + kNoOption : kStart) << args;
         EXPECT_EQ(r.err, c.err) << args;
         EXPECT_EQ(r.status, c.status) << args;
@@ -149,7 +149,7 @@ TEST_F(CommandTest, RunsThatStopBeforeAnyStep) {
 TEST_F(CommandTest, UsageNamesTheProgramAsInvoked) {
     e2e::RunOptions options;
     options.argv0 = "./create_project";
-    const e2e::Result r = co.run({"-help"}, options);
+    const e2e::Result r = co_.run({"-help"}, options);
     EXPECT_EQ(r.out, kStart);
     EXPECT_EQ(r.err, usage("./create_project"));
     EXPECT_EQ(r.status, 2);
@@ -169,7 +169,7 @@ TEST_F(CommandTest, MakesTheSkeletonBesideTheExecutable) {
     };
     Paths expected;
     for (const auto& c : cases) {
-        const e2e::Result r = co.run(c.args);
+        const e2e::Result r = co_.run(c.args);
         EXPECT_EQ(r.out, kStart + kEnd) << c.projects[0];
         EXPECT_EQ(r.err, "") << c.projects[0];
         EXPECT_EQ(r.status, 0) << c.projects[0];
@@ -183,19 +183,19 @@ TEST_F(CommandTest, MakesTheSkeletonBesideTheExecutable) {
 }
 
 TEST_F(CommandTest, ArgumentZeroChoosesTheDirectory) {
-    fs::create_directories(co.scratch() + "/elsewhere");
+    fs::create_directories(co_.scratch() + "/elsewhere");
     e2e::RunOptions relative;
     relative.argv0 = "./create_project";
-    EXPECT_EQ(co.run({"-pname", "rel"}, relative).status, 0);
+    EXPECT_EQ(co_.run({"-pname", "rel"}, relative).status, 0);
     expectSkeletonFiles("rel");
 
     // Found through the search path: no "/" in argument zero, so the working directory.
     e2e::RunOptions searched;
     searched.argv0 = "create_project";
-    searched.cwd = co.scratch() + "/elsewhere";
-    const e2e::Result r = co.run({"-pname", "found"}, searched);
+    searched.cwd = co_.scratch() + "/elsewhere";
+    const e2e::Result r = co_.run({"-pname", "found"}, searched);
     EXPECT_EQ(r.out, kStart + kEnd);
-    EXPECT_EQ(e2e::listTree(co.scratch() + "/elsewhere"), skeletonPaths("found"));
+    EXPECT_EQ(e2e::listTree(co_.scratch() + "/elsewhere"), skeletonPaths("found"));
     EXPECT_EQ(made(), skeletonPaths("rel"));
 }
 
@@ -214,13 +214,13 @@ const std::vector<SkeletonFile> kSkeletonFiles = {
 };
 
 TEST_F(CommandTest, SecondRunKeepsWhatTheUserChanged) {
-    ASSERT_EQ(co.run({"-pname", "shop"}).status, 0);
+    ASSERT_EQ(co_.run({"-pname", "shop"}).status, 0);
     for (const SkeletonFile& file : kSkeletonFiles) {
         e2e::writeFile(at("shop/" + file.rel), file.edited);
     }
     e2e::writeFile(at("shop/models/UserInfo.go"), "package models\n");
 
-    const e2e::Result r = co.run({"-pname", "shop"});
+    const e2e::Result r = co_.run({"-pname", "shop"});
     EXPECT_EQ(r.out, kStart + kEnd);
     EXPECT_EQ(r.status, 0);
     for (const SkeletonFile& file : kSkeletonFiles) {
@@ -232,13 +232,13 @@ TEST_F(CommandTest, SecondRunKeepsWhatTheUserChanged) {
 // One skeleton file gone at a time: the next run makes it again as a new project has it
 // and leaves the files the user changed as they are.
 TEST_F(CommandTest, SecondRunMakesAMissingPieceAgain) {
-    ASSERT_EQ(co.run({"-pname", "shop"}).status, 0);
+    ASSERT_EQ(co_.run({"-pname", "shop"}).status, 0);
     for (const SkeletonFile& missing : kSkeletonFiles) {
         for (const SkeletonFile& file : kSkeletonFiles) {
             e2e::writeFile(at("shop/" + file.rel), file.edited);
         }
         fs::remove(at("shop/" + missing.rel));
-        EXPECT_EQ(co.run({"-pname", "shop"}).out, kStart + kEnd) << missing.rel;
+        EXPECT_EQ(co_.run({"-pname", "shop"}).out, kStart + kEnd) << missing.rel;
         for (const SkeletonFile& file : kSkeletonFiles) {
             EXPECT_EQ(e2e::readFile(at("shop/" + file.rel)),
                       file.rel == missing.rel ? file.fresh : file.edited)
@@ -248,7 +248,7 @@ TEST_F(CommandTest, SecondRunMakesAMissingPieceAgain) {
 
     // Missing directories are made again too.
     fs::remove_all(at("shop/models"));
-    EXPECT_EQ(co.run({"-pname", "shop"}).out, kStart + kEnd);
+    EXPECT_EQ(co_.run({"-pname", "shop"}).out, kStart + kEnd);
     EXPECT_TRUE(fs::is_directory(at("shop/models")));
 }
 
@@ -256,7 +256,7 @@ TEST_F(CommandTest, SecondRunMakesAMissingPieceAgain) {
 TEST_F(CommandTest, FailedModelsDirectoryIsReportedAndTheRunGoesOn) {
     fs::create_directories(at("shop"));
     fs::create_symlink(at("nowhere"), at("shop/models"));
-    const e2e::Result r = co.run({"-pname", "shop"});
+    const e2e::Result r = co_.run({"-pname", "shop"});
     EXPECT_EQ(r.out, kStart + "mkdir " + at("shop/models") + ": file exists" + kEnd);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 1);
@@ -269,7 +269,7 @@ TEST_F(CommandTest, FailedModelsDirectoryIsReportedAndTheRunGoesOn) {
 // name being the scratch path without its leading "/"), and there is no checkout to read
 // the settings from.
 TEST_F(CommandTest, LostWorkingDirectoryIsReportedOnceAndTheRunGoesOn) {
-    const std::string project = co.scratch().substr(1) + "/p";
+    const std::string project = co_.scratch().substr(1) + "/p";
     const std::string noCheckout =
         "panic: the executable must lie inside a checkout of the code base (below a directory "
         "named morvane_pluxo, or in a checkout's console/create_project), not in \"\"\n";
@@ -287,12 +287,12 @@ TEST_F(CommandTest, LostWorkingDirectoryIsReportedOnceAndTheRunGoesOn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.size());
-        const std::string gone = co.scratch() + "/gone";
+        const std::string gone = co_.scratch() + "/gone";
         fs::create_directories(gone);
-        fs::remove_all(co.scratch() + "/p");
+        fs::remove_all(co_.scratch() + "/p");
         std::vector<std::string> argv{
             "bash", "-c", "cd \"$1\" && rmdir \"$1\" && exec -a create_project \"$2\" \"${@:3}\"",
-            "bash", gone, co.binary()};
+            "bash", gone, co_.binary()};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         const e2e::Result r = e2e::runProgram("/bin/bash", argv);
         EXPECT_EQ(r.out, c.out);
@@ -300,14 +300,14 @@ TEST_F(CommandTest, LostWorkingDirectoryIsReportedOnceAndTheRunGoesOn) {
         EXPECT_EQ(c.errFirstLine.empty() ? r.err : r.err.substr(0, r.err.find('\n') + 1),
                   c.errFirstLine);
         EXPECT_EQ(r.status, c.status);
-        EXPECT_FALSE(fs::exists(co.scratch() + "/p"));
+        EXPECT_FALSE(fs::exists(co_.scratch() + "/p"));
     }
 }
 
 TEST_F(CommandTest, SomethingElseAtModelsIsLeftAlone) {
     fs::create_directories(at("shop"));
     e2e::writeFile(at("shop/models"), "not a directory");
-    const e2e::Result r = co.run({"-pname", "shop"});
+    const e2e::Result r = co_.run({"-pname", "shop"});
     EXPECT_EQ(r.out, kStart + kEnd);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(e2e::readFile(at("shop/models")), "not a directory");
@@ -324,7 +324,7 @@ void expectFatal(const e2e::Result& r, const std::string& text) {
 
 TEST_F(CommandTest, FileWhereTheProjectShouldBeEndsTheRun) {
     e2e::writeFile(at("shop"), "a file");
-    const e2e::Result r = co.run({"-pname", "shop"});
+    const e2e::Result r = co_.run({"-pname", "shop"});
     // Both directories fail on the same parent, each text without a line feed.
     const std::string mkdirFailed = "mkdir " + at("shop") + ": not a directory";
     EXPECT_EQ(r.out, kStart + mkdirFailed + mkdirFailed);
@@ -342,18 +342,18 @@ TEST_F(CommandTest, OwnLinesAreWrittenAtOnce) {
         std::string begins;
         int status;
     } cases[] = {
-        {{"-h"}, kStart + usage(co.binary()), 2},
-        {{"-x"}, kStart + "flag provided but not defined: -x\n" + usage(co.binary()), 2},
+        {{"-h"}, kStart + usage(co_.binary()), 2},
+        {{"-x"}, kStart + "flag provided but not defined: -x\n" + usage(co_.binary()), 2},
         {{"-pname", "shop"},
          kStart + mkdirFailed + mkdirFailed + "panic: open " + at("shop/etc/dev.toml") +
              ": not a directory\n",
          2},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> argv{"sh", "-c", "exec \"$0\" \"$@\" 2>&1", co.binary()};
+        std::vector<std::string> argv{"sh", "-c", "exec \"$0\" \"$@\" 2>&1", co_.binary()};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         e2e::RunOptions options;
-        options.cwd = co.commandDir();
+        options.cwd = co_.commandDir();
         const e2e::Result r = e2e::runProgram("/bin/sh", argv, options);
         EXPECT_EQ(r.out.substr(0, c.begins.size()), c.begins) << c.args[0];
         EXPECT_EQ(r.err, "") << c.args[0];
@@ -364,7 +364,7 @@ TEST_F(CommandTest, OwnLinesAreWrittenAtOnce) {
 TEST_F(CommandTest, FileWhereEtcShouldBeEndsTheRun) {
     fs::create_directories(at("shop"));
     e2e::writeFile(at("shop/etc"), "a file");
-    const e2e::Result r = co.run({"-pname", "shop"});
+    const e2e::Result r = co_.run({"-pname", "shop"});
     EXPECT_EQ(r.out, kStart);
     expectFatal(r, "open " + at("shop/etc/dev.toml") + ": not a directory");
     EXPECT_EQ(made(), (Paths{"shop/", "shop/etc", "shop/models/"}));
@@ -372,9 +372,9 @@ TEST_F(CommandTest, FileWhereEtcShouldBeEndsTheRun) {
 
 TEST_F(CommandTest, OutsideACheckoutTheSkeletonStillLandsBesideTheExecutable) {
     // The skeleton needs no root directory, so a stray copy of the command still works.
-    const std::string stray = co.scratch() + "/stray";
+    const std::string stray = co_.scratch() + "/stray";
     fs::create_directories(stray);
-    fs::copy_file(co.binary(), stray + "/create_project");
+    fs::copy_file(co_.binary(), stray + "/create_project");
     const e2e::Result r =
         e2e::runProgram(stray + "/create_project", {stray + "/create_project", "-pname", "p"});
     EXPECT_EQ(r.out, kStart + kEnd);
@@ -400,8 +400,8 @@ const std::regex kRefusedCause(
     "create_project: connect to 127\\.0\\.0\\.1:1: [^\n]+ \\(error 2002\\)\n");
 
 TEST_F(CommandTest, FailedDatabaseStepIsReportedAndTheRunGoesOn) {
-    support::writeSettings(co, kUnreachableSettings);
-    const e2e::Result r = co.run({"-table", "user_info"});
+    support::writeSettings(co_, kUnreachableSettings);
+    const e2e::Result r = co_.run({"-table", "user_info"});
     EXPECT_EQ(r.out, kStart + kTableInfoNotRead + kEnd);
     EXPECT_TRUE(std::regex_match(r.err, kRefusedCause)) << r.err;
     EXPECT_EQ(r.status, 1);
@@ -409,10 +409,10 @@ TEST_F(CommandTest, FailedDatabaseStepIsReportedAndTheRunGoesOn) {
 }
 
 TEST_F(CommandTest, SkeletonComesBeforeModelsWhateverTheOrderOfOptions) {
-    support::writeSettings(co, kUnreachableSettings);
+    support::writeSettings(co_, kUnreachableSettings);
     fs::create_directories(at("shop"));
     fs::create_symlink(at("nowhere"), at("shop/models"));  // the skeleton's step prints a line
-    const e2e::Result r = co.run({"-table", "user_info", "-pname", "shop"});
+    const e2e::Result r = co_.run({"-table", "user_info", "-pname", "shop"});
     EXPECT_EQ(r.out,
               kStart + "mkdir " + at("shop/models") + ": file exists" + kTableInfoNotRead + kEnd);
     EXPECT_TRUE(std::regex_match(r.err, kRefusedCause)) << r.err;  // none for the skeleton

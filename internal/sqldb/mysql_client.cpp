@@ -22,13 +22,13 @@ namespace {
 // The only methods whose proof never carries the password in clear over plain TCP
 // (caching_sha2_password and sha256_password encrypt it with the server's RSA key, which
 // Connector/C asks the server for when no key file is configured).
-constexpr const char* allowedAuthentication =
+constexpr const char* kAllowedAuthentication =
     "mysql_native_password,caching_sha2_password,sha256_password";
-constexpr unsigned long largestPacket = 4194304;
+constexpr unsigned long kLargestPacket = 4194304;
 // The handshake's character set: Connector/C announces its collation utf8_general_ci (33).
-constexpr const char* handshakeCharset = "utf8";
+constexpr const char* kHandshakeCharset = "utf8";
 // A first buffer per result column; longer values are fetched in full and widen it.
-constexpr unsigned long firstBufferSize = 256;
+constexpr unsigned long kFirstBufferSize = 256;
 
 void releaseLibrary() {
     mysql_library_end();
@@ -142,10 +142,10 @@ MYSQL* configuredClient(const ServerWaits& waits) {
     const unsigned readLimit = seconds(waits.read);
     const unsigned writeLimit = seconds(waits.write);
     const bool configured =
-        mysql_optionsv(mysql, MYSQL_SET_CHARSET_NAME, handshakeCharset) == 0 &&
+        mysql_optionsv(mysql, MYSQL_SET_CHARSET_NAME, kHandshakeCharset) == 0 &&
         mysql_optionsv(mysql, MYSQL_OPT_PROTOCOL, &protocol) == 0 &&
-        mysql_optionsv(mysql, MARIADB_OPT_RESTRICTED_AUTH, allowedAuthentication) == 0 &&
-        mysql_optionsv(mysql, MYSQL_OPT_MAX_ALLOWED_PACKET, &largestPacket) == 0 &&
+        mysql_optionsv(mysql, MARIADB_OPT_RESTRICTED_AUTH, kAllowedAuthentication) == 0 &&
+        mysql_optionsv(mysql, MYSQL_OPT_MAX_ALLOWED_PACKET, &kLargestPacket) == 0 &&
         mysql_optionsv(mysql, MYSQL_OPT_LOCAL_INFILE, &noLocalFiles) == 0 &&
         mysql_optionsv(mysql, MYSQL_OPT_RECONNECT, &noReconnect) == 0 &&
         mysql_optionsv(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &connectLimit) == 0 &&
@@ -294,7 +294,7 @@ class MysqlRows final : public Rows {
           binds_(columns),
           lengths_(columns),
           nulls_(columns),
-          buffers_(columns, std::string(firstBufferSize, '\0')),
+          buffers_(columns, std::string(kFirstBufferSize, '\0')),
           row_(columns) {
         prepared_->rowsOpen = true;
         open_ = bindAll();

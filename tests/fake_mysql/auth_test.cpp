@@ -19,10 +19,10 @@ struct AuthCase {
 using support::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by ADL
 
 // The conversations of most tests here: one prepare, which must work, or must fail.
-void prepareOnce(sqldb::Handle& handle, Server& /*server*/) {
+void PrepareOnce(sqldb::Handle& handle, Server& /*server*/) {
     EXPECT_TRUE(handle.Prepare(kColumnQuery));
 }
-void prepareFails(sqldb::Handle& handle, Server& /*server*/) {
+void PrepareFails(sqldb::Handle& handle, Server& /*server*/) {
     EXPECT_FALSE(handle.Prepare(kColumnQuery));
 }
 
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Methods, AcceptedAuth, testing::ValuesIn(kAccepted), Ca
 TEST(Auth, CachingSha2FullAuthAsksForTheKeyAndSendsTheEncryptedPassword) {
     Script script;
     script.sha2Cache = Sha2Cache::kMiss;
-    const Record record = Converse(script, prepareOnce);
+    const Record record = Converse(script, PrepareOnce);
 
     ASSERT_TRUE(record.handshake);
     EXPECT_EQ(record.handshake->plugin, "caching_sha2_password");
@@ -78,7 +78,7 @@ TEST(Auth, CachingSha2FullAuthAsksForTheKeyAndSendsTheEncryptedPassword) {
 TEST(Auth, Sha256PasswordAsksForTheKeyFirst) {
     Script script;
     script.greetingPlugin = "sha256_password";
-    const Record record = Converse(script, prepareOnce);
+    const Record record = Converse(script, PrepareOnce);
 
     ASSERT_TRUE(record.handshake);
     EXPECT_EQ(record.handshake->plugin, "sha256_password");
@@ -99,7 +99,7 @@ TEST_P(WrongPassword, FailsThePrepare) {
     script.sha2Cache = c.cache;
     const std::string wrong = "not-" + script.password;
     const Record record =
-        Converse(script, prepareFails, [&](Settings& cfg) { cfg.Password = wrong; });
+        Converse(script, PrepareFails, [&](Settings& cfg) { cfg.Password = wrong; });
     EXPECT_FALSE(record.authenticated);
     EXPECT_TRUE(record.queries.empty());
     EXPECT_FALSE(Contains(record.received, wrong));
@@ -121,7 +121,7 @@ TEST_P(RefusedAuth, FailsWithoutSendingThePassword) {
     Script script;
     script.greetingPlugin = c.greetingPlugin;
     script.switchPlugin = c.switchPlugin;
-    const Record record = Converse(script, prepareFails);
+    const Record record = Converse(script, PrepareFails);
     EXPECT_FALSE(record.authenticated);
     EXPECT_TRUE(record.commands.empty());
     EXPECT_FALSE(Contains(record.received, script.password));

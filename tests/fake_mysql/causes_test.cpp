@@ -28,32 +28,32 @@ struct CauseCase {
     std::string err;       // after the address of the connection, for "connect to": @ADDRESS@
 };
 
-Script withTables() {
+Script WithTables() {
     Script script;
     script.tables["a"] = {{"id", "int", "key"}, {"name", "varchar", ""}};
     script.tables["b"] = {{"x", "int", ""}, {"y", "int", ""}, {"z", "int", ""}};
     return script;
 }
 
-Script refusingPrepare(std::size_t number) {
-    Script script = withTables();
+Script RefusingPrepare(std::size_t number) {
+    Script script = WithTables();
     script.refusedPrepares = {number};
     return script;
 }
 
-Script refusingExecution(const std::string& table) {
-    Script script = withTables();
+Script RefusingExecution(const std::string& table) {
+    Script script = WithTables();
     script.refusedExecutions = {table};
     return script;
 }
 
-Script droppingRows(std::size_t execution, std::size_t rowsBefore) {
-    Script script = withTables();
+Script DroppingRows(std::size_t execution, std::size_t rowsBefore) {
+    Script script = WithTables();
     script.drop = Drop{execution, rowsBefore};
     return script;
 }
 
-Script repeatingThePassword(const std::string& password) {
+Script RepeatingThePassword(const std::string& password) {
     Script script;
     script.deniedMessage = "Access denied: you sent '" + password + "' for 'app'";
     return script;
@@ -63,25 +63,25 @@ TEST(CausesOverFakeServer, StatementsRowsAndARepeatedPassword) {
     const std::string right = Script().password;
     const std::string wrong = "Hunter-2-pw";
     const CauseCase cases[] = {
-        {"the first statement refused", refusingPrepare(0), right, kTableInfoNotRead,
+        {"the first statement refused", RefusingPrepare(0), right, kTableInfoNotRead,
          "table \"a\": the column query could not be prepared: Table 'scripted.refused' "
          "doesn't exist (error 1146)\n"},
-        {"the second statement refused", refusingPrepare(1), right, kTableInfoNotRead,
+        {"the second statement refused", RefusingPrepare(1), right, kTableInfoNotRead,
          "table \"b\": the column query could not be prepared: Table 'scripted.refused' "
          "doesn't exist (error 1146)\n"},
-        {"an execution refused", refusingExecution("b"), right, kConnectionFailed,
+        {"an execution refused", RefusingExecution("b"), right, kConnectionFailed,
          "table \"b\": the column query could not be run: Table 'b' was dropped meanwhile "
          "(error 1146)\n"},
-        {"rows cut short in the last table", droppingRows(1, 2), right, kConnectionFailed,
+        {"rows cut short in the last table", DroppingRows(1, 2), right, kConnectionFailed,
          "table \"b\": its rows were cut short after 2 rows: Lost connection to server during "
          "query (error 2013)\n"},
-        {"rows cut short in the first table", droppingRows(0, 1), right, kTableInfoNotRead,
+        {"rows cut short in the first table", DroppingRows(0, 1), right, kTableInfoNotRead,
          "table \"b\": the column query could not be prepared: Server has gone away (error "
          "2006)\n"},
-        {"the password repeated by the server", repeatingThePassword(wrong), wrong,
+        {"the password repeated by the server", RepeatingThePassword(wrong), wrong,
          kTableInfoNotRead,
          "connect to @ADDRESS@: Access denied: you sent '***' for 'app' (error 1045)\n"},
-        {"the password cut short by the server", repeatingThePassword(wrong.substr(0, 6)), wrong,
+        {"the password cut short by the server", RepeatingThePassword(wrong.substr(0, 6)), wrong,
          kTableInfoNotRead,
          "connect to @ADDRESS@: Access denied: you sent '***' for 'app' (error 1045)\n"},
     };

@@ -72,7 +72,7 @@ std::optional<HandshakeResponse> ParseHandshakeResponse(std::string_view payload
     if (out.capabilities & kClientPluginAuth) {
         out.plugin = in.NulTerminated();
     }
-    if (!in.ok()) {
+    if (!in.Ok()) {
         return std::nullopt;
     }
     return out;
@@ -456,7 +456,7 @@ void Connection::ReadParameters(wire::Reader& in, std::size_t count, Execution& 
     } else {
         Fault("COM_STMT_EXECUTE without parameter types");
     }
-    for (std::size_t i = 0; i < count && in.ok(); ++i) {
+    for (std::size_t i = 0; i < count && in.Ok(); ++i) {
         if (static_cast<unsigned char>(nulls[i / 8]) & (1U << (i % 8))) {
             run.params.emplace_back(std::nullopt);
         } else if (i < run.types.size() && !IsTextType(run.types[i])) {
@@ -475,12 +475,12 @@ bool Connection::Execute(const std::string& payload) {
     run.flags = in.U8();
     in.U32();  // iteration count, always 1
     const auto open = paramCounts_.find(run.statementId);
-    if (!in.ok() || open == paramCounts_.end()) {
+    if (!in.Ok() || open == paramCounts_.end()) {
         Fault("COM_STMT_EXECUTE for an unknown statement");
         return Send(wire::ErrPacket(1243, "HY000", "Unknown prepared statement handler"));
     }
     ReadParameters(in, open->second, run);
-    if (!in.ok()) {
+    if (!in.Ok()) {
         Fault("malformed COM_STMT_EXECUTE");
     }
     server_.Update([&](Record& r) { r.executions.push_back(run); });

@@ -26,11 +26,11 @@ constexpr milliseconds kSlack{4000};
 // Below a limit by less than the timer's rounding.
 constexpr milliseconds kEarly{200};
 
-milliseconds since(Clock::time_point start) {
+milliseconds Since(Clock::time_point start) {
     return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
 }
 
-Script stallingScript(Stall stall) {
+Script StallingScript(Stall stall) {
     Script script;
     script.stall = stall;
     script.tables["t"] = {{"id", "int", ""}, {"name", "varchar", ""}};
@@ -56,7 +56,7 @@ class ClientWait : public testing::TestWithParam<StallCase> {};
 // The step at which the server went silent fails after its limit, with nothing retried.
 TEST_P(ClientWait, SilentServerFailsTheStepAfterOneLimit) {
     const StallCase& c = GetParam();
-    const Script script = stallingScript(c.stall);
+    const Script script = StallingScript(c.stall);
     Server server(script);
     std::unique_ptr<sqldb::Handle> handle = OpenClient(SettingsFor(server, script), kShortWaits);
 
@@ -78,7 +78,7 @@ TEST_P(ClientWait, SilentServerFailsTheStepAfterOneLimit) {
             failedStep = (*rows)->Failure() ? "rows" : "none";
         }
     }
-    const milliseconds took = since(start);
+    const milliseconds took = Since(start);
     handle->Close();
 
     EXPECT_EQ(failedStep, c.failedStep);
@@ -132,12 +132,12 @@ TEST(ClientWait, SlowServerThatKeepsAnsweringIsNeverCut) {
     while ((*rows)->Next()) {
         ++count;
     }
-    const milliseconds execution = since(executed);
+    const milliseconds execution = Since(executed);
     EXPECT_FALSE((*rows)->Failure());
     EXPECT_EQ(count, 4U);
     // Column count, three definitions, EOF, four rows, EOF: ten packets of 250 ms.
     EXPECT_GT(execution, 2 * waits.read);
-    EXPECT_GT(since(start), 4 * waits.read);
+    EXPECT_GT(Since(start), 4 * waits.read);
     handle->Close();
 }
 
@@ -154,7 +154,7 @@ class RunWait : public testing::TestWithParam<RunCase> {};
 // model once the one wait reaches its limit.
 TEST_P(RunWait, SilentServerEndsTheRunWithItsLineAfterTheLimit) {
     const RunCase& c = GetParam();
-    const Script script = stallingScript(c.stall);
+    const Script script = StallingScript(c.stall);
     Server server(script);
     const e2e::Checkout checkout;
     WriteSettingsFor(checkout, server, script);
@@ -163,7 +163,7 @@ TEST_P(RunWait, SilentServerEndsTheRunWithItsLineAfterTheLimit) {
 
     const Clock::time_point start = Clock::now();
     const e2e::Result r = checkout.run({"-table", "t"}, options);
-    const milliseconds took = since(start);
+    const milliseconds took = Since(start);
 
     EXPECT_FALSE(r.timedOut);
     EXPECT_EQ(r.out, support::kStart + c.line + support::kEnd);

@@ -43,7 +43,7 @@ std::string LenencInt(std::uint64_t value);
 std::string LenencString(std::string_view text);
 std::string NulString(std::string_view text);
 
-// Reads protocol fields from a payload; once a read runs past the end, ok() stays false
+// Reads protocol fields from a payload; once a read runs past the end, Ok() stays false
 // and every later read gives zero or an empty text.
 class Reader {
   public:
@@ -55,7 +55,7 @@ class Reader {
     std::string Fixed(std::size_t length);
     std::string NulTerminated();
     std::string LenencText();
-    bool ok() const { return ok_; }
+    bool Ok() const { return ok_; }
 
   private:
     bool Need(std::size_t length);

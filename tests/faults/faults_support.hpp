@@ -74,16 +74,16 @@ class BoundSocket {
     int fd_ = -1;
 };
 
-// A test suite on the shared server whose tables the SQL text schema loads, once per test
-// process (CTest runs the tests in parallel, so the schema never drops anything). A test
+// A test suite on the shared server whose tables the SQL text Schema loads, once per test
+// process (CTest runs the tests in parallel, so Schema never drops anything). A test
 // is skipped outside CTest, and fails when its tables could not be loaded.
-template <const std::string& schema>
+template <const std::string& Schema>
 class SharedServerSuite : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         server_ = support::fixtureMariaDb();
         if (server_) {
-            schema_ = support::runSql(*server_, schema);
+            schema_ = support::runSql(*server_, Schema);
         }
     }
     void SetUp() override {
@@ -100,14 +100,14 @@ class SharedServerSuite : public ::testing::Test {
 };
 
 // The same, each test with a checkout of its own whose settings name the test account
-// and database on the shared server.
-template <const std::string& schema, const std::string& database>
-class CheckoutSuite : public SharedServerSuite<schema> {
+// and Database on the shared server.
+template <const std::string& Schema, const std::string& Database>
+class CheckoutSuite : public SharedServerSuite<Schema> {
   protected:
     void SetUp() override {
-        SharedServerSuite<schema>::SetUp();
+        SharedServerSuite<Schema>::SetUp();
         if (!this->notReady()) {
-            support::writeAccountSettings(co_, *this->server_, database);
+            support::writeAccountSettings(co_, *this->server_, Database);
         }
     }
 
