@@ -47,7 +47,7 @@ struct Command {
 };
 
 double seconds(const timeval& tv) {
-    return static_cast<double>(tv.tv_sec) + tv.tv_usec / 1e6;
+    return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6;
 }
 
 std::vector<std::string> readArgv(const std::string& path) {
