@@ -41,6 +41,12 @@ TEST_F(WriteModels, NamesThatDeclareOneTypeAreRefused) {
          {"表“user”、“USER”的模型同名，均未生成！\n"},
          {"Ok.go"}},
         {"Kelvin sign", {"k", "\u212A"}, {"表“k”、“\u212A”的模型同名，均未生成！\n"}, {}},
+        // Folding, not lower-casing: "ſ" and "ς" lower-case to themselves.
+        {"long s", {"a\u017F", "as"}, {"表“a\u017F”、“as”的模型同名，均未生成！\n"}, {}},
+        {"final sigma",
+         {"a\u03C2", "a\u03C3"},
+         {"表“a\u03C2”、“a\u03C3”的模型同名，均未生成！\n"},
+         {}},
         {"one set by type and by case",
          {"a b", "A-B", "a-b"},
          {"表“a b”、“A-B”、“a-b”的模型同名，均未生成！\n"},
@@ -101,6 +107,7 @@ TEST_F(WriteModels, EarlierFileOfTheSameTypeUnderAnotherNameRefusesTheTable) {
          "表“\xD9\xA3 k”的模型与已有的“X_-k.go”同名，未生成！\n", "X_ k.go"},
         {"same file", "A b.go", "a b", "", "A b.go"},
         {"left out by Go", ".A b.go", "a-b", "", "A-b.go"},
+        {"left out by Go, of the same type", ".hidden.go", ".hidden", "", "X.hidden.go"},
         {"named by hand", "helpers.go", "xhelpers", "", "Xhelpers.go"},
         {"not Go", "A b.txt", "a-b", "", "A-b.go"},
     };
