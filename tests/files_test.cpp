@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "support/checkout.hpp"
+#include "support/scratch_dir.hpp"
 #include "tool/expected.hpp"
 #include "tool/files.hpp"
 #include "tool/report.hpp"
-#include "support/checkout.hpp"
-#include "support/scratch_dir.hpp"
+#include "tool/write_seams.hpp"
 
 namespace {
 
@@ -65,6 +66,11 @@ class FilesTest : public ::testing::Test {
     std::optional<std::string> oldPwd_;
     mode_t oldMask_ = 022;
 };
+
+// The seams of a real run, with a prefix of the tests' own.
+tool::WriteSeams seams() {
+    return tool::SystemWriteSeams(".files-test-");
+}
 
 ino_t inodeOf(const std::string& path) {
     struct stat st {};
@@ -267,25 +273,25 @@ TEST_F(FilesTest, CreateDirNamesTheFailingPathWithoutLineFeed) {
 
 TEST_F(FilesTest, WriteFileLeavesExactlyTheData) {
     const std::string binary("a\r\n\0b\n", 6);
-    EXPECT_EQ(errorText(tool::WriteFile(path("new"), binary)), "");
+    EXPECT_EQ(errorText(tool::WriteFile(path("new"), binary, seams())), "");
     EXPECT_EQ(contents("new"), binary);
     EXPECT_EQ(bits("new"), 0644u);
 
-    EXPECT_EQ(errorText(tool::WriteFile(path("empty"), "")), "");
+    EXPECT_EQ(errorText(tool::WriteFile(path("empty"), "", seams())), "");
     EXPECT_TRUE(fs::exists(path("empty")));
     EXPECT_EQ(contents("empty"), "");
 
     put("longer", "a much longer earlier content");
     ::chmod(path("longer").c_str(), 0600);
-    EXPECT_EQ(errorText(tool::WriteFile(path("longer"), "short")), "");
+    EXPECT_EQ(errorText(tool::WriteFile(path("longer"), "short", seams())), "");
     EXPECT_EQ(contents("longer"), "short");
     EXPECT_EQ(bits("longer"), 0600u);  // an existing file keeps its own bits
 
-    EXPECT_EQ(errorText(tool::WriteFile(path("longer"), "")), "");
+    EXPECT_EQ(errorText(tool::WriteFile(path("longer"), "", seams())), "");
     EXPECT_EQ(contents("longer"), "");
 
     const std::string big(3 << 20, 'z');  // more than one write call may store
-    EXPECT_EQ(errorText(tool::WriteFile(path("big"), big)), "");
+    EXPECT_EQ(errorText(tool::WriteFile(path("big"), big, seams())), "");
     EXPECT_EQ(contents("big"), big);
 }
 
@@ -326,14 +332,14 @@ TEST_F(FilesTest, FileOperationFailuresAreErrors) {
         std::string text;
     } cases[] = {
         {"write into a missing directory",
-         [](const std::string& p) { return errorText(tool::WriteFile(p, "x")); }, path("nodir/f"),
-         "open " + path("nodir/f") + ": no such file or directory"},
+         [](const std::string& p) { return errorText(tool::WriteFile(p, "x", seams())); },
+         path("nodir/f"), "open " + path("nodir/f") + ": no such file or directory"},
         {"write onto a directory",
-         [](const std::string& p) { return errorText(tool::WriteFile(p, "x")); }, path("dir"),
-         "open " + path("dir") + ": is a directory"},
+         [](const std::string& p) { return errorText(tool::WriteFile(p, "x", seams())); },
+         path("dir"), "open " + path("dir") + ": is a directory"},
         {"write below a regular file",
-         [](const std::string& p) { return errorText(tool::WriteFile(p, "x")); }, path("file/f"),
-         "open " + path("file/f") + ": not a directory"},
+         [](const std::string& p) { return errorText(tool::WriteFile(p, "x", seams())); },
+         path("file/f"), "open " + path("file/f") + ": not a directory"},
         {"read in a missing directory",
          [](const std::string& p) { return errorText(tool::ReadFile(p)); }, path("nodir/f"),
          "open " + path("nodir/f") + ": no such file or directory"},
@@ -354,13 +360,13 @@ TEST_F(FilesTest, FailedWriteOfAnExistingFileIsAnError) {
     if (!fs::exists("/dev/full")) {
         GTEST_SKIP() << "no /dev/full here";
     }
-    EXPECT_EQ(errorText(tool::WriteFile("/dev/full", "x")),
+    EXPECT_EQ(errorText(tool::WriteFile("/dev/full", "x", seams())),
               "write /dev/full: no space left on device");
 }
 
 TEST_F(FilesTest, TraceNamesWhereTheFailureAroseAndTheCaller) {
     // The caller's frame is this file; the failure's own frame is in the utilities.
-    const tool::Expected<void> written = tool::WriteFile(path("nodir/f"), "x");
+    const tool::Expected<void> written = tool::WriteFile(path("nodir/f"), "x", seams());
     ASSERT_FALSE(written);
     const std::string printed = panicText(written.error());
     EXPECT_TRUE(matches(printed,
@@ -386,7 +392,8 @@ TEST_F(FilesTest, FailedRewriteKeepsTheOldText) {
         ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit then fails with EFBIG
         const rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        const tool::Expected<void> written = tool::WriteFile(target, std::string(3 << 20, 'n'));
+        const tool::Expected<void> written =
+            tool::WriteFile(target, std::string(3 << 20, 'n'), seams());
         if (!written) {
             tool::PrintPanic(written.error());
         }
@@ -417,7 +424,7 @@ TEST_F(FilesTest, WriteFileReplacesTheDirectoryEntry) {
         {"toSame", true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(errorText(tool::WriteFile(path(c.rel), "new")), "") << c.rel;
+        EXPECT_EQ(errorText(tool::WriteFile(path(c.rel), "new", seams())), "") << c.rel;
         EXPECT_EQ(contents(c.rel), "new") << c.rel;
         EXPECT_EQ(fs::is_symlink(path(c.rel)), c.linkAfter) << c.rel;
     }
@@ -444,7 +451,7 @@ TEST_F(FilesTest, WriteNewFileNeverReplaces) {
         {"nodir/f", "open " + path("nodir/f") + ": no such file or directory", "(unreadable)"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(errorText(tool::WriteNewFile(path(c.rel), "new")), c.error) << c.rel;
+        EXPECT_EQ(errorText(tool::WriteNewFile(path(c.rel), "new", seams())), c.error) << c.rel;
         EXPECT_EQ(contents(c.rel), c.after) << c.rel;
     }
     EXPECT_EQ(bits("fresh"), 0644u);
@@ -468,8 +475,8 @@ TEST_F(FilesTest, NewDirectoriesAndFilesFollowTheMask) {
         const std::string rel = "m" + std::to_string(c.mask);
         ::umask(c.mask);
         EXPECT_EQ(errorText(tool::CreateDir(path(rel + "/a/b"))), "");
-        EXPECT_EQ(errorText(tool::WriteFile(path(rel + "/a/model"), "x")), "");
-        EXPECT_EQ(errorText(tool::WriteNewFile(path(rel + "/a/b/starter"), "x")), "");
+        EXPECT_EQ(errorText(tool::WriteFile(path(rel + "/a/model"), "x", seams())), "");
+        EXPECT_EQ(errorText(tool::WriteNewFile(path(rel + "/a/b/starter"), "x", seams())), "");
         EXPECT_EQ(bits(rel + "/a"), c.dir) << rel;
         EXPECT_EQ(bits(rel + "/a/b"), c.dir) << rel;
         EXPECT_EQ(bits(rel + "/a/model"), c.file) << rel;
@@ -499,7 +506,7 @@ TEST_F(FilesTest, IdenticalFileIsLeftAloneAndAnyOtherRewritten) {
         const timespec longAgo[2] = {{978307200, 0}, {978307200, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, path("f").c_str(), longAgo, 0), 0);
         const ino_t inode = inodeOf(path("f"));
-        EXPECT_EQ(errorText(tool::WriteFile(path("f"), c.data)), "") << c.name;
+        EXPECT_EQ(errorText(tool::WriteFile(path("f"), c.data, seams())), "") << c.name;
         EXPECT_TRUE(contents("f") == c.data) << c.name;
         struct stat st {};
         ASSERT_EQ(::stat(path("f").c_str(), &st), 0);

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "create_project/models.hpp"
-#include "tool/utf8.hpp"
 #include "support/checkout.hpp"
 #include "support/processor_time.hpp"
+#include "tool/utf8.hpp"
+#include "tool/write_seams.hpp"
 
 namespace {
 
@@ -440,9 +441,10 @@ class WriteModels : public ::testing::Test {
     }
     std::vector<std::string> tree(const std::string& rel) const { return e2e::listTree(dir(rel)); }
     tool::Outcome write(const std::string& projectName, const Catalogue& catalogue) const {
-        return writeModels(checkout_.commandDir(), projectName, catalogue);
+        return writeModels(checkout_.commandDir(), projectName, catalogue, seams_);
     }
     e2e::Checkout checkout_;
+    const tool::WriteSeams seams_ = tool::SystemWriteSeams(".create_project-");
 };
 
 TEST_F(WriteModels, MakesTheModelDirectoryEvenWithoutEntries) {

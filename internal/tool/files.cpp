@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,8 +11,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
+
+#include "tool/fd.hpp"
+#include "tool/write_all.hpp"
 
 namespace tool {
 namespace {
@@ -88,7 +91,7 @@ Expected<void> refuseFifoOrSocket(const std::string& path, const struct stat& st
 }
 
 struct OpenFile {
-    int fd;
+    Fd fd;
     struct stat status;
 };
 
@@ -99,8 +102,8 @@ struct OpenFile {
 // raisedAt is the public operation's own place, so that the trace names it.
 Expected<OpenFile> openWithoutWaiting(const std::string& path, int flags, SourceLocation raisedAt,
                                       SourceLocation caller) {
-    const int fd = openRetrying(path, flags | O_NONBLOCK | O_NOCTTY, 0666);
-    if (fd < 0) {
+    Fd fd(openRetrying(path, flags | O_NONBLOCK | O_NOCTTY, 0666));
+    if (!fd) {
         const int error = errno;
         struct stat st {};
         // A FIFO without a reader, or a socket, refuses a non-blocking open with ENXIO.
@@ -109,19 +112,13 @@ Expected<OpenFile> openWithoutWaiting(const std::string& path, int flags, Source
         }
         return MakeError(errorText("open", path, error), raisedAt, caller);
     }
-    OpenFile file{fd, {}};
-    if (::fstat(fd, &file.status) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return MakeError(errorText("stat", path, error), raisedAt, caller);
+    OpenFile file{std::move(fd), {}};
+    if (::fstat(file.fd.get(), &file.status) != 0) {
+        return MakeError(errorText("stat", path, errno), raisedAt, caller);
     }
-    if (Expected<void> refused = refuseFifoOrSocket(path, file.status, raisedAt, caller);
-        !refused) {
-        ::close(fd);
-        return refused.error();
-    }
+    TRY(refuseFifoOrSocket(path, file.status, raisedAt, caller));
     if (S_ISREG(file.status.st_mode)) {
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        ::fcntl(file.fd.get(), F_SETFL, ::fcntl(file.fd.get(), F_GETFL) & ~O_NONBLOCK);
     }
     return file;
 }
@@ -170,16 +167,16 @@ bool holdsExactly(const std::string& path, struct stat st, std::string_view data
     if (!S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) != data.size()) {
         return false;
     }
-    const int fd = openRetrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
+    const Fd fd(openRetrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY));
+    if (!fd) {
         return false;
     }
-    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+    bool same = ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
                 static_cast<std::uintmax_t>(st.st_size) == data.size();
     char buffer[1 << 16];
     std::size_t offset = 0;
     while (same) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -192,58 +189,35 @@ bool holdsExactly(const std::string& path, struct stat st, std::string_view data
             count <= data.size() - offset && std::memcmp(buffer, data.data() + offset, count) == 0;
         offset += count;
     }
-    ::close(fd);  // a failed close is ignored: nothing was written
-    return same;
+    return same;  // a failed close is ignored: nothing was written
 }
 
 // How often a fresh temporary name is tried when the one drawn is taken.
 constexpr unsigned kTemporaryAttempts = 64;
-
-// ".create_project-" and eight characters drawn afresh for each attempt: the Go tool skips
-// names with a leading ".", and 24 bytes of fixed length stay a valid file name however
-// long the target's own name is.
-std::string temporaryName(unsigned attempt) {
-    static constexpr std::string_view kAlphabet = "0123456789abcdefghijklmnopqrstuvwxyz";
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    // splitmix64 of the process, the time and the attempt: distinct for concurrent runs.
-    std::uint64_t x =
-        (static_cast<std::uint64_t>(::getpid()) << 32) ^ static_cast<std::uint64_t>(now.tv_nsec) ^
-        (static_cast<std::uint64_t>(now.tv_sec) << 20) ^ (attempt + 1) * 0x9E3779B97F4A7C15ULL;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
-    x ^= x >> 31;
-    std::string name = ".create_project-";
-    for (int i = 0; i < 8; ++i, x /= kAlphabet.size()) {
-        name += kAlphabet[x % kAlphabet.size()];
-    }
-    return name;
-}
 
 // A file written beside its target and then moved or linked into place. Whatever happens
 // before that (a failed write, an exception), the name goes with the object: no failure
 // leaves it behind. Only a process killed meanwhile does.
 class TemporaryFile {
   public:
-    TemporaryFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    TemporaryFile(Fd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
     TemporaryFile(TemporaryFile&& other) noexcept
-        : fd_(std::exchange(other.fd_, -1)), path_(std::exchange(other.path_, {})) {}
+        : fd_(std::move(other.fd_)), path_(std::exchange(other.path_, {})) {}
     TemporaryFile& operator=(TemporaryFile&&) = delete;
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
         if (!path_.empty()) {
             ::unlink(path_.c_str());
         }
     }
 
-    int fd() const { return fd_; }
+    int fd() const { return fd_.get(); }
     const std::string& path() const { return path_; }
     // Closes the file; a failure is named after target, the file the user knows.
     Expected<void> close(const std::string& target, SourceLocation raisedAt,
                          SourceLocation caller) {
-        if (::close(std::exchange(fd_, -1)) != 0) {
+        if (!fd_.close()) {
             return MakeError(errorText("close", target, errno), raisedAt, caller);
         }
         return {};
@@ -252,7 +226,7 @@ class TemporaryFile {
     void renamed() { path_.clear(); }
 
   private:
-    int fd_;
+    Fd fd_;
     std::string path_;
 };
 
@@ -269,25 +243,24 @@ void takeOwnerAndBits(int fd, const struct stat& replaced) {
 // bits of a new file (0666 less the mask), or with the owner and bits of the file it is to
 // replace. Errors name path, the file the user knows, never the temporary one.
 Expected<TemporaryFile> writeTemporary(const std::string& path, std::string_view data,
-                                       const struct stat* replaced, SourceLocation raisedAt,
-                                       SourceLocation caller) {
+                                       const struct stat* replaced, const WriteSeams& seams,
+                                       SourceLocation raisedAt, SourceLocation caller) {
     const std::size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     for (unsigned attempt = 0;; ++attempt) {
-        std::string name = dir + temporaryName(attempt);
-        const int fd =
-            openRetrying(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666);
-        if (fd < 0) {
+        std::string name = dir + seams.temporaryName(attempt);
+        Fd fd(openRetrying(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666));
+        if (!fd) {
             if (errno == EEXIST && attempt + 1 < kTemporaryAttempts) {
                 continue;
             }
             return MakeError(errorText("open", path, errno), raisedAt, caller);
         }
-        TemporaryFile file(fd, std::move(name));
+        TemporaryFile file(std::move(fd), std::move(name));
         if (replaced != nullptr) {
-            takeOwnerAndBits(fd, *replaced);
+            takeOwnerAndBits(file.fd(), *replaced);
         }
-        TRY(writeAll(fd, path, data, raisedAt, caller));
+        TRY(writeAll(file.fd(), path, data, raisedAt, caller));
         TRY(file.close(path, raisedAt, caller));
         return file;
     }
@@ -297,16 +270,11 @@ Expected<TemporaryFile> writeTemporary(const std::string& path, std::string_view
 // there is no old text to keep, and renaming onto it would replace the device itself.
 Expected<void> writeInPlace(const std::string& path, std::string_view data, SourceLocation raisedAt,
                             SourceLocation caller) {
-    const Expected<OpenFile> file =
-        openWithoutWaiting(path, O_WRONLY | O_CREAT | O_TRUNC, raisedAt, caller);
-    if (!file) {
-        return file.error();
-    }
-    if (Expected<void> written = writeAll(file->fd, path, data, raisedAt, caller); !written) {
-        ::close(file->fd);  // the write's error is the one reported
-        return written;
-    }
-    if (::close(file->fd) != 0) {
+    TRY_ASSIGN(OpenFile file,
+               openWithoutWaiting(path, O_WRONLY | O_CREAT | O_TRUNC, raisedAt, caller));
+    // On a failed write the file is closed as it goes: the write's error is the one reported.
+    TRY(writeAll(file.fd.get(), path, data, raisedAt, caller));
+    if (!file.fd.close()) {
         return MakeError(errorText("close", path, errno), raisedAt, caller);
     }
     return {};
@@ -416,6 +384,12 @@ Expected<void> makeDirAll(const std::string& dir, SourceLocation raisedAt, Sourc
     }
 }
 
+// A directory being read, closed as its owner goes.
+struct CloseDir {
+    void operator()(DIR* stream) const { ::closedir(stream); }
+};
+using DirStream = std::unique_ptr<DIR, CloseDir>;
+
 // The working directory: PWD when it is absolute and names ".", else the system's
 // answer. The error is the line "getwd: ..." when neither can be had.
 Expected<std::string> workingDirectory() {
@@ -487,11 +461,8 @@ Expected<std::string> ExecutableDir(std::string_view argumentZero) {
         slash == std::string_view::npos ? std::string_view() : argumentZero.substr(0, slash + 1);
     std::string dir = CleanPath(dirPart);
     if (dir[0] != '/') {
-        const Expected<std::string> wd = workingDirectory();
-        if (!wd) {
-            return wd.error();
-        }
-        dir = CleanPath(*wd + "/" + dir);
+        TRY_ASSIGN(const std::string wd, workingDirectory());
+        dir = CleanPath(wd + "/" + dir);
     }
     // A backslash is an ordinary character of a file name here, kept as it stands.
     return dir;
@@ -517,7 +488,7 @@ Expected<void> CreateDir(const std::string& dir, SourceLocation caller) {
 }
 
 Expected<void> WriteFile(const std::string& filename, std::string_view data,
-                         SourceLocation caller) {
+                         const WriteSeams& seams, SourceLocation caller) {
     const SourceLocation here = SourceLocation::current();
     struct stat st {};
     const bool exists = ::stat(filename.c_str(), &st) == 0;
@@ -540,30 +511,25 @@ Expected<void> WriteFile(const std::string& filename, std::string_view data,
         errno != ENOENT) {
         return MakeError(errorText("open", filename, errno), here, caller);
     }
-    Expected<TemporaryFile> temporary =
-        writeTemporary(filename, data, exists ? &st : nullptr, here, caller);
-    if (!temporary) {
-        return temporary.error();
-    }
+    TRY_ASSIGN(TemporaryFile temporary,
+               writeTemporary(filename, data, exists ? &st : nullptr, seams, here, caller));
     // One step from the old text to the new: whenever the run stops, the file holds one of
     // them whole.
-    if (::rename(temporary->path().c_str(), filename.c_str()) != 0) {
+    if (::rename(temporary.path().c_str(), filename.c_str()) != 0) {
         return MakeError(errorText("rename", filename, errno), here, caller);
     }
-    temporary->renamed();
+    temporary.renamed();
     return {};
 }
 
 Expected<void> WriteNewFile(const std::string& filename, std::string_view data,
-                            SourceLocation caller) {
+                            const WriteSeams& seams, SourceLocation caller) {
     const SourceLocation here = SourceLocation::current();
-    const Expected<TemporaryFile> temporary = writeTemporary(filename, data, nullptr, here, caller);
-    if (!temporary) {
-        return temporary.error();
-    }
+    TRY_ASSIGN(const TemporaryFile temporary,
+               writeTemporary(filename, data, nullptr, seams, here, caller));
     // A link never replaces what stands at its name; the temporary name goes with the
     // object, so only the complete file remains.
-    if (::link(temporary->path().c_str(), filename.c_str()) != 0) {
+    if (::link(temporary.path().c_str(), filename.c_str()) != 0) {
         const int error = errno;
         // Something that appeared meanwhile is the user's now. A link that leads nowhere
         // cannot be written through without following it: a failure.
@@ -580,9 +546,9 @@ Expected<bool> CreateEmptyFileIfMissing(const std::string& fileName, SourceLocat
         return false;
     }
     // No truncation: a file that appeared meanwhile keeps what it holds.
+    // Closed as the owner goes; a failed close is ignored: nothing was written.
     TRY_ASSIGN(const OpenFile file,
                openWithoutWaiting(fileName, O_RDWR | O_CREAT, SourceLocation::current(), caller));
-    ::close(file.fd);  // a failed close is ignored: nothing was written
     return true;
 }
 
@@ -596,23 +562,22 @@ Expected<std::string> ReadFile(const std::string& fileName, SourceLocation calle
     Expected<std::string> data =
         regular && size > kReadLimit
             ? readError(fileName, EFBIG, here, caller)
-            : readAtMost(file.fd, fileName,
+            : readAtMost(file.fd.get(), fileName,
                          regular ? static_cast<std::size_t>(size) : kFirstReadSize, kReadLimit,
                          here, caller);
-    ::close(file.fd);  // a failed close is ignored: nothing was written
-    return data;
+    return data;  // a failed close is ignored: nothing was written
 }
 
 Expected<void> ForEachEntryName(const std::string& dir, const EntryVisitor& visit,
                                 SourceLocation caller) {
-    DIR* const stream = ::opendir(dir.c_str());
-    if (stream == nullptr) {
+    const DirStream stream(::opendir(dir.c_str()));
+    if (!stream) {
         return MakeError(errorText("open", dir, errno), SourceLocation::current(), caller);
     }
     int error = 0;
     for (;;) {
         errno = 0;  // readdir tells its end from an error only by errno
-        const struct dirent* entry = ::readdir(stream);
+        const struct dirent* entry = ::readdir(stream.get());
         if (entry == nullptr) {
             error = errno;
             break;
@@ -622,7 +587,6 @@ Expected<void> ForEachEntryName(const std::string& dir, const EntryVisitor& visi
             visit(name);
         }
     }
-    ::closedir(stream);
     if (error != 0) {
         return MakeError(errorText("readdir", dir, error), SourceLocation::current(), caller);
     }

@@ -8,6 +8,7 @@
 #include "create_project/catalogue.hpp"
 #include "tool/expected.hpp"
 #include "tool/text_hash.hpp"
+#include "tool/write_seams.hpp"
 
 namespace create_project {
 
@@ -51,8 +52,8 @@ std::string renderModel(std::string_view tableName, const std::vector<Column>& c
 // Writes one model file per table of the catalogue, named after the table, into the model
 // directory beside the executable: <projectName>/models/, which the skeleton made, or
 // without a project models/, made here when missing. The first file that cannot be written
-// ends the step.
+// ends the step. Files are written through seams.
 tool::Outcome writeModels(const std::string& executableDir, const std::string& projectName,
-                          const Catalogue& catalogue);
+                          const Catalogue& catalogue, const tool::WriteSeams& seams);
 
 }  // namespace create_project

@@ -1,0 +1,27 @@
+#pragma once
+// What the file writes take from their caller instead of from the process: the names of
+// their temporary files. The caller chooses them (the utilities know no command name), and a
+// test hands in names it can predict.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tool {
+
+// The name of the temporary file for the given attempt (0, 1, ... while the names drawn
+// are taken): no "/" in it, a fresh one for each attempt.
+using TemporaryNamer = std::function<std::string(unsigned attempt)>;
+
+struct WriteSeams {
+    TemporaryNamer temporaryName;
+};
+
+// prefix and eight characters of [0-9a-z] drawn from the process, the time and the
+// attempt: distinct for concurrent runs, and of fixed length, so that the name stays a valid
+// file name however long the target's own name is.
+std::string RandomTemporaryName(std::string_view prefix, unsigned attempt);
+
+// The seams of a real run: temporary names drawn at random after prefix.
+WriteSeams SystemWriteSeams(std::string prefix);
+
+}  // namespace tool
