@@ -246,7 +246,7 @@ TEST_F(FilesTest, CreateDirMakesMissingParents) {
     EXPECT_EQ(bits("a/b/c"), 0755u);
 }
 
-TEST_F(FilesTest, CreateDirNamesTheFailingPathWithoutLineFeed) {
+TEST_F(FilesTest, CreateDirNamesTheFailingPathInALineOfItsOwn) {
     put("file", "keep");
     fs::create_symlink(path("nowhere"), path("dangling"));
     fs::create_directories(path("made"));
@@ -254,14 +254,14 @@ TEST_F(FilesTest, CreateDirNamesTheFailingPathWithoutLineFeed) {
         std::string dir;
         std::string printed;
     } cases[] = {
-        {path("file"), "mkdir " + path("file") + ": not a directory"},
+        {path("file"), "mkdir " + path("file") + ": not a directory\n"},
         // A trailing "/" changes nothing (the model writer passes its directory so).
-        {path("file") + "/", "mkdir " + path("file") + "/: not a directory"},
-        {path("dangling") + "/", "mkdir " + path("dangling") + "/: file exists"},
+        {path("file") + "/", "mkdir " + path("file") + "/: not a directory\n"},
+        {path("dangling") + "/", "mkdir " + path("dangling") + "/: file exists\n"},
         // A parent that cannot be made is named, not the directory asked for.
-        {path("file/sub/deeper"), "mkdir " + path("file") + ": not a directory"},
-        {path("dangling"), "mkdir " + path("dangling") + ": file exists"},
-        {path("dangling/sub"), "mkdir " + path("dangling") + ": file exists"},
+        {path("file/sub/deeper"), "mkdir " + path("file") + ": not a directory\n"},
+        {path("dangling"), "mkdir " + path("dangling") + ": file exists\n"},
+        {path("dangling/sub"), "mkdir " + path("dangling") + ": file exists\n"},
         // Parents made before the failure stay.
         {path("made/new/file"), ""},
     };

@@ -36,7 +36,7 @@ enum class Next { GoOn, EndRun };
 class FailureLines {
   public:
     void print(const tool::Error& failure) {
-        tool::Print(failure.text);  // as given: a directory's text has no line feed
+        tool::Print(failure.text);  // as given, line feed included
         printed_ = true;
     }
     // Prints the failure lines of a step that went on past them, then the panic of the

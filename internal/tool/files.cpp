@@ -330,10 +330,11 @@ auto withPrefix(std::string& path, std::size_t length, Use use) {
     return result;
 }
 
-// The error of a failed mkdir of the first length bytes of path.
+// The error of a failed mkdir of the first length bytes of path: a failure line of its
+// own, so it ends in a line feed like every other.
 Error mkdirError(const std::string& path, std::size_t length, int error, SourceLocation raisedAt,
                  SourceLocation caller) {
-    return MakeError(errorText("mkdir", path.substr(0, length), error), raisedAt, caller);
+    return MakeError(errorText("mkdir", path.substr(0, length), error) + "\n", raisedAt, caller);
 }
 
 // Makes dir and its missing parents; the error names the first that could not be made.

@@ -55,7 +55,7 @@ TEST_F(Target, ModelDirectoryThatIsAFile) {
     e2e::writeFile(modelDir_, "not a directory");
     const e2e::Result r = run("target_a");
     expectPanic(r, "open " + modelDir_ + "/TargetA.go: not a directory",
-                kStart + "mkdir " + modelDir_ + "/: not a directory");
+                kStart + "mkdir " + modelDir_ + "/: not a directory\n");
     EXPECT_EQ(e2e::readFile(modelDir_), "not a directory");
 }
 

@@ -31,7 +31,7 @@ Expected<void> RefuseFifoOrSocket(const std::string& path,
                                   SourceLocation caller = SourceLocation::current());
 
 // Makes dir and its missing parents (0777 less the mask). The error text names the first
-// directory that could not be made and has no line feed: the next output continues the line.
+// directory that could not be made and ends in a line feed, a line of its own.
 Expected<void> CreateDir(const std::string& dir, SourceLocation caller = SourceLocation::current());
 
 // WriteFile, WriteNewFile and ReadFile never wait for another process: a FIFO or a socket
