@@ -459,6 +459,54 @@ TEST_F(FilesTest, WriteNewFileNeverReplaces) {
     EXPECT_EQ(entries(), (std::vector<std::string>{"dangling", "fresh", "present"}));
 }
 
+// Seams whose temporary names are the given ones, attempt by attempt, the last one again
+// for every attempt after them.
+tool::WriteSeams namedTemporaries(std::vector<std::string> names) {
+    tool::WriteSeams named = seams();
+    named.temporaryName = [names = std::move(names)](unsigned attempt) {
+        return names[std::min<std::size_t>(attempt, names.size() - 1)];
+    };
+    return named;
+}
+
+// The temporary file is made only where nothing stands: a link planted at the name drawn
+// (by someone who guessed it) is neither followed nor written through, and the next name is
+// tried. When every name is taken the write fails, and still nothing is written through.
+TEST_F(FilesTest, TemporaryFileIsNeverOpenedThroughWhatStandsAtItsName) {
+    put("victim", "the victim's text");
+    fs::create_hard_link(path("victim"), path(".hard"));
+    fs::create_symlink(path("victim"), path(".symbolic"));
+    put("model", "old");
+    const struct {
+        const char* name;
+        std::vector<std::string> temporaries;
+        std::string error;  // empty: written
+    } cases[] = {
+        {"hard link", {".hard", ".fresh"}, ""},
+        {"symbolic link", {".symbolic", ".fresh"}, ""},
+        {"every name taken", {".hard"}, ": file exists"},
+    };
+    for (const auto& c : cases) {
+        const tool::WriteSeams planted = namedTemporaries(c.temporaries);
+        for (const std::string rel : {"model", "starter"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + rel);
+            const tool::Expected<void> written =
+                rel == "model" ? tool::WriteFile(path(rel), "new", planted)
+                               : tool::WriteNewFile(path(rel), "new", planted);
+            EXPECT_EQ(errorText(written), c.error.empty() ? "" : "open " + path(rel) + c.error);
+            EXPECT_EQ(contents(rel), c.error.empty()  ? "new"
+                                     : rel == "model" ? "old"
+                                                      : "(unreadable)");
+            EXPECT_EQ(contents("victim"), "the victim's text");
+            fs::remove(path("starter"));
+            put("model", "old");
+        }
+    }
+    EXPECT_EQ(fs::hard_link_count(path("victim")), 2u);
+    EXPECT_TRUE(fs::is_symlink(path(".symbolic")));
+    EXPECT_EQ(entries(), (std::vector<std::string>{".hard", ".symbolic", "model", "victim"}));
+}
+
 // What is made gets 0777 (directories) or 0666 (files) less the file-creation mask.
 TEST_F(FilesTest, NewDirectoriesAndFilesFollowTheMask) {
     const struct {
