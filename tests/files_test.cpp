@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <string>
@@ -505,6 +506,84 @@ TEST_F(FilesTest, TemporaryFileIsNeverOpenedThroughWhatStandsAtItsName) {
     EXPECT_EQ(fs::hard_link_count(path("victim")), 2u);
     EXPECT_TRUE(fs::is_symlink(path(".symbolic")));
     EXPECT_EQ(entries(), (std::vector<std::string>{".hard", ".symbolic", "model", "victim"}));
+}
+
+// Seams whose link fails with the error number, after calling before (when given) as a file
+// system that has no hard links would.
+tool::WriteSeams refusingLinks(int error, std::function<void()> before = {}) {
+    tool::WriteSeams refusing = seams();
+    refusing.link = [error, before = std::move(before)](const char*, const char*) {
+        if (before) {
+            before();
+        }
+        errno = error;
+        return -1;
+    };
+    return refusing;
+}
+
+// Where a link is refused as unsupported, the new file is created at its path exclusively
+// and written whole: nothing that stands there is replaced or followed. Any other refusal
+// is the link's error. No temporary file is left either way.
+TEST_F(FilesTest, WriteNewFileWithoutHardLinksCreatesThePathExclusively) {
+    const std::string appeared = path("appeared");
+    const struct {
+        const char* name;
+        int error;
+        const char* rel;
+        std::function<void()> before;  // what happens at the link
+        std::string written;           // the error's text, or "" on success
+        std::string after;
+    } cases[] = {
+        {"EPERM (vfat, exFAT)", EPERM, "eperm", {}, "", "new"},
+        {"EOPNOTSUPP", EOPNOTSUPP, "eopnotsupp", {}, "", "new"},
+        {"ENOSYS", ENOSYS, "enosys", {}, "", "new"},
+        {"a file appeared meanwhile", EPERM, "appeared",
+         [appeared] { e2e::writeFile(appeared, "the user's"); }, "", "the user's"},
+        {"a link that leads nowhere appeared", EPERM, "dangling",
+         [this] { fs::create_symlink(path("nowhere"), path("dangling")); },
+         "open " + path("dangling") + ": file exists", "(unreadable)"},
+        {"refused for another reason",
+         EACCES,
+         "eacces",
+         {},
+         "link " + path("eacces") + ": permission denied",
+         "(unreadable)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(
+            errorText(tool::WriteNewFile(path(c.rel), "new", refusingLinks(c.error, c.before))),
+            c.written)
+            << c.name;
+        EXPECT_EQ(contents(c.rel), c.after) << c.name;
+    }
+    EXPECT_EQ(bits("eperm"), 0644u);
+    EXPECT_TRUE(fs::is_symlink(path("dangling")));
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{"appeared", "dangling", "enosys", "eopnotsupp", "eperm"}));
+}
+
+// The exclusive create that stands in for the link, failing half way (at a file-size limit
+// set as the link is refused, after the temporary file was written whole): the write's error,
+// and nothing is left at the path.
+TEST_F(FilesTest, FailedWriteWithoutHardLinksLeavesNothing) {
+    const std::string target = path("starter");
+    const auto writeBeyondTheLimit = [&target] {
+        ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit then fails with EFBIG
+        const tool::WriteSeams refusing = refusingLinks(EPERM, [] {
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        const tool::Expected<void> written =
+            tool::WriteNewFile(target, std::string(3 << 20, 'n'), refusing);
+        if (!written) {
+            tool::PrintPanic(written.error());
+        }
+        std::exit(written ? 0 : 2);
+    };
+    EXPECT_EXIT(writeBeyondTheLimit(), testing::ExitedWithCode(2),
+                "^panic: " + quoted("write " + target + ": file too large") + "\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{});
 }
 
 // What is made gets 0777 (directories) or 0666 (files) less the file-creation mask.

@@ -266,6 +266,48 @@ Expected<TemporaryFile> writeTemporary(const std::string& path, std::string_view
     }
 }
 
+// Writes data to a temporary file beside path and links that to path, which never replaces
+// what stands there. The link's error number, 0 when it was made; the temporary file is gone
+// either way, so only the complete file remains.
+Expected<int> linkNew(const std::string& path, std::string_view data, const WriteSeams& seams,
+                      SourceLocation raisedAt, SourceLocation caller) {
+    TRY_ASSIGN(const TemporaryFile temporary,
+               writeTemporary(path, data, nullptr, seams, raisedAt, caller));
+    return seams.link(temporary.path().c_str(), path.c_str()) == 0 ? 0 : errno;
+}
+
+// Whether a link was refused because the file system has no hard links at all: vfat and
+// exFAT answer EPERM, others EOPNOTSUPP or ENOSYS (the link is of a file of this process's
+// own, in a directory it has just written into, so no other cause of EPERM applies).
+bool linksUnsupported(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// A new file where the file system has no hard links: the path itself, made only when
+// nothing stands there (nothing is ever replaced; what appeared meanwhile is the user's),
+// and written whole. A write or close that fails removes it again, so no part stays, and
+// its error is the one reported.
+Expected<void> writeExclusively(const std::string& path, std::string_view data,
+                                SourceLocation raisedAt, SourceLocation caller) {
+    Fd fd(openRetrying(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666));
+    if (!fd) {
+        const int error = errno;
+        if (error == EEXIST && Exists(path)) {
+            return {};
+        }
+        return MakeError(errorText("open", path, error), raisedAt, caller);
+    }
+    Expected<void> written = writeAll(fd.get(), path, data, raisedAt, caller);
+    if (written && !fd.close()) {
+        written = MakeError(errorText("close", path, errno), raisedAt, caller);
+    }
+    if (!written) {
+        fd.close();
+        ::unlink(path.c_str());
+    }
+    return written;
+}
+
 // A device or another kind of file that is no regular one, rewritten where it stands:
 // there is no old text to keep, and renaming onto it would replace the device itself.
 Expected<void> writeInPlace(const std::string& path, std::string_view data, SourceLocation raisedAt,
@@ -526,20 +568,16 @@ Expected<void> WriteFile(const std::string& filename, std::string_view data,
 Expected<void> WriteNewFile(const std::string& filename, std::string_view data,
                             const WriteSeams& seams, SourceLocation caller) {
     const SourceLocation here = SourceLocation::current();
-    TRY_ASSIGN(const TemporaryFile temporary,
-               writeTemporary(filename, data, nullptr, seams, here, caller));
-    // A link never replaces what stands at its name; the temporary name goes with the
-    // object, so only the complete file remains.
-    if (::link(temporary.path().c_str(), filename.c_str()) != 0) {
-        const int error = errno;
-        // Something that appeared meanwhile is the user's now. A link that leads nowhere
-        // cannot be written through without following it: a failure.
-        if (error == EEXIST && Exists(filename)) {
-            return {};
-        }
+    TRY_ASSIGN(const int error, linkNew(filename, data, seams, here, caller));
+    // Something that appeared meanwhile is the user's now. A link that leads nowhere
+    // cannot be written through without following it: a failure.
+    if (error == 0 || (error == EEXIST && Exists(filename))) {
+        return {};
+    }
+    if (!linksUnsupported(error)) {
         return MakeError(errorText("link", filename, error), here, caller);
     }
-    return {};
+    return writeExclusively(filename, data, here, caller);
 }
 
 Expected<bool> CreateEmptyFileIfMissing(const std::string& fileName, SourceLocation caller) {

@@ -27,9 +27,12 @@ std::string RandomTemporaryName(std::string_view prefix, unsigned attempt) {
 }
 
 WriteSeams SystemWriteSeams(std::string prefix) {
-    return WriteSeams{[prefix = std::move(prefix)](unsigned attempt) {
-        return RandomTemporaryName(prefix, attempt);
-    }};
+    return WriteSeams{
+        [prefix = std::move(prefix)](unsigned attempt) {
+            return RandomTemporaryName(prefix, attempt);
+        },
+        ::link,
+    };
 }
 
 }  // namespace tool

@@ -52,7 +52,10 @@ Expected<void> WriteFile(const std::string& filename, std::string_view data,
 
 // Creates the file with exactly data, written to a temporary file beside it first and then
 // linked to the path, which never replaces: a file that appeared there meanwhile is left as
-// it is (success). Errors name the path, never the temporary file.
+// it is (success). Where the file system has no hard links (the link refused with EPERM,
+// EOPNOTSUPP or ENOSYS), the path itself is created exclusively and written whole instead,
+// and removed again when that write fails; only a process killed meanwhile can leave a part
+// of it. Errors name the path, never the temporary file.
 Expected<void> WriteNewFile(const std::string& filename, std::string_view data,
                             const WriteSeams& seams,
                             SourceLocation caller = SourceLocation::current());

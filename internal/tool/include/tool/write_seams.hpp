@@ -1,7 +1,8 @@
 #pragma once
 // What the file writes take from their caller instead of from the process: the names of
-// their temporary files. The caller chooses them (the utilities know no command name), and a
-// test hands in names it can predict.
+// their temporary files, which the caller chooses (the utilities know no command name), and
+// the link call, which some file systems refuse. A test hands in names it can predict and a
+// link that fails as such a file system's does.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,8 +13,12 @@ namespace tool {
 // are taken): no "/" in it, a fresh one for each attempt.
 using TemporaryNamer = std::function<std::string(unsigned attempt)>;
 
+// link(2)'s form: 0, or -1 with errno set.
+using LinkCall = std::function<int(const char* existing, const char* created)>;
+
 struct WriteSeams {
     TemporaryNamer temporaryName;
+    LinkCall link;
 };
 
 // prefix and eight characters of [0-9a-z] drawn from the process, the time and the
@@ -21,7 +26,7 @@ struct WriteSeams {
 // file name however long the target's own name is.
 std::string RandomTemporaryName(std::string_view prefix, unsigned attempt);
 
-// The seams of a real run: temporary names drawn at random after prefix.
+// The seams of a real run: temporary names drawn at random after prefix, the system's link.
 WriteSeams SystemWriteSeams(std::string prefix);
 
 }  // namespace tool
