@@ -145,9 +145,10 @@ Next readAndWriteModels(const Options& options, const std::string& executableDir
 }
 
 // The steps the options ask for and the end line; the exit status.
-int generate(const Options& options, std::string_view programName, sqldb::Client& client) {
+int generate(const Options& options, std::string_view programName, sqldb::Client& client,
+             tool::InFlightFile& inFlight) {
     FailureLines failures;
-    const tool::WriteSeams seams = tool::SystemWriteSeams(std::string(kTemporaryPrefix));
+    const tool::WriteSeams seams = tool::SystemWriteSeams(std::string(kTemporaryPrefix), &inFlight);
     const std::optional<std::string> dir = executableDir(programName, failures);
     // The skeleton comes first, so the models directory is there for the model files. An
     // unknown directory ends it with the line printed above: it would put it in "/".
@@ -167,7 +168,7 @@ int generate(const Options& options, std::string_view programName, sqldb::Client
 
 }  // namespace
 
-int run(int argc, char** argv, sqldb::Client& client) {
+int run(int argc, char** argv, sqldb::Client& client, tool::InFlightFile& inFlight) {
     // A caller may pass no argument vector at all; then there is no program name either.
     const std::string programName = argc > 0 && argv[0] != nullptr ? argv[0] : "";
     tool::Print("Generatting...\n");
@@ -186,7 +187,7 @@ int run(int argc, char** argv, sqldb::Client& client) {
         tool::Print("请指定参数！\n");
         return 0;
     }
-    return generate(*parsed, programName, client);
+    return generate(*parsed, programName, client, inFlight);
 }
 
 }  // namespace create_project

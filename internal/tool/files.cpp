@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tool/fd.hpp"
+#include "tool/in_flight_file.hpp"
 #include "tool/write_all.hpp"
 
 namespace tool {
@@ -195,23 +196,45 @@ bool holdsExactly(const std::string& path, struct stat st, std::string_view data
 // How often a fresh temporary name is tried when the one drawn is taken.
 constexpr unsigned kTemporaryAttempts = 64;
 
-// A file written beside its target and then moved or linked into place. Whatever happens
-// before that (a failed write, an exception), the name goes with the object: no failure
-// leaves it behind. Only a process killed meanwhile does.
-class TemporaryFile {
+// A file made by this write only where nothing stands, never through a link planted there.
+constexpr int kExclusiveCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY;
+
+// A file this write made and has not finished: a temporary file before it is moved or
+// linked into place, or a new file still being written at its own path. Whatever happens
+// before it is kept (a failed write, an exception), it goes with the object, so no failure
+// leaves it behind; and while it exists it is the file in flight, which a signal's handler
+// removes. Only a process killed by a signal that cannot be caught leaves it.
+class UnfinishedFile {
   public:
-    TemporaryFile(Fd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
-    TemporaryFile(TemporaryFile&& other) noexcept
-        : fd_(std::move(other.fd_)), path_(std::exchange(other.path_, {})) {}
-    TemporaryFile& operator=(TemporaryFile&&) = delete;
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
+    // Makes path with flags (which create it exclusively) and records it as in flight (when
+    // there is a record) with every signal held between the two. When the open fails,
+    // made() is false and errno tells why.
+    static UnfinishedFile create(std::string path, int flags, InFlightFile* inFlight) {
+        const SignalsHeld held(inFlight != nullptr);
+        Fd fd(openRetrying(path, flags, 0666));
+        if (!fd) {
+            return UnfinishedFile({}, {}, nullptr);
+        }
+        if (inFlight != nullptr) {
+            inFlight->Record(path);
+        }
+        return UnfinishedFile(std::move(fd), std::move(path), inFlight);
+    }
+    UnfinishedFile(UnfinishedFile&& other) noexcept
+        : fd_(std::move(other.fd_)),
+          path_(std::exchange(other.path_, {})),
+          inFlight_(std::exchange(other.inFlight_, nullptr)) {}
+    UnfinishedFile& operator=(UnfinishedFile&&) = delete;
+    UnfinishedFile(const UnfinishedFile&) = delete;
+    UnfinishedFile& operator=(const UnfinishedFile&) = delete;
+    ~UnfinishedFile() {
         if (!path_.empty()) {
             ::unlink(path_.c_str());
+            keep();  // forgotten only once it is gone
         }
     }
 
+    bool made() const { return !path_.empty(); }
     int fd() const { return fd_.get(); }
     const std::string& path() const { return path_; }
     // Closes the file; a failure is named after target, the file the user knows.
@@ -222,12 +245,22 @@ class TemporaryFile {
         }
         return {};
     }
-    // The name has been renamed onto the target: there is nothing left to remove.
-    void renamed() { path_.clear(); }
+    // The file is in place (renamed onto its target, or written whole at it): nothing is
+    // left to remove, and nothing is in flight.
+    void keep() {
+        path_.clear();
+        if (inFlight_ != nullptr) {
+            inFlight_->Forget();
+        }
+    }
 
   private:
+    UnfinishedFile(Fd fd, std::string path, InFlightFile* inFlight)
+        : fd_(std::move(fd)), path_(std::move(path)), inFlight_(inFlight) {}
+
     Fd fd_;
     std::string path_;
+    InFlightFile* inFlight_;
 };
 
 // The owner and bits of the file that the temporary one replaces; as far as the system
@@ -242,21 +275,20 @@ void takeOwnerAndBits(int fd, const struct stat& replaced) {
 // A complete, closed temporary file holding data in the directory of path, made with the
 // bits of a new file (0666 less the mask), or with the owner and bits of the file it is to
 // replace. Errors name path, the file the user knows, never the temporary one.
-Expected<TemporaryFile> writeTemporary(const std::string& path, std::string_view data,
-                                       const struct stat* replaced, const WriteSeams& seams,
-                                       SourceLocation raisedAt, SourceLocation caller) {
+Expected<UnfinishedFile> writeTemporary(const std::string& path, std::string_view data,
+                                        const struct stat* replaced, const WriteSeams& seams,
+                                        SourceLocation raisedAt, SourceLocation caller) {
     const std::size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     for (unsigned attempt = 0;; ++attempt) {
-        std::string name = dir + seams.temporaryName(attempt);
-        Fd fd(openRetrying(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666));
-        if (!fd) {
+        UnfinishedFile file = UnfinishedFile::create(dir + seams.temporaryName(attempt),
+                                                     kExclusiveCreate, seams.inFlight);
+        if (!file.made()) {
             if (errno == EEXIST && attempt + 1 < kTemporaryAttempts) {
                 continue;
             }
             return MakeError(errorText("open", path, errno), raisedAt, caller);
         }
-        TemporaryFile file(std::move(fd), std::move(name));
         if (replaced != nullptr) {
             takeOwnerAndBits(file.fd(), *replaced);
         }
@@ -271,7 +303,7 @@ Expected<TemporaryFile> writeTemporary(const std::string& path, std::string_view
 // either way, so only the complete file remains.
 Expected<int> linkNew(const std::string& path, std::string_view data, const WriteSeams& seams,
                       SourceLocation raisedAt, SourceLocation caller) {
-    TRY_ASSIGN(const TemporaryFile temporary,
+    TRY_ASSIGN(const UnfinishedFile temporary,
                writeTemporary(path, data, nullptr, seams, raisedAt, caller));
     return seams.link(temporary.path().c_str(), path.c_str()) == 0 ? 0 : errno;
 }
@@ -288,24 +320,20 @@ bool linksUnsupported(int error) {
 // and written whole. A write or close that fails removes it again, so no part stays, and
 // its error is the one reported.
 Expected<void> writeExclusively(const std::string& path, std::string_view data,
-                                SourceLocation raisedAt, SourceLocation caller) {
-    Fd fd(openRetrying(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666));
-    if (!fd) {
+                                InFlightFile* inFlight, SourceLocation raisedAt,
+                                SourceLocation caller) {
+    UnfinishedFile file = UnfinishedFile::create(path, kExclusiveCreate, inFlight);
+    if (!file.made()) {
         const int error = errno;
         if (error == EEXIST && Exists(path)) {
             return {};
         }
         return MakeError(errorText("open", path, error), raisedAt, caller);
     }
-    Expected<void> written = writeAll(fd.get(), path, data, raisedAt, caller);
-    if (written && !fd.close()) {
-        written = MakeError(errorText("close", path, errno), raisedAt, caller);
-    }
-    if (!written) {
-        fd.close();
-        ::unlink(path.c_str());
-    }
-    return written;
+    TRY(writeAll(file.fd(), path, data, raisedAt, caller));
+    TRY(file.close(path, raisedAt, caller));
+    file.keep();
+    return {};
 }
 
 // A device or another kind of file that is no regular one, rewritten where it stands:
@@ -554,14 +582,15 @@ Expected<void> WriteFile(const std::string& filename, std::string_view data,
         errno != ENOENT) {
         return MakeError(errorText("open", filename, errno), here, caller);
     }
-    TRY_ASSIGN(TemporaryFile temporary,
+    TRY_ASSIGN(UnfinishedFile temporary,
                writeTemporary(filename, data, exists ? &st : nullptr, seams, here, caller));
     // One step from the old text to the new: whenever the run stops, the file holds one of
-    // them whole.
+    // them whole. No signal's handler comes between the move and forgetting the old name.
+    const SignalsHeld held(seams.inFlight != nullptr);
     if (::rename(temporary.path().c_str(), filename.c_str()) != 0) {
         return MakeError(errorText("rename", filename, errno), here, caller);
     }
-    temporary.renamed();
+    temporary.keep();
     return {};
 }
 
@@ -577,7 +606,7 @@ Expected<void> WriteNewFile(const std::string& filename, std::string_view data,
     if (!linksUnsupported(error)) {
         return MakeError(errorText("link", filename, error), here, caller);
     }
-    return writeExclusively(filename, data, here, caller);
+    return writeExclusively(filename, data, seams.inFlight, here, caller);
 }
 
 Expected<bool> CreateEmptyFileIfMissing(const std::string& fileName, SourceLocation caller) {

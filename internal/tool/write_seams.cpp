@@ -26,12 +26,13 @@ std::string RandomTemporaryName(std::string_view prefix, unsigned attempt) {
     return name;
 }
 
-WriteSeams SystemWriteSeams(std::string prefix) {
+WriteSeams SystemWriteSeams(std::string prefix, InFlightFile* inFlight) {
     return WriteSeams{
         [prefix = std::move(prefix)](unsigned attempt) {
             return RandomTemporaryName(prefix, attempt);
         },
         ::link,
+        inFlight,
     };
 }
 
