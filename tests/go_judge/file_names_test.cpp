@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "create_project/models.hpp"
+#include "model/write_models.hpp"
 #include "support/checkout.hpp"
 #include "support/scratch_dir.hpp"
 #include "tool/write_seams.hpp"
 
 namespace {
 
-using namespace create_project;
+using namespace model;
 
 TEST(GoJudge, EveryModelFileBuildsIntoThePackageOnEverySystem) {
     const support::ScratchDir scratch("cp-go-names");
