@@ -63,6 +63,7 @@ TEST(CauseLine, HidesEveryPieceOfASecretAndStaysOneLine) {
          "table \"a\nb\x01\": gone\r\t",
          {},
          "table \"a\\nb\\x01\": gone\\r\\t"},
+        {"DEL escaped", "table \"a\x7F[2J\"", {}, "table \"a\\x7f[2J\""},
         {"a secret of stars", "x * y", {"*"}, notShown},
         {"a secret that an escape spells", "a \n b", {"\\n"}, notShown},
         {"secrets that even the words and the marker would show", "x * y", {"*", "the c"}, ""},
