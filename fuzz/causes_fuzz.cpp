@@ -1,7 +1,8 @@
 // The cause line on arbitrary text and secrets: whatever the text repeats, the line is one
-// line with the command's prefix, and no four bytes in a row of a secret (nor a shorter
-// secret whole, where no ASCII letter or digit stands beside it) stand in what follows the
-// prefix. Checked here by brute force, apart from the way the code marks what it hides.
+// line with the command's prefix, no control character stands raw in it, and no four bytes
+// in a row of a secret (nor a shorter secret whole, where no ASCII letter or digit stands
+// beside it) stand in what follows the prefix. Checked here by brute force, apart from the
+// way the code marks what it hides.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "create_project/causes.hpp"
 #include "harness.hpp"
+#include "tool/utf8.hpp"
 
 namespace {
 
@@ -43,10 +45,13 @@ bool showsPiece(std::string_view text, std::string_view secret) {
     return false;
 }
 
+// Whether text holds a character a line must not show raw: C0, DEL, C1 (as UTF-8), or a
+// bidirectional embedding, override or isolate.
 bool holdsControl(std::string_view text) {
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t cp = tool::DecodeUtf8(text, pos);
+        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || (cp >= 0x202A && cp < 0x202F) ||
+            (cp >= 0x2066 && cp < 0x206A)) {
             return true;
         }
     }
@@ -70,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(line.back() == '\n', "the line does not end in a line feed", line);
     const std::string_view shown =
         std::string_view(line).substr(prefix.size(), line.size() - prefix.size() - 1);
-    fuzz::require(!holdsControl(shown), "a control byte in the cause", line);
+    fuzz::require(!holdsControl(shown), "a control character in the cause", line);
     bool showsNone = true;
     for (const std::string& secret : secrets) {
         fuzz::require(!showsPiece(shown, secret), "a piece of a secret is shown", line);

@@ -64,6 +64,12 @@ TEST(CauseLine, HidesEveryPieceOfASecretAndStaysOneLine) {
          {},
          "table \"a\\nb\\x01\": gone\\r\\t"},
         {"DEL escaped", "table \"a\x7F[2J\"", {}, "table \"a\\x7f[2J\""},
+        {"C1 and a bidirectional override escaped",
+         "table \"a\xC2\x9B"
+         "2J\xE2\x80\xAE"
+         "b\"",
+         {},
+         "table \"a\\u009b2J\\u202eb\""},
         {"a secret of stars", "x * y", {"*"}, notShown},
         {"a secret that an escape spells", "a \n b", {"\\n"}, notShown},
         {"secrets that even the words and the marker would show", "x * y", {"*", "the c"}, ""},
