@@ -1,7 +1,5 @@
 #include "create_project/settings.hpp"
 
-#include <unicode/uchar.h>
-
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -10,6 +8,7 @@
 
 #include "create_project/json_reader.hpp"
 #include "tool/files.hpp"
+#include "tool/unicode_case.hpp"
 #include "tool/utf8.hpp"
 
 namespace create_project {
@@ -35,8 +34,7 @@ std::string Settings::*const kFields[kFieldCount] = {&Settings::UserName, &Setti
 std::optional<std::size_t> fieldFor(std::string_view name) {
     std::u32string folded;
     for (std::size_t pos = 0; pos < name.size();) {
-        const auto cp = static_cast<UChar32>(tool::DecodeUtf8(name, pos));
-        folded.push_back(static_cast<char32_t>(u_foldCase(cp, U_FOLD_CASE_DEFAULT)));
+        folded.push_back(tool::SimpleFold(tool::DecodeUtf8(name, pos)));
     }
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         if (folded == kFoldedNames[i]) {
