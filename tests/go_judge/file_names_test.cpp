@@ -14,6 +14,7 @@
 #include "model/write_models.hpp"
 #include "support/checkout.hpp"
 #include "support/scratch_dir.hpp"
+#include "tool/write_seams.hpp"
 
 namespace {
 
@@ -30,7 +31,8 @@ class GoModule {
   public:
     explicit GoModule(const Catalogue& catalogue) : scratch_("cp-go-names") {
         std::filesystem::create_directories(dir_);
-        const tool::Outcome outcome = writeModels(dir_, "", catalogue);
+        const tool::Outcome outcome =
+            writeModels(dir_, "", catalogue, tool::SystemWriteSeams(".create_project-"));
         EXPECT_TRUE(outcome.failures.empty());
         EXPECT_FALSE(outcome.fatal);
         for (const std::string& file : e2e::listTree(dir_ + "/models")) {

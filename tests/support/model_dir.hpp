@@ -10,6 +10,7 @@
 #include "model/renderer.hpp"
 #include "model/write_models.hpp"
 #include "support/checkout.hpp"
+#include "tool/write_seams.hpp"
 
 namespace support {
 
@@ -46,7 +47,7 @@ class WriteModels : public ::testing::Test {
     }
     std::vector<std::string> tree(const std::string& rel) const { return e2e::listTree(dir(rel)); }
     tool::Outcome write(const std::string& projectName, const model::Catalogue& catalogue) const {
-        return model::writeModels(checkout_.commandDir(), projectName, catalogue);
+        return model::writeModels(checkout_.commandDir(), projectName, catalogue, seams_);
     }
     // Writes one model per table: exactly these files, each holding its table's model.
     void expectFiles(const std::vector<NamedFile>& cases) const {
@@ -70,6 +71,7 @@ class WriteModels : public ::testing::Test {
     }
 
     e2e::Checkout checkout_;
+    const tool::WriteSeams seams_ = tool::SystemWriteSeams(".create_project-");
 };
 
 }  // namespace support
