@@ -17,6 +17,7 @@
 #include "support/messages.hpp"
 #include "support/scripted_client.hpp"
 #include "support/settings_json.hpp"
+#include "tool/in_flight_file.hpp"
 
 namespace {
 
@@ -44,8 +45,10 @@ class RunTest : public testing::Test {
         std::vector<std::string> words = checkout_.commandLine(args);
         std::vector<char*> argv = e2e::pointers(words);
         support::ScriptedClient client(script_);
+        tool::InFlightFile inFlight;
         return support::captureOutput([&] {
-            return create_project::run(static_cast<int>(words.size()), argv.data(), client);
+            return create_project::run(static_cast<int>(words.size()), argv.data(), client,
+                                       inFlight);
         });
     }
 

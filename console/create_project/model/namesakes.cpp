@@ -24,6 +24,7 @@ struct Span {
 struct PlannedModel {
     std::uint32_t table = 0;
     Span typeName;
+    Span typeKey;
     Span stem;
     Span foldedStem;
 };
@@ -59,6 +60,7 @@ class PlannedModels {
     std::size_t modelOfTable(std::size_t table) const { return modelOfTable_[table]; }
     std::string_view tableName(std::size_t m) const { return catalogue_.name(models_[m].table); }
     std::string_view typeName(std::size_t m) const { return text(models_[m].typeName); }
+    std::string_view typeKey(std::size_t m) const { return text(models_[m].typeKey); }
     std::string_view stem(std::size_t m) const { return text(models_[m].stem); }
     std::string_view foldedStem(std::size_t m) const { return text(models_[m].foldedStem); }
 
@@ -87,6 +89,7 @@ class PlannedModels {
         const std::string stem = modelFileStem(name);
         model.stem = keep(stem, {});
         model.typeName = keep(modelTypeName(name), model.stem);
+        model.typeKey = keep(typeNameKey(text(model.typeName)), model.typeName);
         model.foldedStem = keep(tool::Folded(stem), model.stem);
         models_.push_back(model);
     }
@@ -188,12 +191,13 @@ class ModelsByKey {
 
 // Per model, the first file in name order already in the model directory that its model
 // would clash with, other than its own: by folded name any file Go reads, by type name a
-// file an earlier run may have written. Kept only for the models that have one.
+// file an earlier run may have written (under any of the file name rules). Kept only for
+// the models that have one.
 class EarlierFiles {
   public:
-    EarlierFiles(const PlannedModels& models, const ModelsByKey& byTypeName,
+    EarlierFiles(const PlannedModels& models, const ModelsByKey& byTypeKey,
                  const ModelsByKey& byFoldedStem)
-        : models_(models), byTypeName_(byTypeName), byFoldedStem_(byFoldedStem) {}
+        : models_(models), byTypeKey_(byTypeKey), byFoldedStem_(byFoldedStem) {}
 
     // Notes one entry of the model directory.
     void note(std::string_view entry) {
@@ -204,8 +208,9 @@ class EarlierFiles {
         byFoldedStem_.forEachOf(tool::Folded(stem),
                                 [&](std::size_t m) { keepFirst(byFolded_, m, entry); });
         if (mayBeModelFile(stem)) {
-            byTypeName_.forEachOf(exportedIdentifier(std::string(stem)),
-                                  [&](std::size_t m) { keepFirst(byType_, m, entry); });
+            for (const std::string& key : typeKeysOfFile(stem)) {
+                byTypeKey_.forEachOf(key, [&](std::size_t m) { keepFirst(byType_, m, entry); });
+            }
         }
     }
 
@@ -234,7 +239,7 @@ class EarlierFiles {
     }
 
     const PlannedModels& models_;
-    const ModelsByKey& byTypeName_;
+    const ModelsByKey& byTypeKey_;
     const ModelsByKey& byFoldedStem_;
     FileOfModel byFolded_;
     FileOfModel byType_;
@@ -256,7 +261,8 @@ Refusals refusedModels(const Catalogue& catalogue, const EntryNameStream& entryN
         ++setSize[sets.root(m)];
     }
 
-    EarlierFiles earlier(models, byTypeName, byFoldedStem);
+    const ModelsByKey byTypeKey(models, &PlannedModels::typeKey);
+    EarlierFiles earlier(models, byTypeKey, byFoldedStem);
     // The entries of a directory that could not be read through do not count.
     const bool readThrough = entryNames([&](std::string_view entry) { earlier.note(entry); });
     // The models of sets of more than one, set by set in the order of their first.

@@ -10,7 +10,7 @@
 namespace model {
 
 tool::Outcome writeModels(const std::string& executableDir, const std::string& projectName,
-                          const Catalogue& catalogue) {
+                          const Catalogue& catalogue, const tool::WriteSeams& seams) {
     tool::Outcome outcome;
     std::string modelDir = executableDir + "/";
     if (!projectName.empty()) {
@@ -37,7 +37,7 @@ tool::Outcome writeModels(const std::string& executableDir, const std::string& p
         }
         catalogue.unpack(i, table);
         auto written = tool::WriteFile(modelDir + modelFileStem(table.name) + ".go",
-                                       renderer.render(table.name, table.columns));
+                                       renderer.render(table.name, table.columns), seams);
         if (!written) {
             outcome.fatal = written.error();
             return outcome;
