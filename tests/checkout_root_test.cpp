@@ -4,6 +4,7 @@
 #include <string>
 
 #include "create_project/checkout.hpp"
+#include "support/messages.hpp"
 #include "tool/files.hpp"
 
 namespace {
@@ -56,11 +57,7 @@ TEST(CheckoutRoot, OutsideAnyCheckoutIsAnErrorWithItsTrace) {
     for (const auto& c : cases) {
         const tool::Expected<std::string> root = rootOf(c.argumentZero);
         ASSERT_FALSE(root) << c.argumentZero;
-        EXPECT_EQ(root.error().text,
-                  "the executable must lie inside a checkout of the code base (below a "
-                  "directory named morvane_pluxo, or in a checkout's console/create_project), "
-                  "not in \"" +
-                      std::string(c.dir) + "\"");
+        EXPECT_EQ(root.error().text, support::outsideCheckout(c.dir));
         // The trace names the command's layout and its caller.
         EXPECT_STREQ(root.error().raisedAt.file_name(), "console/create_project/checkout.cpp");
         EXPECT_STREQ(root.error().calledFrom.file_name(), "tests/checkout_root_test.cpp");

@@ -18,6 +18,7 @@ using support::kEnd;
 using support::kNoOption;
 using support::kStart;
 using support::kTableInfoNotRead;
+using support::usage;
 
 std::string join(const std::vector<std::string>& lines) {
     std::string text;
@@ -56,17 +57,6 @@ const std::string kMainFile = join({
     "",
     "}",
 });
-
-// The usage text as the user reads it, written out apart from options.cpp's for the same
-// reason.
-std::string usage(const std::string& program) {
-    return "Usage of " + program +
-           ":\n"
-           "  -pname string\n"
-           "    \t项目名\n"
-           "  -table string\n"
-           "    \t需要生成字段的表名，多个表名用,隔开\n";
-}
 
 // What a fresh skeleton adds below the command directory, for a project at rel.
 Paths skeletonPaths(const std::string& rel) {
@@ -270,9 +260,7 @@ TEST_F(CommandTest, FailedModelsDirectoryIsReportedAndTheRunGoesOn) {
 // the settings from.
 TEST_F(CommandTest, LostWorkingDirectoryIsReportedOnceAndTheRunGoesOn) {
     const std::string project = co.scratch().substr(1) + "/p";
-    const std::string noCheckout =
-        "panic: the executable must lie inside a checkout of the code base (below a directory "
-        "named morvane_pluxo, or in a checkout's console/create_project), not in \"\"\n";
+    const std::string noCheckout = "panic: " + support::outsideCheckout("") + "\n";
     const struct {
         std::vector<std::string> args;
         std::string out;

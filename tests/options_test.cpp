@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "create_project/messages.hpp"
 #include "create_project/options.hpp"
 
 namespace {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "create_project/options.hpp"
 #include "create_project/run.hpp"
 #include "support/captured_output.hpp"
 #include "support/case_name.hpp"
@@ -82,7 +81,7 @@ TEST_P(RunOutcomeTest, PrintsItsLinesAndGivesItsStatus) {
     }
     const support::CapturedOutput r = run(c.args);
     EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, c.err + (c.usage ? create_project::usageText(checkout_.binary()) : ""));
+    EXPECT_EQ(r.err, c.err + (c.usage ? support::usage(checkout_.binary()) : ""));
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(!script_->endpoints.empty(), c.clientAsked);
     EXPECT_EQ(exists("models/User.go"), c.model == "models/User.go");

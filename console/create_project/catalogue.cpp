@@ -8,19 +8,11 @@
 #include <utility>
 
 #include "create_project/dsn.hpp"
+#include "create_project/messages.hpp"
 
 namespace create_project {
 
 namespace {
-
-// The three failure lines, named after what they tell the user. "Database connection
-// failed": no handle could be made at all. "Table information could not be read": a
-// statement was not prepared, which is also how every failed connection shows, since the
-// first prepare connects. "Connection failed": a statement was not executed, or its rows
-// were cut short.
-constexpr std::string_view kDatabaseConnectionFailed = "数据库连接失败！\n";
-constexpr std::string_view kTableInfoNotRead = "表信息获取失败！\n";
-constexpr std::string_view kConnectionFailed = "连接失败！\n";
 
 // A NULL, or a column the row lacks, leaves only that field empty.
 std::string_view field(const sqldb::Row& row, std::size_t column) {

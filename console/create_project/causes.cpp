@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "create_project/dsn.hpp"
+#include "create_project/messages.hpp"
 #include "tool/hex.hpp"
 
 namespace create_project {
@@ -91,7 +92,7 @@ std::string causeLine(std::string_view why, const std::vector<std::string>& secr
         }
         shown = instead;
     }
-    return "create_project: " + shown + "\n";
+    return std::string(kCauseStart) + shown + "\n";
 }
 
 std::vector<std::string> secretsOf(const Settings& settings) {

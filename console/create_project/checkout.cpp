@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "create_project/messages.hpp"
+
 namespace create_project {
 namespace {
 
@@ -23,11 +25,7 @@ tool::Expected<std::string> checkoutRoot(const std::string& dir, tool::SourceLoc
     if (dir.ends_with(kCommandDir)) {
         return dir.substr(0, dir.size() - kCommandDir.size());
     }
-    return tool::MakeError(
-        "the executable must lie inside a checkout of the code base (below a directory "
-        "named morvane_pluxo, or in a checkout's console/create_project), not in \"" +
-            dir + "\"",
-        tool::SourceLocation::current(), caller);
+    return tool::MakeError(outsideCheckoutText(dir), tool::SourceLocation::current(), caller);
 }
 
 }  // namespace create_project

@@ -8,6 +8,7 @@
 #include <map>
 #include <numeric>
 
+#include "create_project/messages.hpp"
 #include "create_project/models.hpp"
 #include "create_project/names.hpp"
 #include "tool/utf8.hpp"
@@ -214,15 +215,6 @@ class PlannedModels {
     std::string arena_;
 };
 
-// The quoted names of a line: “a”、“b”.
-std::string quotedNames(const std::vector<std::string_view>& names) {
-    std::string text;
-    for (const std::string_view name : names) {
-        text += (text.empty() ? "“" : "、“") + std::string(name) + "”";
-    }
-    return text;
-}
-
 // Sets of models that may not be written together, as a forest over their numbers.
 class CollidingSets {
   public:
@@ -384,13 +376,11 @@ std::vector<bool> refusedModels(const Catalogue& catalogue, const EntryNameStrea
             for (; next != namesakes.end() && sets.root(*next) == m; ++next) {
                 members.push_back(models.tableName(*next));
             }
-            failures.push_back(
-                tool::MakeError("表" + quotedNames(members) + "的模型同名，均未生成！\n"));
+            failures.push_back(tool::MakeError(namesakesLine(members)));
             refusedSet[m] = true;
         } else if (const std::string* file =
                        setSize[m] == 1 && readThrough ? earlier.clashWith(m) : nullptr) {
-            failures.push_back(tool::MakeError("表" + quotedNames({models.tableName(m)}) +
-                                               "的模型与已有的“" + *file + "”同名，未生成！\n"));
+            failures.push_back(tool::MakeError(namesakeOfFileLine(models.tableName(m), *file)));
             refusedSet[m] = true;
         }
     }

@@ -9,6 +9,7 @@
 #include "create_project/catalogue.hpp"
 #include "create_project/causes.hpp"
 #include "create_project/checkout.hpp"
+#include "create_project/messages.hpp"
 #include "create_project/models.hpp"
 #include "create_project/options.hpp"
 #include "create_project/settings.hpp"
@@ -69,12 +70,6 @@ std::optional<std::string> executableDir(std::string_view programName, FailureLi
     return std::move(*dir);
 }
 
-// A name that matched no table gets no model, so that a good model of a table of a
-// similar name is never replaced by an empty one; the line names it among the others.
-std::string unmatchedTableLine(std::string_view name) {
-    return "表“" + std::string(name) + "”不存在或无权访问！\n";
-}
-
 // The causes of the database step's failure lines, on standard error: the settings'
 // problem once, beside the first of them, then each line's own cause. A run without such a
 // line writes none of them.
@@ -98,16 +93,6 @@ class DatabaseCauses {
     std::string settingsProblem_;
 };
 
-// Why a name matched no table: where the column query looked.
-std::string unmatchedTableCause(std::string_view name, const Settings& settings) {
-    const std::string table = "table \"" + std::string(name) + "\": ";
-    if (settings.DbName.empty()) {
-        return table + "no database that the account may see holds a table of that name";
-    }
-    return table + "the database \"" + settings.DbName +
-           "\" holds no table of that name that the account may see";
-}
-
 // Reads the named tables through client from the server the checkout's settings name and
 // writes their models.
 Next readAndWriteModels(const Options& options, const std::string& executableDir,
@@ -127,9 +112,11 @@ Next readAndWriteModels(const Options& options, const std::string& executableDir
         failures.print(read.error());
         causes.print(read.error().cause);
     } else {
+        // A name that matched no table gets no model, so that a good model of a table of a
+        // similar name is never replaced by an empty one; the line names it among the others.
         for (const std::string& name : read->unmatched) {
             failures.print(tool::MakeError(unmatchedTableLine(name)));
-            causes.print(unmatchedTableCause(name, settings->settings));
+            causes.print(unmatchedTableCause(name, settings->settings.DbName));
         }
     }
     // After a failure no table is known, and no model is written.
@@ -152,7 +139,7 @@ int generate(const Options& options, std::string_view programName, sqldb::Client
         readAndWriteModels(options, dir.value_or(""), client, failures) == Next::EndRun) {
         return kPanicStatus;
     }
-    tool::Print("Finshed!\n");
+    tool::Print(kEndLine);
     // Status 0 promises that every step worked; a printed failure line breaks that promise.
     return failures.printed() ? 1 : 0;
 }
@@ -162,7 +149,7 @@ int generate(const Options& options, std::string_view programName, sqldb::Client
 int run(int argc, char** argv, sqldb::Client& client) {
     // A caller may pass no argument vector at all; then there is no program name either.
     const std::string programName = argc > 0 && argv[0] != nullptr ? argv[0] : "";
-    tool::Print("Generatting...\n");
+    tool::Print(kStartLine);
 
     const tool::Expected<Options> parsed =
         parseOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
@@ -175,7 +162,7 @@ int run(int argc, char** argv, sqldb::Client& client) {
         return kUsageStatus;
     }
     if (parsed->pname.empty() && parsed->tableList.empty()) {
-        tool::Print("请指定参数！\n");
+        tool::Print(kNoOptionLine);
         return 0;
     }
     return generate(*parsed, programName, client);
