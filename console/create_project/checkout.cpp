@@ -11,6 +11,10 @@ namespace {
 constexpr std::string_view kRootMarker = "morvane_pluxo";
 // Where the executable lies in a checkout, also in one cloned under another name.
 constexpr std::string_view kCommandDir = "/console/create_project";
+// The settings file, beside the executable.
+constexpr std::string_view kSettingsFile = "/config";
+// Below the project directory, or beside the executable without a project.
+constexpr std::string_view kModelDir = "/models";
 
 }  // namespace
 
@@ -26,6 +30,19 @@ tool::Expected<std::string> checkoutRoot(const std::string& dir, tool::SourceLoc
         return dir.substr(0, dir.size() - kCommandDir.size());
     }
     return tool::MakeError(outsideCheckoutText(dir), tool::SourceLocation::current(), caller);
+}
+
+std::string settingsFile(const std::string& checkoutRoot) {
+    return checkoutRoot + std::string(kCommandDir) + std::string(kSettingsFile);
+}
+
+std::string projectDir(const std::string& executableDir, const std::string& projectName) {
+    return executableDir + "/" + projectName;
+}
+
+std::string modelDir(const std::string& executableDir, const std::string& projectName) {
+    return (projectName.empty() ? executableDir : projectDir(executableDir, projectName)) +
+           std::string(kModelDir);
 }
 
 }  // namespace create_project

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "create_project/checkout.hpp"
 #include "create_project/model_files.hpp"
 #include "create_project/names.hpp"
 #include "tool/files.hpp"
@@ -749,11 +750,9 @@ std::string renderModel(std::string_view tableName, const std::vector<Column>& c
 tool::Outcome writeModels(const std::string& executableDir, const std::string& projectName,
                           const Catalogue& catalogue) {
     tool::Outcome outcome;
-    std::string modelDir = executableDir + "/";
-    if (!projectName.empty()) {
-        modelDir += projectName + "/models/";
-    } else {
-        modelDir += "models/";
+    // With a "/" after it, ready for the files' names.
+    const std::string modelDir = create_project::modelDir(executableDir, projectName) + "/";
+    if (projectName.empty()) {
         if (!tool::Exists(modelDir)) {
             if (auto made = tool::CreateDir(modelDir); !made) {
                 outcome.failures.push_back(made.error());

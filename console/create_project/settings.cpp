@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "create_project/checkout.hpp"
 #include "tool/files.hpp"
 #include "tool/hex.hpp"
 #include "tool/utf8.hpp"
@@ -582,10 +583,6 @@ tool::Expected<DecodedSettings> decodeSettings(std::string_view text) {
     return decoded;
 }
 
-std::string settingsPath(const std::string& checkoutRoot) {
-    return checkoutRoot + "/console/create_project/config";
-}
-
 namespace {
 
 // The settings file's problem as the user is told it: "settings <path>: <why>".
@@ -596,7 +593,7 @@ std::string problemOf(const std::string& path, std::string_view why) {
 }  // namespace
 
 tool::Expected<LoadedSettings> loadSettings(const std::string& checkoutRoot) {
-    const std::string path = settingsPath(checkoutRoot);
+    const std::string path = settingsFile(checkoutRoot);
     TRY_ASSIGN(const bool created, tool::CreateEmptyFileIfMissing(path));
     if (created) {
         return LoadedSettings{

@@ -1,6 +1,6 @@
 #pragma once
-// Where the command stands in a checkout of the code base: the checkout's top directory,
-// found from the executable's directory.
+// Where the command stands in a checkout of the code base, and where it reads and writes
+// there: the one place that knows the checkout's layout.
 #include <string>
 
 #include "tool/expected.hpp"
@@ -14,5 +14,16 @@ namespace create_project {
 tool::Expected<std::string> checkoutRoot(
     const std::string& executableDir,
     tool::SourceLocation caller = tool::SourceLocation::current());
+
+// The settings file of the checkout whose top directory is checkoutRoot.
+std::string settingsFile(const std::string& checkoutRoot);
+
+// The directory of a new project: the executable directory, "/" (also after the root "/")
+// and the name as typed.
+std::string projectDir(const std::string& executableDir, const std::string& projectName);
+
+// Where the model files go: the project's models directory, which the skeleton makes, when
+// a project is named, else a models directory beside the executable.
+std::string modelDir(const std::string& executableDir, const std::string& projectName);
 
 }  // namespace create_project
