@@ -408,11 +408,12 @@ TEST_F(CommandTest, SkeletonComesBeforeModelsWhateverTheOrderOfOptions) {
     expectSkeletonFiles("shop");
 }
 
-// The checkout's top directory is the element of the executable's path that holds the last
-// "morvane_pluxo", as it stands: a backslash is part of a name, and a clone named
-// morvane_pluxo_v2 is its own checkout. A settings path that is a directory makes the run
-// name the path it reads; a decoy checkout where a cut path would lead holds settings that
-// would be read instead, and gets nothing.
+// The checkout's top directory is the one above the executable's console/create_project,
+// also when a directory named morvane_pluxo lies above it; else the element of the
+// executable's path that holds the last "morvane_pluxo", as it stands: a backslash is part
+// of a name, and a clone named morvane_pluxo_v2 is its own checkout. A settings path that is a
+// directory makes the run name the path it reads; a decoy checkout where a cut path would lead
+// holds settings that would be read instead, and gets nothing.
 TEST(CheckoutLayout, SettingsAndSkeletonStayInTheCheckoutOfTheExecutable) {
     const struct {
         const char* top;
@@ -422,6 +423,8 @@ TEST(CheckoutLayout, SettingsAndSkeletonStayInTheCheckoutOfTheExecutable) {
         {"morvane_pluxo_v2", "morvane_pluxo"},
         {"morvane_pluxo-feature", "morvane_pluxo"},
         {"morvane_pluxo/old/morvane_pluxo_v2", "morvane_pluxo/old/morvane_pluxo"},
+        // A clone nested in a checkout (or a folder named like one) is a checkout of its own.
+        {"morvane_pluxo/feature-x", "morvane_pluxo"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.top);

@@ -19,15 +19,18 @@ constexpr std::string_view kModelDir = "/models";
 }  // namespace
 
 tool::Expected<std::string> checkoutRoot(const std::string& dir, tool::SourceLocation caller) {
-    // The whole element that holds the marker, so that a clone named morvane_pluxo_v2 is its
-    // own root, a directory that stands on the way to the executable, never a sibling.
+    // Where the executable lies in a checkout, the checkout is the directory above, whatever
+    // it is named and wherever it lies: a clone nested in another checkout, or in a folder
+    // named morvane_pluxo, reads its own settings, not those of a directory further up.
+    if (dir.ends_with(kCommandDir)) {
+        return dir.substr(0, dir.size() - kCommandDir.size());
+    }
+    // Elsewhere the whole element that holds the marker, so that a clone named
+    // morvane_pluxo_v2 is its own root, a directory that stands on the way to the
+    // executable, never a sibling.
     const std::size_t marker = dir.rfind(kRootMarker);
     if (marker != std::string::npos) {
         return dir.substr(0, dir.find('/', marker + kRootMarker.size()));
-    }
-    // Its settings file is then the one beside the executable, as in any checkout.
-    if (dir.ends_with(kCommandDir)) {
-        return dir.substr(0, dir.size() - kCommandDir.size());
     }
     return tool::MakeError(outsideCheckoutText(dir), tool::SourceLocation::current(), caller);
 }

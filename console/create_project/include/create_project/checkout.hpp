@@ -7,10 +7,11 @@
 
 namespace create_project {
 
-// The executable directory up to and including the element that holds the last
-// "morvane_pluxo" (morvane_pluxo itself, morvane_pluxo_v2, old-morvane_pluxo); without one,
-// the executable directory less a trailing "/console/create_project" (a checkout cloned
-// under another name). Anywhere else an error naming the directory.
+// The executable directory less a trailing "/console/create_project", where the command
+// lies in every checkout (also one cloned under another name, or nested below a directory
+// named morvane_pluxo); otherwise the executable directory up to and including the element
+// that holds the last "morvane_pluxo" (morvane_pluxo itself, morvane_pluxo_v2,
+// old-morvane_pluxo). Anywhere else an error naming the directory.
 tool::Expected<std::string> checkoutRoot(
     const std::string& executableDir,
     tool::SourceLocation caller = tool::SourceLocation::current());
