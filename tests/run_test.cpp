@@ -40,7 +40,10 @@ class RunTest : public testing::Test {
 
     // run with argument zero = the checkout's command and these arguments after it.
     support::CapturedOutput run(const std::vector<std::string>& args) {
-        std::vector<std::string> words = checkout_.commandLine(args);
+        return runWords(checkout_.commandLine(args));
+    }
+    // run with this whole argument vector, argument zero included.
+    support::CapturedOutput runWords(std::vector<std::string> words) {
         std::vector<char*> argv = e2e::pointers(words);
         support::ScriptedClient client(script_);
         return support::captureOutput([&] {
@@ -211,6 +214,43 @@ TEST_F(RunTest, SettingsProblemAccompaniesTheFailureLines) {
                               "table \"user\": the column query could not be prepared: "
                               "scripted prepare failure\n");
     EXPECT_EQ(failed.status, 1);
+}
+
+// Every line that shows outside text (a table or project name, a path, the program's own
+// name) shows its control characters as escapes: a name holding an escape sequence cannot
+// colour the terminal, nor one holding a line feed fake a line of its own.
+TEST_F(RunTest, OutsideTextCannotColourTheTerminalOrFakeALine) {
+    const std::string hostile = "x\x1b[31m\n\u202eq";
+    const std::string shown = "x\\x1b[31m\\n\\u202eq";
+    const std::string project = checkout_.commandDir() + "/" + hostile;
+    const std::string projectShown = checkout_.commandDir() + "/" + shown;
+    e2e::writeFile(project, "a file where the project would be");
+    const std::string mkdirFailed = "mkdir " + projectShown + ": not a directory";
+    const struct {
+        const char* name;
+        std::vector<std::string> words;
+        std::string out;
+        std::string err;  // the whole of it, or the first line of a panic
+        int status;
+    } cases[] = {
+        {"a table name", checkout_.commandLine({"-table", "user," + hostile}),
+         kStart + support::unmatchedLine(shown) + kEnd, support::unmatchedCause(shown, ""), 1},
+        {"a project name in failure lines and a panic", checkout_.commandLine({"-pname", hostile}),
+         kStart + mkdirFailed + mkdirFailed,
+         "panic: open " + projectShown + "/etc/dev.toml: not a directory\n",
+         create_project::kPanicStatus},
+        {"an option", checkout_.commandLine({"-" + hostile}), kStart,
+         "flag provided but not defined: -" + shown + "\n" + support::usage(checkout_.binary()), 2},
+        {"the program name", {"/opt/" + hostile, "-h"}, kStart, support::usage("/opt/" + shown), 2},
+    };
+    for (const auto& c : cases) {
+        const support::CapturedOutput r = runWords(c.words);
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.err.rfind("panic: ", 0) == 0 ? r.err.substr(0, r.err.find('\n') + 1) : r.err,
+                  c.err)
+            << c.name;
+        EXPECT_EQ(r.status, c.status) << c.name;
+    }
 }
 
 }  // namespace

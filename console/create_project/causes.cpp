@@ -5,7 +5,7 @@
 
 #include "create_project/dsn.hpp"
 #include "create_project/messages.hpp"
-#include "tool/hex.hpp"
+#include "tool/escape.hpp"
 
 namespace create_project {
 namespace {
@@ -54,32 +54,10 @@ bool showsSecret(std::string_view text, const std::vector<std::string>& secrets)
     return std::find(marked.begin(), marked.end(), true) != marked.end();
 }
 
-std::string oneLine(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            out += "\\x";
-            out += tool::HexDigit(byte >> 4);
-            out += tool::HexDigit(byte);
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string causeLine(std::string_view why, const std::vector<std::string>& secrets) {
-    std::string shown = oneLine(hidden(why, secrets));
+    std::string shown = tool::EscapeControls(hidden(why, secrets));
     // A secret that holds the marker's stars, or a piece that an escape spells out beside
     // the text's own bytes, would still stand in it.
     // Then it is not shown: in words, unless they hold a piece of the password too, else

@@ -14,6 +14,7 @@
 #include "create_project/options.hpp"
 #include "create_project/settings.hpp"
 #include "create_project/skeleton.hpp"
+#include "tool/escape.hpp"
 #include "tool/expected.hpp"
 #include "tool/files.hpp"
 #include "tool/report.hpp"
@@ -28,11 +29,22 @@ constexpr int kUsageStatus = 2;
 // Whether the run goes on after a step, or an error has ended it.
 enum class Next { GoOn, EndRun };
 
+// A line as the user reads it: the names and paths it shows, with their control characters
+// escaped, and the line feed it ends in, if any.
+std::string shownLine(std::string_view line) {
+    const bool ended = line.ends_with('\n');
+    std::string shown = tool::EscapeControls(ended ? line.substr(0, line.size() - 1) : line);
+    if (ended) {
+        shown += '\n';
+    }
+    return shown;
+}
+
 // The failure lines of a run, printed as the steps report them: each makes the status 1.
 class FailureLines {
   public:
     void print(const tool::Error& failure) {
-        tool::Print(failure.text);  // as given: a directory's text has no line feed
+        tool::Print(shownLine(failure.text));  // a directory's text has no line feed
         printed_ = true;
     }
     // Prints the failure lines of a step that went on past them, then the panic of the
@@ -153,12 +165,13 @@ int run(int argc, char** argv, sqldb::Client& client) {
 
     const tool::Expected<Options> parsed =
         parseOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    const std::string shownProgram = tool::EscapeControls(programName);
     if (!parsed) {
-        tool::PrintError(parsed.error().text + "\n" + usageText(programName));
+        tool::PrintError(shownLine(parsed.error().text + "\n") + usageText(shownProgram));
         return kUsageStatus;
     }
     if (parsed->request == Request::Help) {
-        tool::PrintError(usageText(programName));
+        tool::PrintError(usageText(shownProgram));
         return kUsageStatus;
     }
     if (parsed->pname.empty() && parsed->tableList.empty()) {

@@ -14,7 +14,7 @@ inline constexpr std::string_view kHidden = "***";
 
 // "create_project: <why>" and a line feed. Each run of bytes that stands in a secret (any
 // four of them in a row, or the whole of a shorter secret) is written as kHidden, then
-// control characters as escapes (\n, \x01), so that the cause is one line; a why that
+// control characters as escapes (tool::EscapeControls), so that the cause is one line; a why that
 // would show any such run even so is replaced by a text saying that it is not shown.
 std::string causeLine(std::string_view why, const std::vector<std::string>& secrets);
 
