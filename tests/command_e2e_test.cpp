@@ -9,6 +9,7 @@
 #include "support/checkout.hpp"
 #include "support/messages.hpp"
 #include "support/settings_json.hpp"
+#include "support/trace.hpp"
 
 namespace {
 
@@ -368,6 +369,30 @@ TEST_F(CommandTest, OutsideACheckoutTheSkeletonStillLandsBesideTheExecutable) {
     EXPECT_EQ(r.out, kStart + kEnd);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(e2e::readFile(stray + "/p/main.go"), kMainFile);
+}
+
+// Reading the settings outside a checkout ends the run: the panic and a trace that names
+// each function as Go's trace does, by its qualified name alone (with clang 14, whose
+// __builtin_FUNCTION() gives the bare name, that name).
+TEST_F(CommandTest, OutsideACheckoutTheTablesEndTheRunWithATraceOfNames) {
+#if defined(__clang__)
+    const std::string checkoutRoot = "checkoutRoot";
+    const std::string caller = "readAndWriteModels";
+#else
+    const std::string checkoutRoot = "create_project::checkoutRoot";
+    const std::string caller = "create_project::{anonymous}::readAndWriteModels";
+#endif
+    const std::string stray = co.scratch() + "/stray";
+    fs::create_directories(stray);
+    fs::copy_file(co.binary(), stray + "/create_project");
+    const e2e::Result r =
+        e2e::runProgram(stray + "/create_project", {stray + "/create_project", "-table", "t"});
+    EXPECT_EQ(r.out, kStart);
+    EXPECT_EQ(support::withoutLineNumbers(r.err),
+              "panic: " + support::outsideCheckout(stray) + "\n\n\t" + checkoutRoot +
+                  "\n\t\tconsole/create_project/checkout.cpp:N\n\t" + caller +
+                  "\n\t\tconsole/create_project/run.cpp:N\n");
+    EXPECT_EQ(r.status, 2);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/trace.hpp"
 #include "tool/expected.hpp"
 #include "tool/report.hpp"
 
@@ -106,6 +107,25 @@ TEST(PanicText, OneWriteCallAndNoAllocation) {
         EXPECT_NE(text.find("\t\ttests/report_test.cpp:"), std::string::npos);
         EXPECT_EQ(text.back(), '\n');
     }
+}
+
+// Each frame names its function as Go's trace does, the qualified name without return type,
+// parameters or template arguments; with clang 14, whose __builtin_FUNCTION() gives the bare
+// name, that name.
+TEST(PanicText, FramesNameTheirFunctionsAlone) {
+#if defined(__clang__)
+    const std::string raised = "errorRaisedHere";
+    const std::string caller = "TestBody";
+#else
+    const std::string raised = "{anonymous}::errorRaisedHere";
+    const std::string caller =
+        "{anonymous}::PanicText_FramesNameTheirFunctionsAlone_Test::TestBody";
+#endif
+    const Printed printed = printPanic(errorRaisedHere("x"));
+    ASSERT_EQ(printed.writes.size(), 1u);
+    EXPECT_EQ(support::withoutLineNumbers(printed.writes[0]),
+              "panic: x\n\n\t" + raised + "\n\t\ttests/report_test.cpp:N\n\t" + caller +
+                  "\n\t\ttests/report_test.cpp:N\n");
 }
 
 // A text beyond the buffer that holds escapes is written a buffer at a time, still

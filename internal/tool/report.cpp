@@ -14,6 +14,7 @@
 
 #include "tool/escape.hpp"
 #include "tool/expected.hpp"
+#include "tool/frame_name.hpp"
 
 namespace tool {
 namespace {
@@ -59,10 +60,10 @@ class PanicText {
         add("panic: ");
         add(text);
         add("\n\n");
-        addFrame(raisedAt, digits_[0]);
+        addFrame(raisedAt, names_[0], digits_[0]);
         if (calledFrom.line() != raisedAt.line() ||
             std::string_view(calledFrom.file_name()) != raisedAt.file_name()) {
-            addFrame(calledFrom, digits_[1]);
+            addFrame(calledFrom, names_[1], digits_[1]);
         }
     }
     PanicText(const PanicText&) = delete;
@@ -100,6 +101,7 @@ class PanicText {
     static constexpr std::size_t kMaxPieces = 3 + 2 * 6;
     static constexpr std::size_t kText = 1;  // the piece that holds the error's text
     using Digits = char[24];
+    using Name = char[kLongestFrameName];
 
     static std::size_t shownSize(std::string_view text) {
         std::size_t size = 0;
@@ -109,12 +111,13 @@ class PanicText {
 
     void add(std::string_view piece) { pieces_[count_++] = piece; }
 
-    // "\t<function>\n\t\t<file>:<line>\n". The file name is relative to the repository:
-    // the build maps the source directory away (-fmacro-prefix-map), so a trace reads the
-    // same on every machine.
-    void addFrame(const SourceLocation& at, Digits& digits) {
+    // "\t<function>\n\t\t<file>:<line>\n". The function by its qualified name alone, as
+    // Go's trace names it. The file name is relative to the repository: the build maps the
+    // source directory away (-fmacro-prefix-map), so a trace reads the same on every
+    // machine.
+    void addFrame(const SourceLocation& at, Name& name, Digits& digits) {
         add("\t");
-        add(at.function_name());
+        add(FrameName(at.function_name(), name));
         add("\n\t\t");
         add(at.file_name());
         digits[0] = ':';
@@ -143,6 +146,7 @@ class PanicText {
 
     std::string_view pieces_[kMaxPieces];
     std::size_t count_ = 0;
+    Name names_[2] = {};
     Digits digits_[2] = {};
 };
 
