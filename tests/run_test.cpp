@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,12 +43,22 @@ class RunTest : public testing::Test {
     support::CapturedOutput run(const std::vector<std::string>& args) {
         return runWords(checkout_.commandLine(args));
     }
-    // run with this whole argument vector, argument zero included.
-    support::CapturedOutput runWords(std::vector<std::string> words) {
+    // run with this whole argument vector, argument zero included. Its progress line goes to
+    // progressFd, taken for a terminal when one is given, by a clock that moves a second at
+    // each look; else standard error is no terminal and shows none.
+    support::CapturedOutput runWords(std::vector<std::string> words,
+                                     std::optional<int> progressFd = std::nullopt) {
         std::vector<char*> argv = e2e::pointers(words);
         support::ScriptedClient client(script_);
+        std::chrono::steady_clock::time_point now;
         return support::captureOutput([&] {
-            return create_project::run(static_cast<int>(words.size()), argv.data(), client);
+            create_project::ProgressLine progress(progressFd.value_or(STDERR_FILENO),
+                                                  progressFd.has_value(), [&now] {
+                                                      now += std::chrono::seconds(1);
+                                                      return now;
+                                                  });
+            return create_project::run(static_cast<int>(words.size()), argv.data(), client,
+                                       progress);
         });
     }
 
@@ -214,6 +225,39 @@ TEST_F(RunTest, SettingsProblemAccompaniesTheFailureLines) {
                               "table \"user\": the column query could not be prepared: "
                               "scripted prepare failure\n");
     EXPECT_EQ(failed.status, 1);
+}
+
+// A long run on a terminal: the progress line, then, before every line printed on either
+// stream (here the progress shares each stream in turn), the carriage return and ESC [ K
+// that take it away, also before a panic.
+TEST_F(RunTest, ProgressLineIsTakenAwayBeforeEveryLine) {
+    const std::string tables =
+        "\rcreate_project: 1/2 tables read\x1b[K"
+        "\rcreate_project: 2/2 tables read\x1b[K";
+    const std::string files = "\rcreate_project: 1/1 files written\x1b[K";
+    const std::string erase = "\r\x1b[K";
+    const std::vector<std::string> args = {"-table", "user,nosuch"};
+
+    const support::CapturedOutput onOut = runWords(checkout_.commandLine(args), STDOUT_FILENO);
+    EXPECT_EQ(onOut.out,
+              kStart + tables + erase + support::unmatchedLine("nosuch") + files + erase + kEnd);
+    EXPECT_EQ(onOut.err, support::unmatchedCause("nosuch", ""));
+    EXPECT_EQ(onOut.status, 1);
+
+    const support::CapturedOutput onErr = runWords(checkout_.commandLine(args), STDERR_FILENO);
+    EXPECT_EQ(onErr.out, kStart + support::unmatchedLine("nosuch") + kEnd);
+    EXPECT_EQ(onErr.err, tables + erase + support::unmatchedCause("nosuch", "") + files + erase);
+    EXPECT_EQ(onErr.status, 1);
+
+    fs::remove(checkout_.commandDir() + "/models/User.go");
+    fs::create_directories(checkout_.commandDir() + "/models/User.go");
+    const support::CapturedOutput panic =
+        runWords(checkout_.commandLine({"-table", "user"}), STDERR_FILENO);
+    EXPECT_EQ(panic.out, kStart);
+    EXPECT_EQ(panic.err.substr(0, panic.err.find('\n') + 1),
+              "\rcreate_project: 1/1 tables read\x1b[K" + erase + "panic: open " +
+                  checkout_.commandDir() + "/models/User.go: is a directory\n");
+    EXPECT_EQ(panic.status, create_project::kPanicStatus);
 }
 
 // Every line that shows outside text (a table or project name, a path, the program's own

@@ -250,7 +250,8 @@ class TableReader {
 }  // namespace
 
 tool::Expected<TablesRead> readCatalogue(sqldb::Client& client, const Settings& settings,
-                                         const std::vector<std::string_view>& tableNames) {
+                                         const std::vector<std::string_view>& tableNames,
+                                         const ProgressReport& progress) {
     // The user sees one fixed line per kind of failure; the access layer's words become its
     // cause, which the run shows apart from it.
     const tool::Expected<std::unique_ptr<sqldb::Handle>> opened =
@@ -266,9 +267,12 @@ tool::Expected<TablesRead> readCatalogue(sqldb::Client& client, const Settings& 
     }
     TableReader reader(db,
                        settings.DbName.empty() ? kColumnQueryAnyDatabase : kColumnQueryOneDatabase);
-    for (const std::string_view name : tableNames) {
-        if (const tool::Expected<void> done = reader.read(name); !done) {
+    for (std::size_t i = 0; i < tableNames.size(); ++i) {
+        if (const tool::Expected<void> done = reader.read(tableNames[i]); !done) {
             return done.error();
+        }
+        if (progress) {
+            progress(i + 1, tableNames.size());
         }
     }
     return reader.finish();

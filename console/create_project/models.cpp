@@ -748,7 +748,7 @@ std::string renderModel(std::string_view tableName, const std::vector<Column>& c
 }
 
 tool::Outcome writeModels(const std::string& executableDir, const std::string& projectName,
-                          const Catalogue& catalogue) {
+                          const Catalogue& catalogue, const ProgressReport& progress) {
     tool::Outcome outcome;
     // With a "/" after it, ready for the files' names.
     const std::string modelDir = create_project::modelDir(executableDir, projectName) + "/";
@@ -768,6 +768,9 @@ tool::Outcome writeModels(const std::string& executableDir, const std::string& p
         outcome.failures);
     ModelRenderer renderer;
     Table table;
+    const auto toWrite =
+        static_cast<std::size_t>(std::count(refused.begin(), refused.end(), false));
+    std::size_t filesWritten = 0;
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
         if (refused[i]) {
             continue;
@@ -778,6 +781,9 @@ tool::Outcome writeModels(const std::string& executableDir, const std::string& p
         if (!written) {
             outcome.fatal = written.error();
             return outcome;
+        }
+        if (progress) {
+            progress(++filesWritten, toWrite);
         }
     }
     return outcome;

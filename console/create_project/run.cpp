@@ -1,5 +1,6 @@
 #include "create_project/run.hpp"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "create_project/messages.hpp"
 #include "create_project/models.hpp"
 #include "create_project/options.hpp"
+#include "create_project/progress.hpp"
 #include "create_project/settings.hpp"
 #include "create_project/skeleton.hpp"
 #include "tool/escape.hpp"
@@ -40,11 +42,39 @@ std::string shownLine(std::string_view line) {
     return shown;
 }
 
+// Where run's lines go: each is written once the progress line is taken away, so that none
+// is written over it or after it on its row.
+class Screen {
+  public:
+    explicit Screen(ProgressLine& progress) : progress_(progress) {}
+
+    void print(std::string_view text) {
+        progress_.erase();
+        tool::Print(text);
+    }
+    void printError(std::string_view text) {
+        progress_.erase();
+        tool::PrintError(text);
+    }
+    // Prints the panic of the error that ends the run; the caller then ends it.
+    Next printPanicAndEnd(const tool::Error& error) {
+        progress_.erase();
+        tool::PrintPanic(error);
+        return Next::EndRun;
+    }
+    ProgressLine& progress() { return progress_; }
+
+  private:
+    ProgressLine& progress_;
+};
+
 // The failure lines of a run, printed as the steps report them: each makes the status 1.
 class FailureLines {
   public:
+    explicit FailureLines(Screen& screen) : screen_(screen) {}
+
     void print(const tool::Error& failure) {
-        tool::Print(shownLine(failure.text));  // a directory's text has no line feed
+        screen_.print(shownLine(failure.text));  // a directory's text has no line feed
         printed_ = true;
     }
     // Prints the failure lines of a step that went on past them, then the panic of the
@@ -54,22 +84,16 @@ class FailureLines {
             print(failure);
         }
         if (outcome.fatal) {
-            tool::PrintPanic(*outcome.fatal);
-            return Next::EndRun;
+            return screen_.printPanicAndEnd(*outcome.fatal);
         }
         return Next::GoOn;
     }
     bool printed() const { return printed_; }
 
   private:
+    Screen& screen_;
     bool printed_ = false;
 };
-
-// Prints the panic of the error that ends the run; the caller then ends it.
-Next printPanicAndEnd(const tool::Error& error) {
-    tool::PrintPanic(error);
-    return Next::EndRun;
-}
 
 // Everything the steps read and write lies relative to the executable's directory. Without
 // a working directory it is unknown: its failure line is printed once, and no step writes.
@@ -87,20 +111,23 @@ std::optional<std::string> executableDir(std::string_view programName, FailureLi
 // line writes none of them.
 class DatabaseCauses {
   public:
-    explicit DatabaseCauses(const LoadedSettings& settings)
-        : secrets_(secretsOf(settings.settings)), settingsProblem_(settings.problem) {}
+    DatabaseCauses(const LoadedSettings& settings, Screen& screen)
+        : screen_(screen),
+          secrets_(secretsOf(settings.settings)),
+          settingsProblem_(settings.problem) {}
 
     void print(std::string_view why) {
         if (!settingsProblem_.empty()) {
-            tool::PrintError(causeLine(settingsProblem_, secrets_));
+            screen_.printError(causeLine(settingsProblem_, secrets_));
             settingsProblem_.clear();
         }
         if (!why.empty()) {
-            tool::PrintError(causeLine(why, secrets_));
+            screen_.printError(causeLine(why, secrets_));
         }
     }
 
   private:
+    Screen& screen_;
     std::vector<std::string> secrets_;
     std::string settingsProblem_;
 };
@@ -108,18 +135,20 @@ class DatabaseCauses {
 // Reads the named tables through client from the server the checkout's settings name and
 // writes their models.
 Next readAndWriteModels(const Options& options, const std::string& executableDir,
-                        sqldb::Client& client, FailureLines& failures) {
+                        sqldb::Client& client, Screen& screen, FailureLines& failures) {
     const tool::Expected<std::string> root = checkoutRoot(executableDir);
     if (!root) {
-        return printPanicAndEnd(root.error());
+        return screen.printPanicAndEnd(root.error());
     }
     const tool::Expected<LoadedSettings> settings = loadSettings(*root);
     if (!settings) {
-        return printPanicAndEnd(settings.error());
+        return screen.printPanicAndEnd(settings.error());
     }
-    const tool::Expected<TablesRead> read =
-        readCatalogue(client, settings->settings, tool::SplitAtCommas(options.tableList));
-    DatabaseCauses causes(*settings);
+    ProgressLine& progress = screen.progress();
+    const tool::Expected<TablesRead> read = readCatalogue(
+        client, settings->settings, tool::SplitAtCommas(options.tableList),
+        [&progress](std::size_t done, std::size_t total) { progress.tablesRead(done, total); });
+    DatabaseCauses causes(*settings, screen);
     if (!read) {
         failures.print(read.error());
         causes.print(read.error().cause);
@@ -133,12 +162,15 @@ Next readAndWriteModels(const Options& options, const std::string& executableDir
     }
     // After a failure no table is known, and no model is written.
     const Catalogue none;
-    return failures.printStep(writeModels(executableDir, options.pname, read ? read->found : none));
+    return failures.printStep(writeModels(
+        executableDir, options.pname, read ? read->found : none,
+        [&progress](std::size_t done, std::size_t total) { progress.filesWritten(done, total); }));
 }
 
 // The steps the options ask for and the end line; the exit status.
-int generate(const Options& options, std::string_view programName, sqldb::Client& client) {
-    FailureLines failures;
+int generate(const Options& options, std::string_view programName, sqldb::Client& client,
+             Screen& screen) {
+    FailureLines failures(screen);
     const std::optional<std::string> dir = executableDir(programName, failures);
     // The skeleton comes first, so the models directory is there for the model files. An
     // unknown directory ends it with the line printed above: it would put it in "/".
@@ -148,37 +180,38 @@ int generate(const Options& options, std::string_view programName, sqldb::Client
     }
     // An unknown directory lies in no checkout: the models step ends before writing.
     if (!options.tableList.empty() &&
-        readAndWriteModels(options, dir.value_or(""), client, failures) == Next::EndRun) {
+        readAndWriteModels(options, dir.value_or(""), client, screen, failures) == Next::EndRun) {
         return kPanicStatus;
     }
-    tool::Print(kEndLine);
+    screen.print(kEndLine);
     // Status 0 promises that every step worked; a printed failure line breaks that promise.
     return failures.printed() ? 1 : 0;
 }
 
 }  // namespace
 
-int run(int argc, char** argv, sqldb::Client& client) {
+int run(int argc, char** argv, sqldb::Client& client, ProgressLine& progress) {
+    Screen screen(progress);
     // A caller may pass no argument vector at all; then there is no program name either.
     const std::string programName = argc > 0 && argv[0] != nullptr ? argv[0] : "";
-    tool::Print(kStartLine);
+    screen.print(kStartLine);
 
     const tool::Expected<Options> parsed =
         parseOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     const std::string shownProgram = tool::EscapeControls(programName);
     if (!parsed) {
-        tool::PrintError(shownLine(parsed.error().text + "\n") + usageText(shownProgram));
+        screen.printError(shownLine(parsed.error().text + "\n") + usageText(shownProgram));
         return kUsageStatus;
     }
     if (parsed->request == Request::Help) {
-        tool::PrintError(usageText(shownProgram));
+        screen.printError(usageText(shownProgram));
         return kUsageStatus;
     }
     if (parsed->pname.empty() && parsed->tableList.empty()) {
-        tool::Print(kNoOptionLine);
+        screen.print(kNoOptionLine);
         return 0;
     }
-    return generate(*parsed, programName, client);
+    return generate(*parsed, programName, client, screen);
 }
 
 }  // namespace create_project

@@ -75,6 +75,13 @@ inline std::string outsideCheckoutText(std::string_view executableDir) {
 // What begins every line on standard error that says why a failure line was printed.
 inline constexpr std::string_view kCauseStart = "create_project: ";
 
+// The progress line on a terminal: "\r", kCauseStart, "<done>/<total>", what is counted,
+// and ESC [ K, which clears the rest of the row; kEraseLine takes it away.
+inline constexpr std::string_view kProgressTablesRead = " tables read";
+inline constexpr std::string_view kProgressFilesWritten = " files written";
+inline constexpr std::string_view kEraseToLineEnd = "\x1b[K";
+inline constexpr std::string_view kEraseLine = "\r\x1b[K";
+
 // Why a name matched no table: where the column query looked (database "" for any).
 inline std::string unmatchedTableCause(std::string_view name, std::string_view database) {
     const std::string table = "table \"" + std::string(name) + "\": ";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "create_project/catalogue.hpp"
+#include "create_project/progress.hpp"
 #include "tool/expected.hpp"
 #include "tool/text_hash.hpp"
 
@@ -51,8 +52,8 @@ std::string renderModel(std::string_view tableName, const std::vector<Column>& c
 // Writes one model file per table of the catalogue, named after the table, into the model
 // directory beside the executable: <projectName>/models/, which the skeleton made, or
 // without a project models/, made here when missing. The first file that cannot be written
-// ends the step.
+// ends the step. Each file written is told to progress, when given.
 tool::Outcome writeModels(const std::string& executableDir, const std::string& projectName,
-                          const Catalogue& catalogue);
+                          const Catalogue& catalogue, const ProgressReport& progress = {});
 
 }  // namespace create_project
