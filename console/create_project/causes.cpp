@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "create_project/dsn.hpp"
-#include "create_project/messages.hpp"
+#include "messages/messages.hpp"
 #include "tool/escape.hpp"
 
 namespace create_project {
@@ -70,7 +70,7 @@ std::string causeLine(std::string_view why, const std::vector<std::string>& secr
         }
         shown = instead;
     }
-    return std::string(kCauseStart) + shown + "\n";
+    return std::string(messages::kCauseStart) + shown + "\n";
 }
 
 std::vector<std::string> secretsOf(const Settings& settings) {

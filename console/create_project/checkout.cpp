@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "create_project/messages.hpp"
+#include "messages/messages.hpp"
 
 namespace create_project {
 namespace {
@@ -32,7 +32,8 @@ tool::Expected<std::string> checkoutRoot(const std::string& dir, tool::SourceLoc
     if (marker != std::string::npos) {
         return dir.substr(0, dir.find('/', marker + kRootMarker.size()));
     }
-    return tool::MakeError(outsideCheckoutText(dir), tool::SourceLocation::current(), caller);
+    return tool::MakeError(messages::outsideCheckoutText(dir), tool::SourceLocation::current(),
+                           caller);
 }
 
 std::string settingsFile(const std::string& checkoutRoot) {

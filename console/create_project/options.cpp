@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "create_project/messages.hpp"
+#include "messages/messages.hpp"
 
 namespace create_project {
 namespace {
@@ -38,7 +38,7 @@ tool::Expected<Options> parseOptions(const std::vector<std::string>& args) {
         }
         std::string_view name = std::string_view(arg).substr(dashes);
         if (name[0] == '-' || name[0] == '=') {
-            return failure(std::string(kBadFlagSyntax) + arg);
+            return failure(std::string(messages::kBadFlagSyntax) + arg);
         }
         std::optional<std::string> value;
         if (const std::size_t eq = name.find('=', 1); eq != std::string_view::npos) {
@@ -50,11 +50,11 @@ tool::Expected<Options> parseOptions(const std::vector<std::string>& args) {
                 result.request = Request::Help;
                 return result;
             }
-            return failure(std::string(kFlagNotDefined) + std::string(name));
+            return failure(std::string(messages::kFlagNotDefined) + std::string(name));
         }
         if (!value) {
             if (i + 1 == args.size()) {
-                return failure(std::string(kFlagNeedsArgument) + std::string(name));
+                return failure(std::string(messages::kFlagNeedsArgument) + std::string(name));
             }
             value = args[++i];  // taken whatever it looks like, a leading "-" included
         }

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-#include "create_project/messages.hpp"
+#include "messages/messages.hpp"
 #include "tool/report.hpp"
 
 namespace create_project {
@@ -19,11 +19,11 @@ ProgressLine::~ProgressLine() {
 }
 
 void ProgressLine::tablesRead(std::size_t done, std::size_t total) {
-    show(done, total, kProgressTablesRead);
+    show(done, total, messages::kProgressTablesRead);
 }
 
 void ProgressLine::filesWritten(std::size_t done, std::size_t total) {
-    show(done, total, kProgressFilesWritten);
+    show(done, total, messages::kProgressFilesWritten);
 }
 
 void ProgressLine::show(std::size_t done, std::size_t total, std::string_view what) {
@@ -50,12 +50,12 @@ void ProgressLine::show(std::size_t done, std::size_t total, std::string_view wh
         append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
     };
     append("\r");
-    append(kCauseStart);
+    append(messages::kCauseStart);
     number(done);
     append("/");
     number(total);
     append(what);
-    append(kEraseToLineEnd);
+    append(messages::kEraseToLineEnd);
     // Marked before it is written, so that a signal during the write takes it away.
     shown_ = true;
     tool::WriteAll(fd_, std::string_view(line, size));
@@ -71,7 +71,8 @@ void ProgressLine::eraseFromSignal() noexcept {
     if (shown_.exchange(false)) {
         // Not WriteAll: the handler may call nothing but async-signal-safe functions, and a
         // short write of four bytes to a terminal does not happen.
-        [[maybe_unused]] const ssize_t written = ::write(fd_, kEraseLine.data(), kEraseLine.size());
+        [[maybe_unused]] const ssize_t written =
+            ::write(fd_, messages::kEraseLine.data(), messages::kEraseLine.size());
     }
 }
 

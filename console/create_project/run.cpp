@@ -10,12 +10,12 @@
 #include "create_project/catalogue.hpp"
 #include "create_project/causes.hpp"
 #include "create_project/checkout.hpp"
-#include "create_project/messages.hpp"
-#include "create_project/models.hpp"
 #include "create_project/options.hpp"
 #include "create_project/progress.hpp"
 #include "create_project/settings.hpp"
 #include "create_project/skeleton.hpp"
+#include "messages/messages.hpp"
+#include "model/write_models.hpp"
 #include "tool/escape.hpp"
 #include "tool/expected.hpp"
 #include "tool/files.hpp"
@@ -156,14 +156,16 @@ Next readAndWriteModels(const Options& options, const std::string& executableDir
         // A name that matched no table gets no model, so that a good model of a table of a
         // similar name is never replaced by an empty one; the line names it among the others.
         for (const std::string& name : read->unmatched) {
-            failures.print(tool::MakeError(unmatchedTableLine(name)));
-            causes.print(unmatchedTableCause(name, settings->settings.DbName));
+            failures.print(tool::MakeError(messages::unmatchedTableLine(name)));
+            causes.print(messages::unmatchedTableCause(name, settings->settings.DbName));
         }
     }
     // After a failure no table is known, and no model is written.
     const Catalogue none;
-    return failures.printStep(writeModels(
-        executableDir, options.pname, read ? read->found : none,
+    return failures.printStep(model::writeModels(
+        modelDir(executableDir, options.pname),
+        options.pname.empty() ? model::MissingDir::Make : model::MissingDir::Leave,
+        read ? read->found : none,
         [&progress](std::size_t done, std::size_t total) { progress.filesWritten(done, total); }));
 }
 
@@ -183,7 +185,7 @@ int generate(const Options& options, std::string_view programName, sqldb::Client
         readAndWriteModels(options, dir.value_or(""), client, screen, failures) == Next::EndRun) {
         return kPanicStatus;
     }
-    screen.print(kEndLine);
+    screen.print(messages::kEndLine);
     // Status 0 promises that every step worked; a printed failure line breaks that promise.
     return failures.printed() ? 1 : 0;
 }
@@ -194,21 +196,22 @@ int run(int argc, char** argv, sqldb::Client& client, ProgressLine& progress) {
     Screen screen(progress);
     // A caller may pass no argument vector at all; then there is no program name either.
     const std::string programName = argc > 0 && argv[0] != nullptr ? argv[0] : "";
-    screen.print(kStartLine);
+    screen.print(messages::kStartLine);
 
     const tool::Expected<Options> parsed =
         parseOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
     const std::string shownProgram = tool::EscapeControls(programName);
     if (!parsed) {
-        screen.printError(shownLine(parsed.error().text + "\n") + usageText(shownProgram));
+        screen.printError(shownLine(parsed.error().text + "\n") +
+                          messages::usageText(shownProgram));
         return kUsageStatus;
     }
     if (parsed->request == Request::Help) {
-        screen.printError(usageText(shownProgram));
+        screen.printError(messages::usageText(shownProgram));
         return kUsageStatus;
     }
     if (parsed->pname.empty() && parsed->tableList.empty()) {
-        screen.print(kNoOptionLine);
+        screen.print(messages::kNoOptionLine);
         return 0;
     }
     return generate(*parsed, programName, client, screen);

@@ -2,12 +2,13 @@
 // Every fixed line the command prints, on either stream, in one place: what a user or a
 // script reads and may match. A text changed here is a change they see. The words of a
 // cause (why a failure line was printed) stay with the rule that finds that cause; the
-// causes that the run words itself stand here.
+// causes that the run words itself stand here. A layer of words alone, beneath the model
+// rules and the command, so that every layer that forms a line takes it from here.
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace create_project {
+namespace messages {
 
 // The run's own lines on standard output.
 inline constexpr std::string_view kStartLine = "Generatting...\n";
@@ -21,14 +22,7 @@ inline constexpr std::string_view kFlagNotDefined = "flag provided but not defin
 inline constexpr std::string_view kFlagNeedsArgument = "flag needs an argument: -";
 
 // The five-line usage text, each line ending in a line feed.
-inline std::string usageText(std::string_view programName) {
-    return "Usage of " + std::string(programName) +
-           ":\n"
-           "  -pname string\n"
-           "    \t项目名\n"
-           "  -table string\n"
-           "    \t需要生成字段的表名，多个表名用,隔开\n";
-}
+std::string usageText(std::string_view programName);
 
 // The three failure lines of the database step, named after what they tell the user.
 // "Database connection failed": no handle could be made at all. "Table information could
@@ -40,37 +34,17 @@ inline constexpr std::string_view kTableInfoNotRead = "表信息获取失败！\
 inline constexpr std::string_view kConnectionFailed = "连接失败！\n";
 
 // A name that matched no table the account may see.
-inline std::string unmatchedTableLine(std::string_view name) {
-    return "表“" + std::string(name) + "”不存在或无权访问！\n";
-}
-
-// Table names as the namesake lines list them: “a”、“b”.
-inline std::string quotedTableNames(const std::vector<std::string_view>& names) {
-    std::string text;
-    for (const std::string_view name : names) {
-        text += (text.empty() ? "“" : "、“") + std::string(name) + "”";
-    }
-    return text;
-}
+std::string unmatchedTableLine(std::string_view name);
 
 // Tables of one run whose models would be one type or one file: none of them is written.
-inline std::string namesakesLine(const std::vector<std::string_view>& names) {
-    return "表" + quotedTableNames(names) + "的模型同名，均未生成！\n";
-}
+std::string namesakesLine(const std::vector<std::string_view>& names);
 
 // A table whose model would be one with a file already in the model directory.
-inline std::string namesakeOfFileLine(std::string_view name, std::string_view file) {
-    return "表" + quotedTableNames({name}) + "的模型与已有的“" + std::string(file) +
-           "”同名，未生成！\n";
-}
+std::string namesakeOfFileLine(std::string_view name, std::string_view file);
 
 // The panic of a run that must read the settings while the executable lies in no
 // checkout of the code base.
-inline std::string outsideCheckoutText(std::string_view executableDir) {
-    return "the executable must lie inside a checkout of the code base (below a directory "
-           "named morvane_pluxo, or in a checkout's console/create_project), not in \"" +
-           std::string(executableDir) + "\"";
-}
+std::string outsideCheckoutText(std::string_view executableDir);
 
 // What begins every line on standard error that says why a failure line was printed.
 inline constexpr std::string_view kCauseStart = "create_project: ";
@@ -83,13 +57,6 @@ inline constexpr std::string_view kEraseToLineEnd = "\x1b[K";
 inline constexpr std::string_view kEraseLine = "\r\x1b[K";
 
 // Why a name matched no table: where the column query looked (database "" for any).
-inline std::string unmatchedTableCause(std::string_view name, std::string_view database) {
-    const std::string table = "table \"" + std::string(name) + "\": ";
-    if (database.empty()) {
-        return table + "no database that the account may see holds a table of that name";
-    }
-    return table + "the database \"" + std::string(database) +
-           "\" holds no table of that name that the account may see";
-}
+std::string unmatchedTableCause(std::string_view name, std::string_view database);
 
-}  // namespace create_project
+}  // namespace messages
