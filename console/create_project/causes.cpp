@@ -5,21 +5,40 @@
 
 #include "create_project/dsn.hpp"
 #include "messages/messages.hpp"
-#include "tool/escape.hpp"
+#include "tool/escape_controls.hpp"
 
 namespace create_project {
 namespace {
 
 // Pieces of a secret at least this long are hidden wherever they stand, so that neither a
 // secret cut short nor the host or user name it holds, repeated by the server, shows part
-// of it. A shorter secret is hidden where it stands whole.
+// of it. A shorter secret is hidden where it stands as a whole word: the server's words
+// hold every letter, and a password of one of them must not take the words apart.
 constexpr std::size_t kShortestPiece = 4;
+
+bool isAsciiLetterOrDigit(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Whether the size bytes at text[at] stand as a word: no ASCII letter or digit beside them.
+bool standsAlone(std::string_view text, std::size_t at, std::size_t size) {
+    return (at == 0 || !isAsciiLetterOrDigit(text[at - 1])) &&
+           (at + size == text.size() || !isAsciiLetterOrDigit(text[at + size]));
+}
+
+// Whether the bytes of text from at, as many as a piece of secret has, are to be hidden.
+bool isPieceAt(std::string_view text, std::size_t at, std::string_view secret) {
+    if (secret.size() < kShortestPiece) {
+        return text.substr(at, secret.size()) == secret && standsAlone(text, at, secret.size());
+    }
+    return secret.find(text.substr(at, kShortestPiece)) != std::string_view::npos;
+}
 
 // Marks the bytes of text that belong to a secret or to a piece of one.
 void markSecret(std::string_view text, std::string_view secret, std::vector<bool>& marked) {
     const std::size_t piece = std::min(secret.size(), kShortestPiece);
     for (std::size_t at = 0; at + piece <= text.size(); ++at) {
-        if (secret.find(text.substr(at, piece)) != std::string_view::npos) {
+        if (isPieceAt(text, at, secret)) {
             std::fill(marked.begin() + static_cast<std::ptrdiff_t>(at),
                       marked.begin() + static_cast<std::ptrdiff_t>(at + piece), true);
         }

@@ -16,7 +16,7 @@
 #include "create_project/skeleton.hpp"
 #include "messages/messages.hpp"
 #include "model/write_models.hpp"
-#include "tool/escape.hpp"
+#include "tool/escape_controls.hpp"
 #include "tool/expected.hpp"
 #include "tool/files.hpp"
 #include "tool/report.hpp"

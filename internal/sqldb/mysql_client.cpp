@@ -197,7 +197,12 @@ tool::Expected<void> setNames(MYSQL* mysql, const std::vector<std::string>& char
         }
     }
     if (lastRefusal.empty()) {
-        return tool::MakeError("no character set of the list is a plain name");
+        // The usual mistake is a collation after the name ("utf8mb4 COLLATE utf8mb4_bin"):
+        // an entry goes into the statement unquoted, so only a plain name is sent. Say what
+        // passes, and where a collation goes instead.
+        return tool::MakeError(
+            "no character set of the list is a plain name (ASCII letters, digits and \"_\" "
+            "only); a COLLATE clause belongs to the server's settings, not to Charset");
     }
     return tool::MakeError("no character set of the list was accepted: " + lastRefusal);
 }

@@ -12,7 +12,7 @@
 #include <new>
 #include <string_view>
 
-#include "tool/escape.hpp"
+#include "tool/escape_controls.hpp"
 #include "tool/expected.hpp"
 #include "tool/frame_name.hpp"
 
@@ -88,8 +88,8 @@ class PanicText {
         FixedBuffer buffer(fd);
         for (std::size_t i = 0; i < count_; ++i) {
             if (i == kText) {
-                ForEachShownPiece(pieces_[i],
-                                  [&buffer](std::string_view piece) { buffer.append(piece); });
+                forEachEscapedPiece(pieces_[i],
+                                    [&buffer](std::string_view piece) { buffer.append(piece); });
             } else {
                 buffer.append(pieces_[i]);
             }
@@ -103,9 +103,18 @@ class PanicText {
     using Digits = char[24];
     using Name = char[kLongestFrameName];
 
+    // Hands each piece of the escaped text to use, allocating nothing.
+    template <class Use>
+    static void forEachEscapedPiece(std::string_view text, Use use) {
+        EscapeBuffer escape;
+        for (std::size_t pos = 0; pos < text.size();) {
+            use(NextEscapedPiece(text, pos, escape));
+        }
+    }
+
     static std::size_t shownSize(std::string_view text) {
         std::size_t size = 0;
-        ForEachShownPiece(text, [&size](std::string_view piece) { size += piece.size(); });
+        forEachEscapedPiece(text, [&size](std::string_view piece) { size += piece.size(); });
         return size;
     }
 

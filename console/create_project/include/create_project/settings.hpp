@@ -46,9 +46,9 @@ struct DecodedSettings {
     friend bool operator==(const DecodedSettings&, const DecodedSettings&) = default;
 };
 
-// The settings a text sets. A text that is not one valid JSON text sets nothing; its error
-// says where the first fault is and what stands there: "not valid JSON at line 2, column 5:
-// expected a member name, found \"}\"".
+// The settings a text sets: the last string value of each top-level member whose name
+// selects a field. A text that is not one valid JSON text sets nothing; its error is
+// readJson's, which says where the first fault is and what stands there.
 tool::Expected<DecodedSettings> decodeSettings(std::string_view text);
 
 // What the settings file gave, and, when it gave not all that it might, why.
