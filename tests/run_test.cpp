@@ -17,6 +17,7 @@
 #include "support/messages.hpp"
 #include "support/scripted_client.hpp"
 #include "support/settings_json.hpp"
+#include "tool/in_flight_file.hpp"
 
 namespace {
 
@@ -50,6 +51,7 @@ class RunTest : public testing::Test {
                                      std::optional<int> progressFd = std::nullopt) {
         std::vector<char*> argv = e2e::pointers(words);
         support::ScriptedClient client(script_);
+        tool::InFlightFile inFlight;
         std::chrono::steady_clock::time_point now;
         return support::captureOutput([&] {
             create_project::ProgressLine progress(progressFd.value_or(STDERR_FILENO),
@@ -58,7 +60,7 @@ class RunTest : public testing::Test {
                                                       return now;
                                                   });
             return create_project::run(static_cast<int>(words.size()), argv.data(), client,
-                                       progress);
+                                       inFlight, progress);
         });
     }
 
@@ -269,7 +271,7 @@ TEST_F(RunTest, OutsideTextCannotColourTheTerminalOrFakeALine) {
     const std::string project = checkout_.commandDir() + "/" + hostile;
     const std::string projectShown = checkout_.commandDir() + "/" + shown;
     e2e::writeFile(project, "a file where the project would be");
-    const std::string mkdirFailed = "mkdir " + projectShown + ": not a directory";
+    const std::string mkdirFailed = "mkdir " + projectShown + ": not a directory\n";
     const struct {
         const char* name;
         std::vector<std::string> words;

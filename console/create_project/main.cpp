@@ -6,7 +6,9 @@
 
 #include "create_project/progress.hpp"
 #include "create_project/run.hpp"
+#include "create_project/signal_cleanup.hpp"
 #include "sqldb/mysql_client.hpp"
+#include "tool/in_flight_file.hpp"
 #include "tool/report.hpp"
 
 namespace {
@@ -27,9 +29,14 @@ int main(int argc, char** argv) {
     // The run begins now; its progress is shown only to a person at a terminal.
     create_project::ProgressLine progress(STDERR_FILENO, ::isatty(STDERR_FILENO) == 1,
                                           std::chrono::steady_clock::now);
+    // The file a write has in flight and the handlers that remove it (and take the progress
+    // line away) when a signal ends the run: process-wide by nature, so made once, here
+    // (signal_cleanup.hpp says why).
+    tool::InFlightFile inFlight;
+    const create_project::SignalCleanup cleanup(inFlight, progress);
     try {
         sqldb::MysqlClient client;
-        return create_project::run(argc, argv, client, progress);
+        return create_project::run(argc, argv, client, inFlight, progress);
     } catch (...) {
         // Out of memory or any other exception: the unrecoverable-error form, status 2.
         progress.erase();

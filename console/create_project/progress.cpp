@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "messages/messages.hpp"
-#include "tool/report.hpp"
+#include "tool/write_all.hpp"
 
 namespace create_project {
 

@@ -21,12 +21,17 @@
 #include "tool/files.hpp"
 #include "tool/report.hpp"
 #include "tool/split.hpp"
+#include "tool/write_seams.hpp"
 
 namespace create_project {
 namespace {
 
 // Exit status of option parsing that does not go on: help and errors alike.
 constexpr int kUsageStatus = 2;
+
+// Every file is first written under a temporary name beginning so: the leading "." keeps Go
+// and most listings off it, and the command's name tells a user who finds one whose it is.
+constexpr std::string_view kTemporaryPrefix = ".create_project-";
 
 // Whether the run goes on after a step, or an error has ended it.
 enum class Next { GoOn, EndRun };
@@ -74,7 +79,7 @@ class FailureLines {
     explicit FailureLines(Screen& screen) : screen_(screen) {}
 
     void print(const tool::Error& failure) {
-        screen_.print(shownLine(failure.text));  // a directory's text has no line feed
+        screen_.print(shownLine(failure.text));  // as given, line feed included
         printed_ = true;
     }
     // Prints the failure lines of a step that went on past them, then the panic of the
@@ -135,7 +140,8 @@ class DatabaseCauses {
 // Reads the named tables through client from the server the checkout's settings name and
 // writes their models.
 Next readAndWriteModels(const Options& options, const std::string& executableDir,
-                        sqldb::Client& client, Screen& screen, FailureLines& failures) {
+                        sqldb::Client& client, const tool::WriteSeams& seams, Screen& screen,
+                        FailureLines& failures) {
     const tool::Expected<std::string> root = checkoutRoot(executableDir);
     if (!root) {
         return screen.printPanicAndEnd(root.error());
@@ -165,24 +171,25 @@ Next readAndWriteModels(const Options& options, const std::string& executableDir
     return failures.printStep(model::writeModels(
         modelDir(executableDir, options.pname),
         options.pname.empty() ? model::MissingDir::Make : model::MissingDir::Leave,
-        read ? read->found : none,
+        read ? read->found : none, seams,
         [&progress](std::size_t done, std::size_t total) { progress.filesWritten(done, total); }));
 }
 
 // The steps the options ask for and the end line; the exit status.
 int generate(const Options& options, std::string_view programName, sqldb::Client& client,
-             Screen& screen) {
+             tool::InFlightFile& inFlight, Screen& screen) {
     FailureLines failures(screen);
+    const tool::WriteSeams seams = tool::SystemWriteSeams(std::string(kTemporaryPrefix), &inFlight);
     const std::optional<std::string> dir = executableDir(programName, failures);
     // The skeleton comes first, so the models directory is there for the model files. An
     // unknown directory ends it with the line printed above: it would put it in "/".
     if (!options.pname.empty() && dir &&
-        failures.printStep(makeSkeleton(*dir, options.pname)) == Next::EndRun) {
+        failures.printStep(makeSkeleton(*dir, options.pname, seams)) == Next::EndRun) {
         return kPanicStatus;
     }
     // An unknown directory lies in no checkout: the models step ends before writing.
-    if (!options.tableList.empty() &&
-        readAndWriteModels(options, dir.value_or(""), client, screen, failures) == Next::EndRun) {
+    if (!options.tableList.empty() && readAndWriteModels(options, dir.value_or(""), client, seams,
+                                                         screen, failures) == Next::EndRun) {
         return kPanicStatus;
     }
     screen.print(messages::kEndLine);
@@ -192,7 +199,8 @@ int generate(const Options& options, std::string_view programName, sqldb::Client
 
 }  // namespace
 
-int run(int argc, char** argv, sqldb::Client& client, ProgressLine& progress) {
+int run(int argc, char** argv, sqldb::Client& client, tool::InFlightFile& inFlight,
+        ProgressLine& progress) {
     Screen screen(progress);
     // A caller may pass no argument vector at all; then there is no program name either.
     const std::string programName = argc > 0 && argv[0] != nullptr ? argv[0] : "";
@@ -214,7 +222,7 @@ int run(int argc, char** argv, sqldb::Client& client, ProgressLine& progress) {
         screen.print(messages::kNoOptionLine);
         return 0;
     }
-    return generate(*parsed, programName, client, screen);
+    return generate(*parsed, programName, client, inFlight, screen);
 }
 
 }  // namespace create_project

@@ -257,15 +257,15 @@ tool::Expected<std::shared_ptr<Connection>> connectTo(const Endpoint& endpoint,
 tool::Expected<std::shared_ptr<Connection>> connect(const tool::Expected<Endpoint>& endpoint,
                                                     const ServerWaits& waits) {
     if (!endpoint) {
-        return tool::MakeError("connect: " + endpoint.error().text);
+        return tool::AddContext(endpoint.error(), "connect");
     }
-    const std::string tried = "connect to " + addressOf(*endpoint) + ": ";
+    const std::string tried = "connect to " + addressOf(*endpoint);
     if (tool::Expected<void> accepted = acceptedByTheLibrary(*endpoint); !accepted) {
-        return tool::MakeError(tried + accepted.error().text);
+        return tool::AddContext(std::move(accepted).error(), tried);
     }
     tool::Expected<std::shared_ptr<Connection>> connection = connectTo(*endpoint, waits);
     if (!connection) {
-        return tool::MakeError(tried + connection.error().text);
+        return tool::AddContext(std::move(connection).error(), tried);
     }
     return connection;
 }

@@ -15,6 +15,7 @@
 #include "tool/escape_controls.hpp"
 #include "tool/expected.hpp"
 #include "tool/frame_name.hpp"
+#include "tool/write_all.hpp"
 
 namespace tool {
 namespace {
@@ -165,23 +166,6 @@ void printPanic(std::string_view text, const SourceLocation& raisedAt,
 }
 
 }  // namespace
-
-int WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return errno;
-        }
-        if (n == 0) {
-            return kShortWrite;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
 
 // Unbuffered, so the order of lines on the two streams is the order they were written in;
 // a failure to report has nowhere left to be reported to.

@@ -8,6 +8,7 @@
 #include "create_project/checkout.hpp"
 #include "model/write_models.hpp"
 #include "support/checkout.hpp"
+#include "tool/write_seams.hpp"
 
 namespace support {
 
@@ -39,9 +40,11 @@ class WriteModels : public ::testing::Test {
     tool::Outcome write(const std::string& projectName, const model::Catalogue& catalogue) const {
         return model::writeModels(
             create_project::modelDir(checkout_.commandDir(), projectName),
-            projectName.empty() ? model::MissingDir::Make : model::MissingDir::Leave, catalogue);
+            projectName.empty() ? model::MissingDir::Make : model::MissingDir::Leave, catalogue,
+            seams_);
     }
     e2e::Checkout checkout_;
+    const tool::WriteSeams seams_ = tool::SystemWriteSeams(".create_project-");
 };
 
 }  // namespace support

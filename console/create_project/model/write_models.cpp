@@ -12,6 +12,7 @@ namespace model {
 
 tool::Outcome writeModels(
     const std::string& modelDir, MissingDir missing, const Catalogue& catalogue,
+    const tool::WriteSeams& seams,
     const std::function<void(std::size_t done, std::size_t total)>& progress) {
     tool::Outcome outcome;
     // With a "/" after it, ready for the files' names.
@@ -38,7 +39,7 @@ tool::Outcome writeModels(
         }
         catalogue.unpack(i, table);
         auto written = tool::WriteFile(dir + modelFileStem(table.name) + ".go",
-                                       renderer.render(table.name, table.columns));
+                                       renderer.render(table.name, table.columns), seams);
         if (!written) {
             outcome.fatal = written.error();
             return outcome;
