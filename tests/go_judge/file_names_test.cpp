@@ -31,8 +31,8 @@ class GoModule {
   public:
     explicit GoModule(const Catalogue& catalogue) : scratch_("cp-go-names") {
         std::filesystem::create_directories(dir_);
-        const tool::Outcome outcome =
-            writeModels(dir_, "", catalogue, tool::SystemWriteSeams(".create_project-"));
+        const tool::Outcome outcome = writeModels(dir_ + "/models", MissingDir::Make, catalogue,
+                                                  tool::SystemWriteSeams(".create_project-"));
         EXPECT_TRUE(outcome.failures.empty());
         EXPECT_FALSE(outcome.fatal);
         for (const std::string& file : e2e::listTree(dir_ + "/models")) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "create_project/checkout.hpp"
 #include "model/go_identifiers.hpp"
 #include "model/renderer.hpp"
 #include "model/write_models.hpp"
@@ -47,7 +48,10 @@ class WriteModels : public ::testing::Test {
     }
     std::vector<std::string> tree(const std::string& rel) const { return e2e::listTree(dir(rel)); }
     tool::Outcome write(const std::string& projectName, const model::Catalogue& catalogue) const {
-        return model::writeModels(checkout_.commandDir(), projectName, catalogue, seams_);
+        return model::writeModels(
+            create_project::modelDir(checkout_.commandDir(), projectName),
+            projectName.empty() ? model::MissingDir::Make : model::MissingDir::Leave, catalogue,
+            seams_);
     }
     // Writes one model per table: exactly these files, each holding its table's model.
     void expectFiles(const std::vector<NamedFile>& cases) const {

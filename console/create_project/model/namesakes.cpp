@@ -5,6 +5,7 @@
 #include <map>
 #include <numeric>
 
+#include "messages/messages.hpp"
 #include "model/file_names.hpp"
 #include "model/go_identifiers.hpp"
 #include "tool/unicode_case.hpp"
@@ -115,15 +116,6 @@ class PlannedModels {
     std::vector<PlannedModel> models_;
     std::string arena_;
 };
-
-// The quoted names of a line: “a”、“b”.
-std::string quotedNames(const std::vector<std::string_view>& names) {
-    std::string text;
-    for (const std::string_view name : names) {
-        text += (text.empty() ? "“" : "、“") + std::string(name) + "”";
-    }
-    return text;
-}
 
 // Sets of models that may not be written together, as a forest over their numbers.
 class CollidingSets {
@@ -283,14 +275,12 @@ Refusals refusedModels(const Catalogue& catalogue, const EntryNameStream& entryN
             for (; next != namesakes.end() && sets.root(*next) == m; ++next) {
                 members.push_back(models.tableName(*next));
             }
-            refusals.lines.push_back(
-                tool::MakeError("表" + quotedNames(members) + "的模型同名，均未生成！\n"));
+            refusals.lines.push_back(tool::MakeError(messages::namesakesLine(members)));
             refusedSet[m] = true;
         } else if (const std::string* file =
                        setSize[m] == 1 && readThrough ? earlier.clashWith(m) : nullptr) {
-            refusals.lines.push_back(tool::MakeError("表" + quotedNames({models.tableName(m)}) +
-                                                     "的模型与已有的“" + *file +
-                                                     "”同名，未生成！\n"));
+            refusals.lines.push_back(
+                tool::MakeError(messages::namesakeOfFileLine(models.tableName(m), *file)));
             refusedSet[m] = true;
         }
     }
