@@ -10,6 +10,7 @@
 
 #include "create_project/model_files.hpp"
 #include "create_project/names.hpp"
+#include "model/go_tokens.hpp"
 #include "tool/files.hpp"
 #include "tool/hex.hpp"
 #include "tool/utf8.hpp"
@@ -768,6 +769,8 @@ tool::Outcome writeModels(const std::string& executableDir, const std::string& p
         },
         outcome.failures);
     ModelRenderer renderer;
+    // A model that gofmt or an editor reformatted says what the new text says: it stays.
+    const tool::Equivalence sameGoSource = model::sameGoTokens;
     Table table;
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
         if (refused[i]) {
@@ -775,7 +778,7 @@ tool::Outcome writeModels(const std::string& executableDir, const std::string& p
         }
         catalogue.unpack(i, table);
         auto written = tool::WriteFile(modelDir + modelFileStem(table.name) + ".go",
-                                       renderer.render(table.name, table.columns));
+                                       renderer.render(table.name, table.columns), sameGoSource);
         if (!written) {
             outcome.fatal = written.error();
             return outcome;
