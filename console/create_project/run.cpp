@@ -9,10 +9,10 @@
 #include "create_project/catalogue.hpp"
 #include "create_project/causes.hpp"
 #include "create_project/checkout.hpp"
-#include "create_project/models.hpp"
 #include "create_project/options.hpp"
 #include "create_project/settings.hpp"
 #include "create_project/skeleton.hpp"
+#include "model/write_models.hpp"
 #include "tool/expected.hpp"
 #include "tool/files.hpp"
 #include "tool/report.hpp"
@@ -134,7 +134,8 @@ Next readAndWriteModels(const Options& options, const std::string& executableDir
     }
     // After a failure no table is known, and no model is written.
     const Catalogue none;
-    return failures.printStep(writeModels(executableDir, options.pname, read ? read->found : none));
+    return failures.printStep(
+        model::writeModels(executableDir, options.pname, read ? read->found : none));
 }
 
 // The steps the options ask for and the end line; the exit status.

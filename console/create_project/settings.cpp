@@ -10,6 +10,7 @@
 
 #include "tool/files.hpp"
 #include "tool/hex.hpp"
+#include "tool/unicode_case.hpp"
 #include "tool/utf8.hpp"
 
 namespace create_project {
@@ -384,8 +385,7 @@ std::optional<Reader::Step> Reader::openContainer(char kind) {
 std::optional<std::size_t> fieldFor(std::string_view name) {
     std::u32string folded;
     for (std::size_t pos = 0; pos < name.size();) {
-        const auto cp = static_cast<UChar32>(tool::DecodeUtf8(name, pos));
-        folded.push_back(static_cast<char32_t>(u_foldCase(cp, U_FOLD_CASE_DEFAULT)));
+        folded.push_back(tool::SimpleFold(tool::DecodeUtf8(name, pos)));
     }
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         if (folded == kFoldedNames[i]) {

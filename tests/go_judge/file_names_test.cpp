@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "create_project/models.hpp"
+#include "model/write_models.hpp"
 #include "support/checkout.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace {
 
-using namespace create_project;
+using namespace model;
 
 TEST(GoJudge, EveryModelFileBuildsIntoThePackageOnEverySystem) {
     const support::ScratchDir scratch("cp-go-names");

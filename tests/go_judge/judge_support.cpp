@@ -8,7 +8,7 @@
 #include <map>
 #include <utility>
 
-#include "create_project/model_files.hpp"
+#include "model/file_names.hpp"
 #include "support/checkout.hpp"
 #include "support/file_stamps.hpp"
 #include "support/mariadb_fixture.hpp"
@@ -82,13 +82,13 @@ std::string sqlName(std::string_view name) {
     return out + "`";
 }
 
-std::string expectation(const std::vector<create_project::Table>& tables) {
+std::string expectation(const std::vector<model::Table>& tables) {
     std::string out;
-    for (const create_project::Table& table : tables) {
+    for (const model::Table& table : tables) {
         if (table.columns.empty()) {
             out += hex(table.name) + "\n";
         }
-        for (const create_project::Column& c : table.columns) {
+        for (const model::Column& c : table.columns) {
             out += hex(table.name) + "\t" + hex(c.name) + "\t" + hex(c.dataType) + "\t" +
                    hex(c.comment) + "\n";
         }
@@ -174,7 +174,7 @@ void expectFormattedModelsKept(const e2e::Checkout& checkout, const std::vector<
     }
     EXPECT_EQ(kept, stamps.size());
 
-    const std::string changed = create_project::modelFileStem(renameOneColumn(database)) + ".go";
+    const std::string changed = model::modelFileStem(renameOneColumn(database)) + ".go";
     ASSERT_EQ(stamps.count(changed), 1u) << changed;
     stamps = support::backdate(models);
     const e2e::Result afterChange = checkout.run(args);

@@ -1,13 +1,12 @@
 #include "model/go_tokens.hpp"
 
-#include <unicode/uchar.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
+#include "model/go_unicode.hpp"
 #include "tool/utf8.hpp"
 
 // The rules are those of Go's scanner (go/scanner, with comments kept): where it reports
@@ -60,14 +59,6 @@ bool readableByGo(std::string_view text) {
     return true;
 }
 
-// Go 1.19, which builds the models, knows Unicode 13: a code point assigned later is no
-// letter or digit to it.
-bool knownToGo(UChar32 cp) {
-    UVersionInfo age;
-    u_charAge(cp, age);
-    return age[0] < 13 || (age[0] == 13 && age[1] == 0);
-}
-
 bool isAsciiLetter(unsigned char b) {
     const unsigned char lower = b | 0x20;
     return (lower >= 'a' && lower <= 'z') || b == '_';
@@ -80,37 +71,6 @@ bool isDecimal(unsigned char b) {
 bool isHex(unsigned char b) {
     const unsigned char lower = b | 0x20;
     return isDecimal(b) || (lower >= 'a' && lower <= 'f');
-}
-
-// A letter (category L) or, when digits count, a decimal digit (Nd) beyond ASCII.
-bool isGoLetterOrDigit(char32_t cp, bool digits) {
-    const auto c = static_cast<UChar32>(cp);
-    const bool letter = u_isalpha(c) != 0;
-    const bool digit = digits && u_charType(c) == U_DECIMAL_DIGIT_NUMBER;
-    return (letter || digit) && knownToGo(c);
-}
-
-// White space to Go's unicode.IsSpace, which gofmt takes off the end of a comment.
-bool isGoSpace(char32_t cp) {
-    switch (cp) {
-        case U'\t':
-        case U'\n':
-        case U'\v':
-        case U'\f':
-        case U'\r':
-        case U' ':
-        case 0x85:
-        case 0xA0:
-        case 0x1680:
-        case 0x2028:
-        case 0x2029:
-        case 0x202F:
-        case 0x205F:
-        case 0x3000:
-            return true;
-        default:
-            return cp >= 0x2000 && cp <= 0x200A;
-    }
 }
 
 // After these keywords, as after an identifier, a line end is a semicolon; after the
@@ -257,7 +217,7 @@ class Scanner {
             return isAsciiLetter(b);
         }
         std::size_t end = pos;
-        return isGoLetterOrDigit(tool::DecodeUtf8(src_, end), false);
+        return isIdentifierStart(tool::DecodeUtf8(src_, end));
     }
 
     void skipIdentifier() {
@@ -271,7 +231,7 @@ class Scanner {
                 continue;
             }
             std::size_t end = pos_;
-            if (!isGoLetterOrDigit(tool::DecodeUtf8(src_, end), true)) {
+            if (!isIdentifierChar(tool::DecodeUtf8(src_, end))) {
                 return;
             }
             pos_ = end;
@@ -560,7 +520,7 @@ class Scanner {
                                    text.ends_with('\r') ? text.substr(0, text.size() - 1) : text)) {
                 return {Kind::Error, {}};
             }
-            return {Kind::LineComment, trimmed(text)};
+            return {Kind::LineComment, trimGoSpace(text)};
         }
         const std::size_t close = src_.find("*/", start);
         if (close == std::string_view::npos) {
@@ -632,30 +592,6 @@ class Scanner {
             line = before.value;
         }
         return accepted(line);
-    }
-
-    // A line comment's text without the white space at its ends, as gofmt takes it off the
-    // end.
-    static std::string_view trimmed(std::string_view text) {
-        while (!text.empty()) {
-            std::size_t end = 0;
-            if (!isGoSpace(tool::DecodeUtf8(text, end))) {
-                break;
-            }
-            text.remove_prefix(end);
-        }
-        while (!text.empty()) {
-            std::size_t last = text.size() - 1;  // where the last code point starts
-            while (last > 0 && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) {
-                --last;
-            }
-            std::size_t end = last;
-            if (!isGoSpace(tool::DecodeUtf8(text, end))) {
-                break;
-            }
-            text.remove_suffix(text.size() - last);
-        }
-        return text;
     }
 
     std::string_view src_;

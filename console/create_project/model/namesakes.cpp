@@ -1,118 +1,17 @@
-#include "create_project/model_files.hpp"
-
-#include <unicode/uchar.h>
+#include "model/namesakes.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <map>
 #include <numeric>
 
-#include "create_project/models.hpp"
-#include "create_project/names.hpp"
-#include "tool/utf8.hpp"
+#include "model/file_names.hpp"
+#include "model/go_identifiers.hpp"
+#include "tool/unicode_case.hpp"
 
-namespace create_project {
+namespace model {
 
 namespace {
-
-// The systems and architectures that Go reads from a file name as a build constraint.
-constexpr auto kGoSystems = std::to_array<std::string_view>(
-    {"aix", "android", "darwin", "dragonfly", "freebsd", "hurd", "illumos", "ios", "js", "linux",
-     "nacl", "netbsd", "openbsd", "plan9", "solaris", "wasip1", "windows", "zos"});
-constexpr auto kGoArchitectures = std::to_array<std::string_view>(
-    {"386",     "amd64",  "amd64p32", "arm",       "arm64",       "arm64be", "armbe",   "loong64",
-     "mips",    "mips64", "mips64le", "mips64p32", "mips64p32le", "mipsle",  "ppc",     "ppc64",
-     "ppc64le", "riscv",  "riscv64",  "s390",      "s390x",       "sparc",   "sparc64", "wasm"});
-
-template <std::size_t N>
-bool holds(const std::array<std::string_view, N>& words, std::string_view word) {
-    return std::find(words.begin(), words.end(), word) != words.end();
-}
-
-// Whether Go builds a file whose name, up to its first ".", is head only for one system or
-// architecture: the "_"-separated words after its first "_", less a last "test", end in a
-// known system or architecture (a system and an architecture end in the latter).
-bool isBuildConstraint(std::string_view head) {
-    const std::size_t first = head.find('_');
-    const std::size_t last = head.rfind('_');
-    if (first == std::string_view::npos) {
-        return false;
-    }
-    std::string_view word = head.substr(last + 1);
-    if (word == "test") {
-        if (last == first) {
-            return false;  // no word left before it
-        }
-        const std::size_t before = head.rfind('_', last - 1);
-        word = head.substr(before + 1, last - before - 1);
-    }
-    return holds(kGoSystems, word) || holds(kGoArchitectures, word);
-}
-
-// Go leaves out a file whose name begins with "." or "_".
-bool leftOutByGo(std::string_view fileName) {
-    return fileName.empty() || fileName[0] == '.' || fileName[0] == '_';
-}
-
-// Makes a file name Go compiles into the package, whatever the system: a name Go would leave
-// out gets a leading "X"; in one that Go reads as a test ("_test" at the end) or as built for
-// one system ("_linux", "_amd64" and the like before the first "."), the "_" before that
-// last word becomes "-". The type name turns "-" and "." into "_" as well and gets the same
-// leading "X", so the type a model declares stays its file name made an identifier.
-void makeGoBuildTheFile(std::string& stem) {
-    if (leftOutByGo(stem)) {
-        stem.insert(0, 1, 'X');
-    }
-    const std::string_view head = std::string_view(stem).substr(0, stem.find('.'));
-    if (isBuildConstraint(head)) {
-        stem[head.rfind('_')] = '-';
-    }
-    if (stem.ends_with("_test")) {
-        stem[stem.size() - 5] = '-';
-    }
-}
-
-// The file name without ".go" by the earlier rule: the converted table name, with "/" as
-// "_" so that every model file stays in the model directory ("../main" must not replace the
-// project's main.go).
-std::string slashFreeStem(std::string_view tableName) {
-    std::string stem = stringToCamel(tableName);
-    std::replace(stem.begin(), stem.end(), '/', '_');
-    return stem;
-}
-
-// Whether a file of the model directory may be a model that this command wrote, by either
-// rule: read with its "_" as "/", its name converts back to itself. Names given by hand
-// ("helpers.go", "user_ext.go") mostly do not.
-bool mayBeModelFile(std::string_view stem) {
-    std::string asTableName(stem);
-    std::replace(asTableName.begin(), asTableName.end(), '_', '/');
-    std::string earlier = slashFreeStem(asTableName);
-    if (earlier == stem) {
-        return true;
-    }
-    makeGoBuildTheFile(earlier);
-    return earlier == stem;
-}
-
-// The text with every code point case-folded (simple folding): two file names Go refuses
-// in one package, as equal but for letter case, fold alike.
-std::string folded(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        if (const char c = text[pos]; (c & 0x80) == 0) {  // ASCII, nearly every name
-            out += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-            ++pos;
-            continue;
-        }
-        const char32_t cp = tool::DecodeUtf8(text, pos);
-        tool::AppendUtf8(
-            out, static_cast<char32_t>(u_foldCase(static_cast<UChar32>(cp), U_FOLD_CASE_DEFAULT)));
-    }
-    return out;
-}
 
 // A text of the arena of the planned models.
 struct Span {
@@ -188,7 +87,7 @@ class PlannedModels {
         const std::string stem = modelFileStem(name);
         model.stem = keep(stem, {});
         model.typeName = keep(modelTypeName(name), model.stem);
-        model.foldedStem = keep(folded(stem), model.stem);
+        model.foldedStem = keep(tool::Folded(stem), model.stem);
         models_.push_back(model);
     }
 
@@ -302,7 +201,7 @@ class EarlierFiles {
             return;
         }
         const std::string_view stem = entry.substr(0, entry.size() - 3);
-        byFoldedStem_.forEachOf(folded(stem),
+        byFoldedStem_.forEachOf(tool::Folded(stem),
                                 [&](std::size_t m) { keepFirst(byFolded_, m, entry); });
         if (mayBeModelFile(stem)) {
             byTypeName_.forEachOf(exportedIdentifier(std::string(stem)),
@@ -343,14 +242,8 @@ class EarlierFiles {
 
 }  // namespace
 
-std::string modelFileStem(std::string_view tableName) {
-    std::string stem = slashFreeStem(tableName);
-    makeGoBuildTheFile(stem);
-    return stem;
-}
-
-std::vector<bool> refusedModels(const Catalogue& catalogue, const EntryNameStream& entryNames,
-                                std::vector<tool::Error>& failures) {
+Refusals refusedModels(const Catalogue& catalogue, const EntryNameStream& entryNames) {
+    Refusals refusals;
     const PlannedModels models(catalogue);
     const ModelsByKey byTypeName(models, &PlannedModels::typeName);
     const ModelsByKey byFoldedStem(models, &PlannedModels::foldedStem);
@@ -384,21 +277,22 @@ std::vector<bool> refusedModels(const Catalogue& catalogue, const EntryNameStrea
             for (; next != namesakes.end() && sets.root(*next) == m; ++next) {
                 members.push_back(models.tableName(*next));
             }
-            failures.push_back(
+            refusals.lines.push_back(
                 tool::MakeError("表" + quotedNames(members) + "的模型同名，均未生成！\n"));
             refusedSet[m] = true;
         } else if (const std::string* file =
                        setSize[m] == 1 && readThrough ? earlier.clashWith(m) : nullptr) {
-            failures.push_back(tool::MakeError("表" + quotedNames({models.tableName(m)}) +
-                                               "的模型与已有的“" + *file + "”同名，未生成！\n"));
+            refusals.lines.push_back(tool::MakeError("表" + quotedNames({models.tableName(m)}) +
+                                                     "的模型与已有的“" + *file +
+                                                     "”同名，未生成！\n"));
             refusedSet[m] = true;
         }
     }
-    std::vector<bool> refused(catalogue.size());
+    refusals.refused.resize(catalogue.size());
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
-        refused[i] = refusedSet[sets.root(models.modelOfTable(i))];
+        refusals.refused[i] = refusedSet[sets.root(models.modelOfTable(i))];
     }
-    return refused;
+    return refusals;
 }
 
-}  // namespace create_project
+}  // namespace model

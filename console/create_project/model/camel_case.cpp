@@ -1,54 +1,9 @@
-#include "create_project/names.hpp"
+#include "model/camel_case.hpp"
 
-#include <unicode/uchar.h>
-
-#include <algorithm>
-
+#include "tool/unicode_case.hpp"
 #include "tool/utf8.hpp"
 
-namespace create_project {
-
-const std::map<std::string, std::string, std::less<>> typeForMysqlToGo = {
-    {"int", "int"},
-    {"integer", "int"},
-    {"tinyint", "int"},
-    {"smallint", "int"},
-    {"mediumint", "int"},
-    {"bigint", "int"},
-    {"int unsigned", "int"},
-    {"integer unsigned", "int"},
-    {"tinyint unsigned", "int"},
-    {"smallint unsigned", "int"},
-    {"mediumint unsigned", "int"},
-    {"bigint unsigned", "int"},
-    {"bit", "int"},
-    {"bool", "bool"},
-    {"enum", "string"},
-    {"set", "string"},
-    {"varchar", "string"},
-    {"char", "string"},
-    {"tinytext", "string"},
-    {"mediumtext", "string"},
-    {"text", "string"},
-    {"longtext", "string"},
-    {"blob", "string"},
-    {"smallblob", "string"},
-    {"mediumblob", "string"},
-    {"longblob", "string"},
-    {"date", "time.Time"},
-    {"datetime", "time.Time"},
-    {"timestamp", "time.Time"},
-    {"float", "float64"},
-    {"double", "float64"},
-    {"decimal", "float64"},
-    {"binary", "string"},
-    {"varbinary", "string"},
-};
-
-std::string_view goTypeFor(std::string_view dataType) {
-    const auto found = typeForMysqlToGo.find(dataType);
-    return found == typeForMysqlToGo.end() ? std::string_view{} : std::string_view{found->second};
-}
+namespace model {
 
 namespace {
 
@@ -63,7 +18,7 @@ void appendSegment(std::string& out, std::string_view segment) {
     } else if (first < 0x80) {
         out += static_cast<char>(first);
     } else {
-        tool::AppendUtf8(out, static_cast<char32_t>(u_toupper(static_cast<UChar32>(first))));
+        tool::AppendUtf8(out, tool::SimpleCase(first, tool::Case::Upper));
     }
     // The rest keeps its code points; only invalid bytes change (to U+FFFD).
     std::size_t kept = pos;
@@ -90,7 +45,7 @@ std::string stringToCamel(std::string_view str) {
     out.reserve(str.size() + 3);
     // Plain ASCII names, nearly all of them, in one pass: every "_" is dropped, and a
     // letter a to z right after one (or at the start) becomes its capital.
-    if (std::all_of(str.begin(), str.end(), [](char c) { return (c & 0x80) == 0; })) {
+    if (tool::IsAscii(str)) {
         out.resize(str.size());
         std::size_t length = 0;
         bool segmentStart = true;
@@ -121,4 +76,4 @@ std::string stringToCamel(std::string_view str) {
     return out;
 }
 
-}  // namespace create_project
+}  // namespace model

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "create_project/models.hpp"
 #include "model/go_tokens.hpp"
+#include "model/renderer.hpp"
 
 namespace {
 
@@ -182,12 +182,12 @@ TEST(SameGoTokens, EveryFormGoTakesIsItself) {
 
 // The models the command renders are Go source: each is itself.
 TEST(SameGoTokens, RenderedModelsAreThemselves) {
-    const std::vector<create_project::Column> hostile = {
+    const std::vector<model::Column> hostile = {
         {"id", "bigint", "row \"number\" `x` /* y */"},
         {"a`b", "varchar", "line\nbreak\r\nand \xFF bad"},
         {"c\"d", "year", "\xEF\xBB\xBF"},
     };
-    const std::string text = create_project::renderModel("shop_order", hostile);
+    const std::string text = model::renderModel("shop_order", hostile);
     EXPECT_TRUE(sameGoTokens(text, text)) << text;
     EXPECT_TRUE(sameGoTokens(text, text + "\n"));
 }

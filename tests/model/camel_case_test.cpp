@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "create_project/names.hpp"
+#include "model/camel_case.hpp"
 
 namespace {
 
-using namespace create_project;
+using namespace model;
 
 struct CamelCase {
     std::string input;
@@ -62,37 +62,6 @@ TEST(StringToCamel, ConvertsSegmentByFirstCodePoint) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(stringToCamel(c.input), c.expected) << "input: " << c.input;
-    }
-}
-
-// The entries are written out by hand, not read from names.cpp, so that a wrong entry
-// there fails here.
-TEST(TypeForMysqlToGo, HoldsTheFixedTable) {
-    EXPECT_EQ(typeForMysqlToGo.size(), 34u);
-    const std::pair<const char*, const char*> hits[] = {
-        {"int", "int"},
-        {"integer unsigned", "int"},
-        {"bigint unsigned", "int"},
-        {"bit", "int"},
-        {"bool", "bool"},
-        {"enum", "string"},
-        {"set", "string"},
-        {"smallblob", "string"},
-        {"varbinary", "string"},
-        {"date", "time.Time"},
-        {"datetime", "time.Time"},
-        {"timestamp", "time.Time"},
-        {"decimal", "float64"},
-        {"double", "float64"},
-        {"float", "float64"},
-    };
-    for (const auto& [key, value] : hits) {
-        EXPECT_EQ(goTypeFor(key), value) << key;
-    }
-    // Exact bytes only: no case folding, trimming or suffix stripping.
-    for (const char* miss : {"DATETIME", "int(11)", "json", "year", "time", "tinyblob", " int",
-                             "int ", "bigint  unsigned", ""}) {
-        EXPECT_EQ(goTypeFor(miss), "") << miss;
     }
 }
 

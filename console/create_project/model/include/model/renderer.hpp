@@ -1,15 +1,14 @@
 #pragma once
-// The model files: one Go struct per table.
+// The text of a model file: one Go struct per table.
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "create_project/catalogue.hpp"
-#include "tool/expected.hpp"
+#include "model/tables.hpp"
 #include "tool/text_hash.hpp"
 
-namespace create_project {
+namespace model {
 
 struct TypeFacts;
 
@@ -37,22 +36,7 @@ class ModelRenderer {
     std::string scratch_;
 };
 
-// A CamelCase name made into an exported Go identifier: every character an identifier
-// cannot hold becomes "_", and a leading "X" is added when the name would not be exported
-// (empty, or starting with a digit, "_" or a letter without case).
-std::string exportedIdentifier(std::string camel);
-
-// The type a table's model declares.
-std::string modelTypeName(std::string_view tableName);
-
 // The whole text of one model file.
 std::string renderModel(std::string_view tableName, const std::vector<Column>& columns);
 
-// Writes one model file per table of the catalogue, named after the table, into the model
-// directory beside the executable: <projectName>/models/, which the skeleton made, or
-// without a project models/, made here when missing. The first file that cannot be written
-// ends the step.
-tool::Outcome writeModels(const std::string& executableDir, const std::string& projectName,
-                          const Catalogue& catalogue);
-
-}  // namespace create_project
+}  // namespace model
