@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "create_project/catalogue.hpp"
-#include "sqldb/db.hpp"
 #include "create_project/dsn.hpp"
+#include "sqldb/db.hpp"
 #include "support/case_name.hpp"
 #include "support/catalogue_read.hpp"
 #include "support/messages.hpp"
@@ -41,11 +41,15 @@ constexpr const char* oneDatabaseQuery =
     "WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE() ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
 
 // The endpoints these names read as: what the client must receive for them.
-std::vector<std::optional<sqldb::Endpoint>> endpointsOf(std::initializer_list<const char*> dsns) {
-    std::vector<std::optional<sqldb::Endpoint>> endpoints;
+std::vector<sqldb::Endpoint> endpointsOf(std::initializer_list<const char*> dsns) {
+    std::vector<sqldb::Endpoint> endpoints;
     for (const char* dsn : dsns) {
         const tool::Expected<sqldb::Endpoint> endpoint = endpointOf(dsn);
-        endpoints.push_back(endpoint ? std::optional(*endpoint) : std::nullopt);
+        if (!endpoint) {
+            ADD_FAILURE() << dsn << ": " << endpoint.error().text;
+            continue;
+        }
+        endpoints.push_back(*endpoint);
     }
     return endpoints;
 }
@@ -108,6 +112,66 @@ TEST_F(ReadCatalogueTest, DatabaseInTheSettingsNarrowsTheQuery) {
     EXPECT_EQ(script_->log,
               (std::vector<std::string>{"connect", oneDatabaseQuery, "execute [user]",
                                         "close statement", "close rows", "close handle"}));
+}
+
+// The query follows the database the connection uses, not the text of the setting: a
+// "?" in DbName ends the database's name and begins the parameters, so that
+// "?charset=utf8&" gives no default database, and "shop?charset=utf8&" the database shop.
+TEST_F(ReadCatalogueTest, TheConnectionsDatabaseChoosesTheQuery) {
+    struct Case {
+        const char* dbName;
+        const char* dsn;
+        const char* query;
+    };
+    const Case cases[] = {
+        {"?charset=utf8&", "app:@tcp(db)/?charset=utf8", anyDatabaseQuery},
+        {"shop?charset=utf8&", "app:@tcp(db)/shop?charset=utf8", oneDatabaseQuery},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dbName);
+        writeSettings(
+            support::SettingsJson().user("app").host("db").dbName(c.dbName).charset("utf8mb4"));
+        script_->endpoints.clear();
+        script_->log.clear();
+        script_->rowsByName["user"] = {idRow};
+        EXPECT_EQ(run("user").size(), 1u);
+        EXPECT_EQ(script_->endpoints, endpointsOf({c.dsn}));
+        ASSERT_GE(script_->log.size(), 2u);
+        EXPECT_EQ(script_->log[1], c.query);
+    }
+}
+
+// Settings whose data source name gives no endpoint cannot connect: the line of every
+// connection that cannot be made, with the reason as its cause, and no handle is opened.
+TEST_F(ReadCatalogueTest, SettingsThatFormNoEndpointFailAsAConnection) {
+    struct Case {
+        const char* title;
+        support::SettingsJson settings;
+        const char* cause;
+    };
+    const char* const badPort = "connect: the port is not a number from 1 to 65535";
+    const support::SettingsJson account = support::SettingsJson().user("app").password("pw");
+    const Case cases[] = {
+        // The last "@" before the "/" ends the account, and "udp(" then names the network.
+        {"another network", support::SettingsJson(account).host("x@udp(127.0.0.1:1"),
+         "connect: the network is not tcp"},
+        {"port 0", support::SettingsJson(account).host("db:0"), badPort},
+        {"port beyond 65535", support::SettingsJson(account).host("db:65536"), badPort},
+        {"port with a sign", support::SettingsJson(account).host("db:+3306"), badPort},
+        {"a bad escape in the charset", support::SettingsJson(account).host("db").charset("%zz"),
+         "connect: the charset parameter holds a \"%\" without two hexadecimal digits after "
+         "it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        writeSettings(c.settings);
+        EXPECT_TRUE(run("a").empty());
+        EXPECT_EQ(reported_, kTableInfoNotRead);
+        EXPECT_EQ(cause_, c.cause);
+        EXPECT_TRUE(failed_);
+        EXPECT_TRUE(script_->endpoints.empty());
+        EXPECT_TRUE(script_->log.empty());
+    }
 }
 
 // A NULL leaves only its own field empty; a row shorter than three columns leaves the

@@ -7,8 +7,6 @@
 #include <unordered_set>
 #include <utility>
 
-#include "create_project/dsn.hpp"
-
 namespace create_project {
 
 namespace {
@@ -76,13 +74,17 @@ std::vector<std::string> queryArguments(std::string_view query, std::string_view
     return std::vector<std::string>(std::count(query.begin(), query.end(), '?'), std::string(name));
 }
 
-// Closes the handle, which ends the conversation, and gives the failure line with its
-// cause; the caller drops the tables read so far.
-tool::Error closeAndFail(sqldb::Handle& db, std::string_view line, std::string cause) {
-    db.Close();
+// The failure line with its cause; the caller drops the tables read so far.
+tool::Error failureLine(std::string_view line, std::string cause) {
     tool::Error failure = tool::MakeError(std::string(line));
     failure.cause = std::move(cause);
     return failure;
+}
+
+// Closes the handle, which ends the conversation, and gives the failure line.
+tool::Error closeAndFail(sqldb::Handle& db, std::string_view line, std::string cause) {
+    db.Close();
+    return failureLine(line, std::move(cause));
 }
 
 // What went wrong at one table, for the cause of a failure line.
@@ -257,23 +259,27 @@ class TableReader {
 
 }  // namespace
 
-tool::Expected<TablesRead> readCatalogue(sqldb::Client& client, const Settings& settings,
+tool::Expected<TablesRead> readCatalogue(sqldb::Client& client,
+                                         const tool::Expected<sqldb::Endpoint>& endpoint,
                                          const std::vector<std::string_view>& tableNames) {
     // The user sees one fixed line per kind of failure; the access layer's words become its
     // cause, which the run shows apart from it.
-    const tool::Expected<std::unique_ptr<sqldb::Handle>> opened =
-        client.Open(endpointFor(settings));
+    if (!endpoint) {
+        // The settings name no endpoint (their data source name is rejected, or names another
+        // network or no valid port): no connection can be made, and the line tells it as it
+        // tells every connection that cannot be made.
+        return failureLine(kTableInfoNotRead, "connect: " + endpoint.error().text);
+    }
+    const tool::Expected<std::unique_ptr<sqldb::Handle>> opened = client.Open(*endpoint);
     if (!opened) {
-        tool::Error failure = tool::MakeError(std::string(kDatabaseConnectionFailed));
-        failure.cause = opened.error().text;
-        return failure;
+        return failureLine(kDatabaseConnectionFailed, opened.error().text);
     }
     sqldb::Handle& db = **opened;
     if (const tool::Expected<void> connected = db.Connect(); !connected) {
         return closeAndFail(db, kTableInfoNotRead, connected.error().text);
     }
-    TableReader reader(db,
-                       settings.DbName.empty() ? kColumnQueryAnyDatabase : kColumnQueryOneDatabase);
+    TableReader reader(
+        db, endpoint->database.empty() ? kColumnQueryAnyDatabase : kColumnQueryOneDatabase);
     for (const std::string_view name : tableNames) {
         if (const tool::Expected<void> done = reader.read(name); !done) {
             return done.error();

@@ -9,6 +9,7 @@
 #include "create_project/catalogue.hpp"
 #include "create_project/causes.hpp"
 #include "create_project/checkout.hpp"
+#include "create_project/dsn.hpp"
 #include "create_project/models.hpp"
 #include "create_project/options.hpp"
 #include "create_project/settings.hpp"
@@ -80,8 +81,8 @@ std::string unmatchedTableLine(std::string_view name) {
 // line writes none of them.
 class DatabaseCauses {
   public:
-    explicit DatabaseCauses(const LoadedSettings& settings)
-        : secrets_(secretsOf(settings.settings)), settingsProblem_(settings.problem) {}
+    DatabaseCauses(std::vector<std::string> secrets, std::string settingsProblem)
+        : secrets_(std::move(secrets)), settingsProblem_(std::move(settingsProblem)) {}
 
     void print(std::string_view why) {
         if (!settingsProblem_.empty()) {
@@ -98,13 +99,14 @@ class DatabaseCauses {
     std::string settingsProblem_;
 };
 
-// Why a name matched no table: where the column query looked.
-std::string unmatchedTableCause(std::string_view name, const Settings& settings) {
+// Why a name matched no table: where the column query looked, the connection's database
+// ("" for none).
+std::string unmatchedTableCause(std::string_view name, std::string_view database) {
     const std::string table = "table \"" + std::string(name) + "\": ";
-    if (settings.DbName.empty()) {
+    if (database.empty()) {
         return table + "no database that the account may see holds a table of that name";
     }
-    return table + "the database \"" + settings.DbName +
+    return table + "the database \"" + std::string(database) +
            "\" holds no table of that name that the account may see";
 }
 
@@ -120,16 +122,18 @@ Next readAndWriteModels(const Options& options, const std::string& executableDir
     if (!settings) {
         return printPanicAndEnd(settings.error());
     }
+    ServerAccess access = serverAccessFor(settings->settings);
     const tool::Expected<TablesRead> read =
-        readCatalogue(client, settings->settings, tool::SplitAtCommas(options.tableList));
-    DatabaseCauses causes(*settings);
+        readCatalogue(client, access.endpoint, tool::SplitAtCommas(options.tableList));
+    DatabaseCauses causes(std::move(access.secrets), settings->problem);
     if (!read) {
         failures.print(read.error());
         causes.print(read.error().cause);
     } else {
+        // Tables were read, so the endpoint was formed.
         for (const std::string& name : read->unmatched) {
             failures.print(tool::MakeError(unmatchedTableLine(name)));
-            causes.print(unmatchedTableCause(name, settings->settings));
+            causes.print(unmatchedTableCause(name, access.endpoint->database));
         }
     }
     // After a failure no table is known, and no model is written.

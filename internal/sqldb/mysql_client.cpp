@@ -247,18 +247,15 @@ tool::Expected<std::shared_ptr<Connection>> connectTo(const Endpoint& endpoint,
     return connection;
 }
 
-// A connection for the endpoint, or why none was made: the reason the endpoint could not
-// be formed, or the address tried and what went wrong there.
-tool::Expected<std::shared_ptr<Connection>> connect(const tool::Expected<Endpoint>& endpoint,
+// A connection for the endpoint, or why none was made: the address tried and what went
+// wrong there.
+tool::Expected<std::shared_ptr<Connection>> connect(const Endpoint& endpoint,
                                                     const ServerWaits& waits) {
-    if (!endpoint) {
-        return tool::MakeError("connect: " + endpoint.error().text);
-    }
-    const std::string tried = "connect to " + addressOf(*endpoint) + ": ";
-    if (tool::Expected<void> accepted = acceptedByTheLibrary(*endpoint); !accepted) {
+    const std::string tried = "connect to " + addressOf(endpoint) + ": ";
+    if (tool::Expected<void> accepted = acceptedByTheLibrary(endpoint); !accepted) {
         return tool::MakeError(tried + accepted.error().text);
     }
-    tool::Expected<std::shared_ptr<Connection>> connection = connectTo(*endpoint, waits);
+    tool::Expected<std::shared_ptr<Connection>> connection = connectTo(endpoint, waits);
     if (!connection) {
         return tool::MakeError(tried + connection.error().text);
     }
@@ -481,7 +478,7 @@ class MysqlStatement final : public Statement {
 
 class MysqlHandle final : public Handle {
   public:
-    MysqlHandle(tool::Expected<Endpoint> endpoint, const ServerWaits& waits)
+    MysqlHandle(Endpoint endpoint, const ServerWaits& waits)
         : endpoint_(std::move(endpoint)), waits_(waits) {}
     MysqlHandle(const MysqlHandle&) = delete;
     MysqlHandle& operator=(const MysqlHandle&) = delete;
@@ -519,8 +516,7 @@ class MysqlHandle final : public Handle {
         if (mysql_stmt_prepare(stmt, query.data(), query.size()) != 0) {
             return tool::MakeError(statementError(stmt, started, waits_.read));
         }
-        return std::unique_ptr<Statement>(
-            std::make_unique<MysqlStatement>(std::move(prepared)));
+        return std::unique_ptr<Statement>(std::make_unique<MysqlStatement>(std::move(prepared)));
     }
 
     void Close() override {
@@ -531,7 +527,7 @@ class MysqlHandle final : public Handle {
     }
 
   private:
-    tool::Expected<Endpoint> endpoint_;
+    Endpoint endpoint_;
     ServerWaits waits_;
     bool attempted_ = false;
     std::shared_ptr<Connection> connection_;
@@ -540,8 +536,7 @@ class MysqlHandle final : public Handle {
 
 }  // namespace
 
-tool::Expected<std::unique_ptr<Handle>> MysqlClient::Open(
-    const tool::Expected<Endpoint>& endpoint) {
+tool::Expected<std::unique_ptr<Handle>> MysqlClient::Open(const Endpoint& endpoint) {
     return std::unique_ptr<Handle>(std::make_unique<MysqlHandle>(endpoint, waits_));
 }
 

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "sqldb/db.hpp"
 #include "create_project/dsn.hpp"
-#include "sqldb/mysql_client.hpp"
 #include "create_project/settings.hpp"
 #include "fake_mysql/server.hpp"
+#include "sqldb/db.hpp"
+#include "sqldb/mysql_client.hpp"
 #include "support/case_name.hpp"
 #include "support/checkout.hpp"
 #include "support/mysql_handle.hpp"
@@ -50,9 +50,9 @@ inline void WriteSettingsFor(const e2e::Checkout& checkout, const Server& server
 }
 
 // The MySQL client with the data source the settings name; connects on first Prepare.
-inline std::unique_ptr<sqldb::Handle> OpenClient(
-    const Settings& cfg, sqldb::ServerWaits waits = sqldb::kServerWaits) {
-    return support::openMysqlHandle(create_project::endpointFor(cfg), waits);
+inline std::unique_ptr<sqldb::Handle> OpenClient(const Settings& cfg,
+                                                 sqldb::ServerWaits waits = sqldb::kServerWaits) {
+    return support::openMysqlHandle(create_project::serverAccessFor(cfg).endpoint, waits);
 }
 
 // One conversation with a fake server playing script: the server started, the client

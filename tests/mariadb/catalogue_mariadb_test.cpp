@@ -182,6 +182,21 @@ TEST_F(MariaDbLink, ServersOwnTablesStayOutOfTheUsersTable) {
     EXPECT_EQ(reported_, "");
 }
 
+// The query follows the database the connection uses: DbName up to its "?". With nothing
+// before the "?", the connection has no database and every database is searched, as
+// without DbName (the one-database query would find no table there at all).
+TEST_F(MariaDbLink, DbNameWithParametersReadsTheConnectionsDatabase) {
+    const std::vector<Column> inA{{"a1", "int", "in a"}, {"a2", "int", ""}};
+    const std::vector<Column> inB{{"b1", "varchar", "in b"}};
+    EXPECT_EQ(columnsOf(run(settings("?charset=utf8mb4&").text(), "cpcat_shared,user")),
+              (Lists{inA, {{"own_id", "int", "own"}, {"nick", "varchar", ""}}}));
+    EXPECT_EQ(unmatched_, std::vector<std::string>{});
+    EXPECT_EQ(reported_, "");
+    EXPECT_EQ(columnsOf(run(settings("cp_cat_b?charset=utf8mb4&").text(), "cpcat_shared")),
+              Lists{inB});
+    EXPECT_EQ(reported_, "");
+}
+
 // The database named in the settings is the connection's own, whatever SET NAMES chose
 // afterwards: a name outside ASCII still reaches its table under latin1.
 TEST_F(MariaDbLink, DatabaseNameOutsideAsciiUnderAnotherCharset) {
@@ -324,6 +339,19 @@ GRANT SELECT ON cp_cat_a.cpcat_shared TO 'cp_cat_blind'@'%';
          "cpcat-dash,cpcat_shared,cpcat dash",
          "表“cpcat-dash”、“cpcat dash”的模型同名，均未生成！\n",
          "",  // a failure of the model step, which has no cause line
+         {"CpcatNosuch.go", "CpcatShared.go"}},
+        // The cause names the database the connection uses, not the text of DbName.
+        {"a database name followed by parameters",
+         settings("cp_cat_a?charset=utf8mb4&"),
+         "cpcat_nosuch,cpcat_shared",
+         support::unmatchedLine("cpcat_nosuch"),
+         support::unmatchedCause("cpcat_nosuch", "cp_cat_a"),
+         {"CpcatNosuch.go", "CpcatShared.go"}},
+        {"parameters alone in DbName",
+         settings("?charset=utf8mb4&"),
+         "cpcat_nosuch,cpcat_shared",
+         support::unmatchedLine("cpcat_nosuch"),
+         support::unmatchedCause("cpcat_nosuch", ""),
          {"CpcatNosuch.go", "CpcatShared.go"}},
         {"a table the account may not see",
          settings("").user("cp_cat_blind").password("blind_pw"),

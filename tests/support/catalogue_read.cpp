@@ -4,9 +4,10 @@
 
 #include <utility>
 
+#include "create_project/dsn.hpp"
 #include "create_project/settings.hpp"
-#include "tool/split.hpp"
 #include "support/printers.hpp"
+#include "tool/split.hpp"
 
 namespace support {
 
@@ -18,8 +19,9 @@ CatalogueRead readCatalogueOf(const e2e::Checkout& checkout, sqldb::Client& clie
         ADD_FAILURE() << "the settings: " << testing::PrintToString(settings.error());
         return {{}, {}, settings.error().text, {}, true};
     }
-    tool::Expected<create_project::TablesRead> read =
-        create_project::readCatalogue(client, settings->settings, tool::SplitAtCommas(tableList));
+    tool::Expected<create_project::TablesRead> read = create_project::readCatalogue(
+        client, create_project::serverAccessFor(settings->settings).endpoint,
+        tool::SplitAtCommas(tableList));
     if (!read) {
         return {{}, {}, read.error().text, read.error().cause, true};
     }

@@ -91,8 +91,8 @@ class ScriptedHandle final : public sqldb::Handle {
 }  // namespace
 
 tool::Expected<std::unique_ptr<sqldb::Handle>> ScriptedClient::Open(
-    const tool::Expected<sqldb::Endpoint>& endpoint) {
-    script_->endpoints.push_back(endpoint ? std::optional(*endpoint) : std::nullopt);
+    const sqldb::Endpoint& endpoint) {
+    script_->endpoints.push_back(endpoint);
     if (script_->openFails) {
         return tool::MakeError("scripted open failure");
     }

@@ -30,10 +30,9 @@ struct Script {
     bool openFails = false;
     bool connectFails = false;
 
-    // The endpoint of every Open (nullopt for one that could not be formed), and every call
-    // after it: "connect", "prepare<query>", "execute [arg]...", "close rows", "close statement",
-    // "close handle".
-    std::vector<std::optional<sqldb::Endpoint>> endpoints;
+    // The endpoint of every Open, and every call after it: "connect", "prepare<query>",
+    // "execute [arg]...", "close rows", "close statement", "close handle".
+    std::vector<sqldb::Endpoint> endpoints;
     std::vector<std::string> log;
     int prepares = 0;
     int executes = 0;
@@ -42,8 +41,7 @@ struct Script {
 class ScriptedClient final : public sqldb::Client {
   public:
     explicit ScriptedClient(std::shared_ptr<Script> script) : script_(std::move(script)) {}
-    tool::Expected<std::unique_ptr<sqldb::Handle>> Open(
-        const tool::Expected<sqldb::Endpoint>& endpoint) override;
+    tool::Expected<std::unique_ptr<sqldb::Handle>> Open(const sqldb::Endpoint& endpoint) override;
 
   private:
     std::shared_ptr<Script> script_;

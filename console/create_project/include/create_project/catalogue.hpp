@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "sqldb/db.hpp"
-#include "create_project/settings.hpp"
 #include "tool/expected.hpp"
 #include "tool/text_hash.hpp"
 
@@ -82,7 +81,7 @@ class Catalogue {
 };
 
 // The column query for each table name; every "?" stands for the name. Without a database
-// in the settings, the columns of one database that holds the table: the first by name,
+// for the connection, the columns of one database that holds the table: the first by name,
 // the server's own schemas only when no other database has it, so that shop.user and
 // shop_test.user never mix (nor mysql.user with either). The derived table picks that
 // database with ORDER BY and LIMIT, which every server takes (MySQL 5.7 and MariaDB 10.1
@@ -99,7 +98,7 @@ inline constexpr std::string_view kColumnQueryAnyDatabase =
     " CAST(TABLE_SCHEMA AS BINARY) LIMIT 1) AS picked"
     " ON CAST(c.TABLE_SCHEMA AS BINARY) = picked.schema_name"
     " WHERE c.TABLE_NAME = ? ORDER BY c.ORDINAL_POSITION ";
-// With a database in the settings, only its table: a name also present elsewhere (the
+// With a database for the connection, only its table: a name also present elsewhere (the
 // server's own mysql.user, say) must not add its columns. The server names the database
 // the connection uses itself; a name sent as a parameter would be read in the character
 // set of SET NAMES, not in the one the handshake used to choose the database.
@@ -117,11 +116,14 @@ struct TablesRead {
     std::vector<std::string> unmatched;
 };
 
-// Opens one handle on the client for the data source of the settings and reads the columns
-// of every named table. A failure ends the conversation and drops what was read; its error
-// text is the one line the run reports for it, its cause the access layer's words and
-// where they were met (the address tried, or the table).
-tool::Expected<TablesRead> readCatalogue(sqldb::Client& client, const Settings& settings,
+// Opens one handle on the client for the endpoint and reads the columns of every named
+// table, with the query for the endpoint's database: the one the connection uses. An
+// endpoint that could not be formed fails as a connection that cannot be made does. A
+// failure ends the conversation and drops what was read; its error text is the one line the
+// run reports for it, its cause the access layer's words and where they were met (the
+// address tried, or the table).
+tool::Expected<TablesRead> readCatalogue(sqldb::Client& client,
+                                         const tool::Expected<sqldb::Endpoint>& endpoint,
                                          const std::vector<std::string_view>& tableNames);
 
 }  // namespace create_project

@@ -80,11 +80,8 @@ class Client {
   public:
     virtual ~Client() = default;
     // A handle for the endpoint, not yet connected; an error when the client cannot make
-    // one. An endpoint that could not be formed (the data source name's reader rejected the
-    // name, or its port or network) gives a handle whose first prepare fails with that
-    // reason, like any connection that cannot be made.
-    virtual tool::Expected<std::unique_ptr<Handle>> Open(
-        const tool::Expected<Endpoint>& endpoint) = 0;
+    // one.
+    virtual tool::Expected<std::unique_ptr<Handle>> Open(const Endpoint& endpoint) = 0;
 };
 
 }  // namespace sqldb
