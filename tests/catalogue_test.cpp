@@ -193,18 +193,20 @@ TEST_F(ReadCatalogueTest, NullValuesEmptyOnlyTheirField) {
     EXPECT_EQ(reported_, "");
 }
 
-// A read error goes on to the next name, but a catalogue with a table cut short is not
-// handed on: its model would silently lack columns.
-TEST_F(ReadCatalogueTest, ReadErrorGoesOnThenReportsTheLoss) {
+// A read error ends the step at once, with the names after it unread: a table cut short
+// would become a model that silently lacks columns, and the connection serves no later
+// name. Nothing more is asked of the handle but its close.
+TEST_F(ReadCatalogueTest, ReadErrorEndsTheStepAtOnce) {
     script_->rowsByName["a"] = {idRow, nameRow, idRow};
     script_->rowsByName["b"] = {nameRow};
     script_->readErrorAfter["a"] = 2;
     const Catalogue catalogue = run("a,b");
-    EXPECT_EQ(script_->executes, 2);
     EXPECT_EQ(catalogue, Catalogue{});
     EXPECT_EQ(reported_, kConnectionFailed);
     EXPECT_EQ(cause_, "table \"a\": its rows were cut short after 2 rows: scripted read error");
     EXPECT_TRUE(failed_);
+    EXPECT_EQ(script_->log, (std::vector<std::string>{"connect", anyDatabaseQuery,
+                                                      "execute [a] [a]", "close handle"}));
 }
 
 struct FailureCase {

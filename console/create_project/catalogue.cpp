@@ -201,8 +201,7 @@ class TableReader {
   public:
     TableReader(sqldb::Handle& db, std::string_view query) : db_(db), query_(query) {}
 
-    // One name's columns, or the failure that ends the step. Rows cut short are no such
-    // failure yet: the first loss is kept for finish().
+    // One name's columns, or the failure that ends the step.
     tool::Expected<void> read(std::string_view name) {
         const tool::Expected<std::unique_ptr<sqldb::Statement>> statement = db_.Prepare(query_);
         if (!statement) {
@@ -224,14 +223,20 @@ class TableReader {
             const sqldb::Row& row = (*rows)->Current();
             read_.found.addColumn(field(row, 0), field(row, 1), field(row, 2));
         }
+        // Rows cut short would become a model that silently lacks columns, and a connection
+        // lost on the way (a stall, a drop) serves no later name: the step ends here, told by
+        // what happened here. Nothing more is asked of the connection: closing the handle
+        // ends one that still stands and sends nothing on one that is lost.
+        if (const std::optional<tool::Error> lost = (*rows)->Failure()) {
+            return closeAndFail(
+                db_, kConnectionFailed,
+                atTable(name,
+                        "its rows were cut short after " + std::to_string(rowCount) +
+                            (rowCount == 1 ? " row" : " rows"),
+                        *lost));
+        }
         if (rowCount == 0 && unmatched_.insert(name).second) {
             read_.unmatched.emplace_back(name);
-        }
-        if (const std::optional<tool::Error> lost = (*rows)->Failure(); lost && rowsLost_.empty()) {
-            rowsLost_ = atTable(name,
-                                "its rows were cut short after " + std::to_string(rowCount) +
-                                    (rowCount == 1 ? " row" : " rows"),
-                                *lost);
         }
         (*statement)->Close();
         (*rows)->Close();
@@ -239,12 +244,7 @@ class TableReader {
     }
 
     // The tables read, once every name is; the handle is closed.
-    tool::Expected<TablesRead> finish() {
-        // Rows cut short by a read error would become a model that silently lacks columns
-        // and replaces a complete one; when no later step noticed the loss, report it here.
-        if (!rowsLost_.empty()) {
-            return closeAndFail(db_, kConnectionFailed, rowsLost_);
-        }
+    TablesRead finish() {
         db_.Close();
         return std::move(read_);
     }
@@ -254,7 +254,6 @@ class TableReader {
     std::string_view query_;
     TablesRead read_;
     std::unordered_set<std::string_view> unmatched_;  // each told once, however often given
-    std::string rowsLost_;  // the cause for the first table whose rows were cut short
 };
 
 }  // namespace

@@ -75,9 +75,9 @@ TEST(CausesOverFakeServer, StatementsRowsAndARepeatedPassword) {
         {"rows cut short in the last table", droppingRows(1, 2), right, kConnectionFailed,
          "table \"b\": its rows were cut short after 2 rows: Lost connection to server during "
          "query (error 2013)\n"},
-        {"rows cut short in the first table", droppingRows(0, 1), right, kTableInfoNotRead,
-         "table \"b\": the column query could not be prepared: Server has gone away (error "
-         "2006)\n"},
+        {"rows cut short in the first table", droppingRows(0, 1), right, kConnectionFailed,
+         "table \"a\": its rows were cut short after 1 row: Lost connection to server during "
+         "query (error 2013)\n"},
         {"the password repeated by the server", repeatingThePassword(wrong), wrong,
          kTableInfoNotRead,
          "connect to @ADDRESS@: Access denied: you sent '***' for 'app' (error 1045)\n"},
