@@ -30,7 +30,8 @@ using support::kDatabaseConnectionFailed;
 using support::kTableInfoNotRead;
 
 constexpr const char* anyDatabaseQuery =
-    "prepare SELECT c.column_name, c.data_type, c.column_comment FROM information_schema.COLUMNS "
+    "prepare SELECT c.column_name, c.data_type, c.column_comment, c.TABLE_SCHEMA FROM "
+    "information_schema.COLUMNS "
     "AS c JOIN (SELECT CAST(TABLE_SCHEMA AS BINARY) AS schema_name FROM "
     "information_schema.COLUMNS WHERE TABLE_NAME = ? ORDER BY CAST(TABLE_SCHEMA AS BINARY) IN "
     "('information_schema', 'mysql', 'performance_schema', 'sys'), CAST(TABLE_SCHEMA AS BINARY) "
@@ -39,6 +40,19 @@ constexpr const char* anyDatabaseQuery =
 constexpr const char* oneDatabaseQuery =
     "prepare SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS "
     "WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE() ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
+
+// The query of the account's own grants, once per run before the names, as the log shows
+// it: here they never cover every table (the script gives its answer no row).
+const std::vector<std::string> ownGrants{"prepare" + std::string(kOwnGrantsQuery), "execute",
+                                         "close statement", "close rows"};
+
+// The log of a run: connect, the own grants, then the entries given.
+std::vector<std::string> logOf(std::initializer_list<std::string> entries) {
+    std::vector<std::string> log{"connect"};
+    log.insert(log.end(), ownGrants.begin(), ownGrants.end());
+    log.insert(log.end(), entries);
+    return log;
+}
 
 // The endpoints these names read as: what the client must receive for them.
 std::vector<sqldb::Endpoint> endpointsOf(std::initializer_list<const char*> dsns) {
@@ -74,10 +88,13 @@ class ReadCatalogueTest : public support::CatalogueStepTest {
 const Row idRow{"id", "int", "主键"};
 const Row nameRow{"name", "varchar", "名称\n第二行"};
 
-// Every name is asked for in turn; a name without columns has no table in the catalogue
-// and is told once among the unmatched names, however often it was given.
+// Every name is asked for in turn, and a table found is checked for columns the account may
+// not read, in the database its columns came from when the query names it; a name without
+// columns has no table in the catalogue and is told once among the unmatched names, however
+// often it was given.
 TEST_F(ReadCatalogueTest, ReadsEveryNameInOrderWithRepeatedAndEmptyNames) {
-    script_->rowsByName["user"] = {idRow, nameRow};
+    script_->rowsByName["user"] = {{"id", "int", "主键", "shop"},
+                                   {"name", "varchar", "名称\n第二行", "shop"}};
     script_->rowsByName[" shop"] = {idRow};
     const char* const names[] = {"user", "", " shop", "nosuch", "user", "nosuch", ""};
     const Catalogue catalogue = run("user,, shop,nosuch,user,nosuch,");
@@ -89,12 +106,17 @@ TEST_F(ReadCatalogueTest, ReadsEveryNameInOrderWithRepeatedAndEmptyNames) {
     EXPECT_FALSE(failed_);
 
     ASSERT_EQ(script_->endpoints, endpointsOf({"app:pw@tcp(db:3307)/?charset=utf8mb4"}));
-    std::vector<std::string> expected{"connect"};
+    std::vector<std::string> expected = logOf({});
     for (const char* name : names) {
         // The name for each "?" of the query.
         const std::string argument = std::string("[") + name + "]";
         expected.insert(expected.end(), {anyDatabaseQuery, "execute " + argument + " " + argument,
                                          "close statement", "close rows"});
+        if (std::string(name) == "user") {
+            expected.push_back("permits SELECT * FROM `shop`.`user` LIMIT 0");
+        } else if (std::string(name) == " shop") {
+            expected.push_back("permits SELECT * FROM ` shop` LIMIT 0");
+        }
     }
     expected.push_back("close handle");
     EXPECT_EQ(script_->log, expected);
@@ -110,8 +132,43 @@ TEST_F(ReadCatalogueTest, DatabaseInTheSettingsNarrowsTheQuery) {
     EXPECT_EQ(catalogue.unpacked(0).columns, (std::vector<Column>{{"id", "int", "主键"}}));
     EXPECT_EQ(script_->endpoints, endpointsOf({"app:@tcp(db)/shop?charset=utf8mb4,utf8"}));
     EXPECT_EQ(script_->log,
-              (std::vector<std::string>{"connect", oneDatabaseQuery, "execute [user]",
-                                        "close statement", "close rows", "close handle"}));
+              logOf({oneDatabaseQuery, "execute [user]", "close statement", "close rows",
+                     "permits SELECT * FROM `user` LIMIT 0", "close handle"}));
+}
+
+// Own grants that cover every table leave the check out.
+TEST_F(ReadCatalogueTest, OwnGrantsOnEveryTableLeaveTheCheckOut) {
+    script_->rowsByName[""] = {{"1"}};  // the own grants' answer: the query has no argument
+    script_->rowsByName["user"] = {idRow};
+    EXPECT_EQ(run("user").size(), 1u);
+    EXPECT_EQ(script_->permits, 0);
+    EXPECT_EQ(reported_, "");
+}
+
+// A table of which the account may read only some columns gets no table in the catalogue
+// and is told once, however often it was given; the others are read as ever.
+TEST_F(ReadCatalogueTest, TableWithColumnsTheAccountMayNotReadIsLeftOut) {
+    script_->rowsByName["a"] = {idRow, nameRow};
+    script_->rowsByName["b"] = {nameRow};
+    script_->refused = {"SELECT * FROM `a` LIMIT 0"};
+    const Catalogue catalogue = run("a,b,a");
+    EXPECT_EQ(catalogue, (Catalogue{{"b", {{"name", "varchar", "名称\n第二行"}}}}));
+    EXPECT_EQ(partlyReadable_, std::vector<std::string>{"a"});
+    EXPECT_EQ(unmatched_, std::vector<std::string>{});
+    EXPECT_EQ(reported_, "");
+    EXPECT_FALSE(failed_);
+    EXPECT_EQ(script_->permits, 3);
+}
+
+// The check names the table, and the database when the query names one, so that SQL reads
+// them as names whatever they hold.
+TEST(EveryColumnQuery, QuotesEachNameWhole) {
+    EXPECT_EQ(everyColumnQuery("", "user_info"), "SELECT * FROM `user_info` LIMIT 0");
+    EXPECT_EQ(everyColumnQuery("shop", "user_info"), "SELECT * FROM `shop`.`user_info` LIMIT 0");
+    EXPECT_EQ(everyColumnQuery("s`t", "a`b"), "SELECT * FROM `s``t`.`a``b` LIMIT 0");
+    EXPECT_EQ(everyColumnQuery("", "``"), "SELECT * FROM `````` LIMIT 0");
+    EXPECT_EQ(everyColumnQuery("", "a.b c; DROP TABLE x"),
+              "SELECT * FROM `a.b c; DROP TABLE x` LIMIT 0");
 }
 
 // The query follows the database the connection uses, not the text of the setting: a
@@ -136,8 +193,9 @@ TEST_F(ReadCatalogueTest, TheConnectionsDatabaseChoosesTheQuery) {
         script_->rowsByName["user"] = {idRow};
         EXPECT_EQ(run("user").size(), 1u);
         EXPECT_EQ(script_->endpoints, endpointsOf({c.dsn}));
-        ASSERT_GE(script_->log.size(), 2u);
-        EXPECT_EQ(script_->log[1], c.query);
+        ASSERT_GE(script_->log.size(), 6u);
+        EXPECT_EQ(script_->log[5], c.query);
+        EXPECT_EQ(reported_, "");
     }
 }
 
@@ -205,8 +263,22 @@ TEST_F(ReadCatalogueTest, ReadErrorEndsTheStepAtOnce) {
     EXPECT_EQ(reported_, kConnectionFailed);
     EXPECT_EQ(cause_, "table \"a\": its rows were cut short after 2 rows: scripted read error");
     EXPECT_TRUE(failed_);
-    EXPECT_EQ(script_->log, (std::vector<std::string>{"connect", anyDatabaseQuery,
-                                                      "execute [a] [a]", "close handle"}));
+    EXPECT_EQ(script_->log, logOf({anyDatabaseQuery, "execute [a] [a]", "close handle"}));
+}
+
+// A check that could not be made is a statement not prepared: the step ends with its line.
+TEST_F(ReadCatalogueTest, CheckThatFailsEndsTheStep) {
+    script_->rowsByName["a"] = {idRow};
+    script_->rowsByName["b"] = {idRow};
+    script_->permitsFailAt = 1;
+    EXPECT_TRUE(run("a,b,a").empty());
+    EXPECT_EQ(reported_, kTableInfoNotRead);
+    EXPECT_EQ(cause_,
+              "table \"b\": the check that the account may read every column could not be "
+              "prepared: scripted permits failure");
+    EXPECT_EQ(script_->prepares, 3);  // the own grants, a, b
+    ASSERT_FALSE(script_->log.empty());
+    EXPECT_EQ(script_->log.back(), "close handle");
 }
 
 struct FailureCase {
@@ -246,16 +318,22 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, ReadCatalogueFailureTest,
     testing::Values(FailureCase{"Connect", true, -1, -1, &kTableInfoNotRead, 0,
                                 "scripted connect failure"},
-                    FailureCase{"FirstPrepare", false, 0, -1, &kTableInfoNotRead, 1,
+                    FailureCase{"OwnGrantsPrepare", false, 0, -1, &kTableInfoNotRead, 1,
+                                "the account's own grants: the query could not be prepared: "
+                                "scripted prepare failure"},
+                    FailureCase{"OwnGrantsExecute", false, -1, 0, &kConnectionFailed, 1,
+                                "the account's own grants: the query could not be run: "
+                                "scripted execute failure"},
+                    FailureCase{"FirstPrepare", false, 1, -1, &kTableInfoNotRead, 2,
                                 "table \"a\": the column query could not be prepared: "
                                 "scripted prepare failure"},
-                    FailureCase{"SecondPrepare", false, 1, -1, &kTableInfoNotRead, 2,
+                    FailureCase{"SecondPrepare", false, 2, -1, &kTableInfoNotRead, 3,
                                 "table \"a\": the column query could not be prepared: "
                                 "scripted prepare failure"},
-                    FailureCase{"FirstExecute", false, -1, 0, &kConnectionFailed, 1,
+                    FailureCase{"FirstExecute", false, -1, 1, &kConnectionFailed, 2,
                                 "table \"a\": the column query could not be run: "
                                 "scripted execute failure"},
-                    FailureCase{"SecondExecute", false, -1, 1, &kConnectionFailed, 2,
+                    FailureCase{"SecondExecute", false, -1, 2, &kConnectionFailed, 3,
                                 "table \"a\": the column query could not be run: "
                                 "scripted execute failure"}),
     support::CaseName());

@@ -87,12 +87,32 @@ tool::Error closeAndFail(sqldb::Handle& db, std::string_view line, std::string c
     return failureLine(line, std::move(cause));
 }
 
+// An identifier as SQL names it whatever it holds: in backquotes, each backquote doubled.
+std::string quotedIdentifier(std::string_view name) {
+    std::string quoted = "`";
+    for (const char c : name) {
+        quoted += c;
+        if (c == '`') {
+            quoted += '`';
+        }
+    }
+    return quoted + '`';
+}
+
 // What went wrong at one table, for the cause of a failure line.
 std::string atTable(std::string_view name, std::string_view what, const tool::Error& error) {
     return "table \"" + std::string(name) + "\": " + std::string(what) + ": " + error.text;
 }
 
 }  // namespace
+
+std::string everyColumnQuery(std::string_view database, std::string_view table) {
+    std::string query = "SELECT * FROM ";
+    if (!database.empty()) {
+        query += quotedIdentifier(database) + '.';
+    }
+    return query + quotedIdentifier(table) + " LIMIT 0";
+}
 
 Catalogue::Catalogue(std::initializer_list<Table> tables) {
     for (const Table& table : tables) {
@@ -199,7 +219,9 @@ namespace {
 // The conversation for the names of a run, on one connected handle.
 class TableReader {
   public:
-    TableReader(sqldb::Handle& db, std::string_view query) : db_(db), query_(query) {}
+    // With checkColumns, each table found is checked for columns the account may not read.
+    TableReader(sqldb::Handle& db, std::string_view query, bool checkColumns)
+        : db_(db), query_(query), checkColumns_(checkColumns) {}
 
     // One name's columns, or the failure that ends the step.
     tool::Expected<void> read(std::string_view name) {
@@ -216,11 +238,13 @@ class TableReader {
                                 atTable(name, "the column query could not be run", rows.error()));
         }
         std::size_t rowCount = 0;
+        std::string database;      // where the columns came from, when the query names it
         while ((*rows)->Next()) {  // a read error ends the rows like their end does
+            const sqldb::Row& row = (*rows)->Current();
             if (rowCount++ == 0) {
                 read_.found.addTable(name);
+                database = field(row, 3);
             }
-            const sqldb::Row& row = (*rows)->Current();
             read_.found.addColumn(field(row, 0), field(row, 1), field(row, 2));
         }
         // Rows cut short would become a model that silently lacks columns, and a connection
@@ -235,12 +259,15 @@ class TableReader {
                             (rowCount == 1 ? " row" : " rows"),
                         *lost));
         }
-        if (rowCount == 0 && unmatched_.insert(name).second) {
-            read_.unmatched.emplace_back(name);
-        }
         (*statement)->Close();
         (*rows)->Close();
-        return {};
+        if (rowCount == 0) {
+            if (unmatched_.insert(name).second) {
+                read_.unmatched.emplace_back(name);
+            }
+            return {};
+        }
+        return checkColumns_ ? checkEveryColumn(name, database) : tool::Expected<void>();
     }
 
     // The tables read, once every name is; the handle is closed.
@@ -250,11 +277,58 @@ class TableReader {
     }
 
   private:
+    // Whether the account may read every column of the table just read (the information
+    // schema hides the others); its table is dropped from the catalogue when not.
+    tool::Expected<void> checkEveryColumn(std::string_view name, std::string_view database) {
+        const tool::Expected<bool> everyColumn = db_.Permits(everyColumnQuery(database, name));
+        if (!everyColumn) {
+            return closeAndFail(db_, kTableInfoNotRead,
+                                atTable(name,
+                                        "the check that the account may read every column "
+                                        "could not be prepared",
+                                        everyColumn.error()));
+        }
+        if (!*everyColumn) {
+            read_.found.pop_back();
+            if (partlyReadable_.insert(name).second) {
+                read_.partlyReadable.emplace_back(name);
+            }
+        }
+        return {};
+    }
+
     sqldb::Handle& db_;
     std::string_view query_;
+    bool checkColumns_;
     TablesRead read_;
-    std::unordered_set<std::string_view> unmatched_;  // each told once, however often given
+    std::unordered_set<std::string_view> unmatched_;       // each told once, however often given
+    std::unordered_set<std::string_view> partlyReadable_;  // the same
 };
+
+// Whether the account's own grants let it read every column of every table (one row of
+// kOwnGrantsQuery), or the failure that ends the step.
+tool::Expected<bool> readsEveryColumnByOwnGrants(sqldb::Handle& db) {
+    const std::string what = "the account's own grants: ";
+    const tool::Expected<std::unique_ptr<sqldb::Statement>> statement = db.Prepare(kOwnGrantsQuery);
+    if (!statement) {
+        return closeAndFail(db, kTableInfoNotRead,
+                            what + "the query could not be prepared: " + statement.error().text);
+    }
+    const tool::Expected<std::unique_ptr<sqldb::Rows>> rows = (*statement)->Execute({});
+    if (!rows) {
+        return closeAndFail(db, kConnectionFailed,
+                            what + "the query could not be run: " + rows.error().text);
+    }
+    const bool granted = (*rows)->Next();
+    if (const std::optional<tool::Error> lost = (*rows)->Failure()) {
+        return closeAndFail(db, kConnectionFailed,
+                            what + "its answer was cut short: " + lost->text);
+    }
+    // The statement waits for its open answer, which closing the rows ends.
+    (*statement)->Close();
+    (*rows)->Close();
+    return granted;
+}
 
 }  // namespace
 
@@ -277,8 +351,10 @@ tool::Expected<TablesRead> readCatalogue(sqldb::Client& client,
     if (const tool::Expected<void> connected = db.Connect(); !connected) {
         return closeAndFail(db, kTableInfoNotRead, connected.error().text);
     }
+    TRY_ASSIGN(const bool everyColumn, readsEveryColumnByOwnGrants(db));
     TableReader reader(
-        db, endpoint->database.empty() ? kColumnQueryAnyDatabase : kColumnQueryOneDatabase);
+        db, endpoint->database.empty() ? kColumnQueryAnyDatabase : kColumnQueryOneDatabase,
+        !everyColumn);
     for (const std::string_view name : tableNames) {
         if (const tool::Expected<void> done = reader.read(name); !done) {
             return done.error();

@@ -76,6 +76,15 @@ std::string unmatchedTableLine(std::string_view name) {
     return "表“" + std::string(name) + "”不存在或无权访问！\n";
 }
 
+// A table of which the account may read only some columns gets no model either: one of
+// them would silently lack the others and replace a complete one. The line begins as the
+// unmatched-table line does, says what its cause says ("only some columns may be read",
+// 有权 as that line's 无权 "no right"), and ends as the namesake lines do ("not generated"):
+// the table is there, its model is what was left out.
+std::string partlyReadableTableLine(std::string_view name) {
+    return "表“" + std::string(name) + "”仅部分列有权读取，未生成！\n";
+}
+
 // The causes of the database step's failure lines, on standard error: the settings'
 // problem once, beside the first of them, then each line's own cause. A run without such a
 // line writes none of them.
@@ -134,6 +143,10 @@ Next readAndWriteModels(const Options& options, const std::string& executableDir
         for (const std::string& name : read->unmatched) {
             failures.print(tool::MakeError(unmatchedTableLine(name)));
             causes.print(unmatchedTableCause(name, access.endpoint->database));
+        }
+        for (const std::string& name : read->partlyReadable) {
+            failures.print(tool::MakeError(partlyReadableTableLine(name)));
+            causes.print("table \"" + name + "\": the account may read only some of its columns");
         }
     }
     // After a failure no table is known, and no model is written.

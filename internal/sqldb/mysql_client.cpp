@@ -4,6 +4,7 @@
 
 #include <errmsg.h>
 #include <mysql.h>
+#include <mysqld_error.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -503,20 +504,26 @@ class MysqlHandle final : public Handle {
     }
 
     tool::Expected<std::unique_ptr<Statement>> Prepare(std::string_view query) override {
-        TRY(Connect());
-        if (connection_->mysql == nullptr) {
-            return tool::MakeError("the connection is closed");
-        }
+        TRY_ASSIGN(std::shared_ptr<Prepared> prepared, freshStatement());
         const Clock::time_point started = Clock::now();
-        MYSQL_STMT* stmt = mysql_stmt_init(connection_->mysql);
-        if (stmt == nullptr) {
-            return tool::MakeError(connectionError(connection_->mysql, started, waits_.read));
-        }
-        auto prepared = std::make_shared<Prepared>(connection_, stmt);
-        if (mysql_stmt_prepare(stmt, query.data(), query.size()) != 0) {
-            return tool::MakeError(statementError(stmt, started, waits_.read));
+        if (mysql_stmt_prepare(prepared->stmt, query.data(), query.size()) != 0) {
+            return tool::MakeError(statementError(prepared->stmt, started, waits_.read));
         }
         return std::unique_ptr<Statement>(std::make_unique<MysqlStatement>(std::move(prepared)));
+    }
+
+    tool::Expected<bool> Permits(std::string_view query) override {
+        // Closed (COM_STMT_CLOSE once prepared) as it goes out of scope.
+        TRY_ASSIGN(const std::shared_ptr<Prepared> prepared, freshStatement());
+        const Clock::time_point started = Clock::now();
+        if (mysql_stmt_prepare(prepared->stmt, query.data(), query.size()) == 0) {
+            return true;
+        }
+        const unsigned number = mysql_stmt_errno(prepared->stmt);
+        if (number == ER_TABLEACCESS_DENIED_ERROR || number == ER_COLUMNACCESS_DENIED_ERROR) {
+            return false;
+        }
+        return tool::MakeError(statementError(prepared->stmt, started, waits_.read));
     }
 
     void Close() override {
@@ -527,6 +534,19 @@ class MysqlHandle final : public Handle {
     }
 
   private:
+    // A statement not yet prepared on the connection, made first when none was tried.
+    tool::Expected<std::shared_ptr<Prepared>> freshStatement() {
+        TRY(Connect());
+        if (connection_->mysql == nullptr) {
+            return tool::MakeError("the connection is closed");
+        }
+        MYSQL_STMT* stmt = mysql_stmt_init(connection_->mysql);
+        if (stmt == nullptr) {
+            return tool::MakeError(connectionError(connection_->mysql, Clock::now(), waits_.read));
+        }
+        return std::make_shared<Prepared>(connection_, stmt);
+    }
+
     Endpoint endpoint_;
     ServerWaits waits_;
     bool attempted_ = false;

@@ -41,6 +41,12 @@ Script refusingPrepare(std::size_t number) {
     return script;
 }
 
+Script readingOnlySomeColumnsOf(const std::string& table) {
+    Script script = withTables();
+    script.refusedStatements = {{"SELECT * FROM `" + table + "` LIMIT 0", 1143}};
+    return script;
+}
+
 Script refusingExecution(const std::string& table) {
     Script script = withTables();
     script.refusedExecutions = {table};
@@ -63,19 +69,30 @@ TEST(CausesOverFakeServer, StatementsRowsAndARepeatedPassword) {
     const std::string right = Script().password;
     const std::string wrong = "Hunter-2-pw";
     const CauseCase cases[] = {
-        {"the first statement refused", refusingPrepare(0), right, kTableInfoNotRead,
+        // The statements in the order they are prepared: the account's own grants (which
+        // here never cover every table), then per table its columns and the check of them.
+        {"the own grants' statement refused", refusingPrepare(0), right, kTableInfoNotRead,
+         "the account's own grants: the query could not be prepared: Table "
+         "'scripted.refused' doesn't exist (error 1146)\n"},
+        {"the first table's statement refused", refusingPrepare(1), right, kTableInfoNotRead,
          "table \"a\": the column query could not be prepared: Table 'scripted.refused' "
          "doesn't exist (error 1146)\n"},
-        {"the second statement refused", refusingPrepare(1), right, kTableInfoNotRead,
+        {"the check of the first table refused", refusingPrepare(2), right, kTableInfoNotRead,
+         "table \"a\": the check that the account may read every column could not be "
+         "prepared: Table 'scripted.refused' doesn't exist (error 1146)\n"},
+        {"the second table's statement refused", refusingPrepare(3), right, kTableInfoNotRead,
          "table \"b\": the column query could not be prepared: Table 'scripted.refused' "
          "doesn't exist (error 1146)\n"},
+        {"a table the account may read only in part", readingOnlySomeColumnsOf("a"), right,
+         "表“a”仅部分列有权读取，未生成！\n",
+         "table \"a\": the account may read only some of its columns\n"},
         {"an execution refused", refusingExecution("b"), right, kConnectionFailed,
          "table \"b\": the column query could not be run: Table 'b' was dropped meanwhile "
          "(error 1146)\n"},
-        {"rows cut short in the last table", droppingRows(1, 2), right, kConnectionFailed,
+        {"rows cut short in the last table", droppingRows(2, 2), right, kConnectionFailed,
          "table \"b\": its rows were cut short after 2 rows: Lost connection to server during "
          "query (error 2013)\n"},
-        {"rows cut short in the first table", droppingRows(0, 1), right, kConnectionFailed,
+        {"rows cut short in the first table", droppingRows(1, 1), right, kConnectionFailed,
          "table \"a\": its rows were cut short after 1 row: Lost connection to server during "
          "query (error 2013)\n"},
         {"the password repeated by the server", repeatingThePassword(wrong), wrong,

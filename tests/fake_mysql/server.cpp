@@ -424,6 +424,11 @@ void Connection::Prepare(const std::string& text) {
         Send(wire::ErrPacket(1146, "42S02", "Table 'scripted.refused' doesn't exist"));
         return;
     }
+    if (const auto refused = script_.refusedStatements.find(text);
+        refused != script_.refusedStatements.end()) {
+        Send(wire::ErrPacket(refused->second, "42000", "SELECT command denied (scripted)"));
+        return;
+    }
     const std::size_t params = static_cast<std::size_t>(std::count(text.begin(), text.end(), '?'));
     const std::uint32_t id = ++lastStatementId_;
     paramCounts_[id] = params;

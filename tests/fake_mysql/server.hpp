@@ -62,6 +62,9 @@ struct Script {
     // and each COM_STMT_EXECUTE whose first parameter is one of these table names.
     std::set<std::size_t> refusedPrepares;
     std::set<std::string> refusedExecutions;
+    // COM_STMT_PREPAREs of these texts refused, with this error number (1142 and 1143 are
+    // the server's refusals for want of a table's or a column's privilege).
+    std::map<std::string, std::uint16_t> refusedStatements;
     Stall stall = Stall::kNever;
     // A pause before every packet the server sends: a slow server that keeps answering.
     std::chrono::milliseconds packetDelay{0};

@@ -42,9 +42,16 @@ std::string wideTable(const std::string& name) {
     return sql + ");\n";
 }
 
-// Loaded by every test process; CTest runs them in parallel, so nothing is dropped.
-const std::string kSchema = "CREATE DATABASE IF NOT EXISTS cp_fault_drop;\nUSE cp_fault_drop;\n" +
-                            wideTable("drop_a") + wideTable("drop_b") + wideTable("drop_c");
+// Loaded by every test process; CTest runs them in parallel, so nothing is dropped. The
+// account holds SELECT on each table, not on the database, so that every table is checked
+// for columns it may not read: a statement of its own, with cut points of its own.
+const std::string kSchema =
+    "CREATE DATABASE IF NOT EXISTS cp_fault_drop;\nUSE cp_fault_drop;\n" + wideTable("drop_a") +
+    wideTable("drop_b") + wideTable("drop_c") +
+    "CREATE USER IF NOT EXISTS 'cp_fault_drop'@'%' IDENTIFIED BY 'Kx-7391-cut';\n"
+    "GRANT SELECT ON cp_fault_drop.drop_a TO 'cp_fault_drop'@'%';\n"
+    "GRANT SELECT ON cp_fault_drop.drop_b TO 'cp_fault_drop'@'%';\n"
+    "GRANT SELECT ON cp_fault_drop.drop_c TO 'cp_fault_drop'@'%';\n";
 
 class ServerDrop : public faults::SharedServerSuite<kSchema> {
   protected:
@@ -58,8 +65,13 @@ class ServerDrop : public faults::SharedServerSuite<kSchema> {
     // Runs -table drop_a,drop_b,drop_c through a proxy that breaks the connection.
     ProxiedRun runThroughProxy(faults::Cut cut, int statement, int rows) {
         faults::CuttingProxy proxy(server_->port, cut, statement, rows);
-        support::writeSettings(
-            co_, support::accountSettings(*server_, "cp_fault_drop", proxy.port()).text());
+        support::writeSettings(co_, support::SettingsJson()
+                                        .user("cp_fault_drop")
+                                        .password("Kx-7391-cut")
+                                        .host("127.0.0.1:" + proxy.port())
+                                        .dbName("cp_fault_drop")
+                                        .charset("utf8mb4")
+                                        .text());
         e2e::RunOptions options;
         options.timeout = kLimit;
         ProxiedRun run;
@@ -105,6 +117,13 @@ std::string prepareCause(const std::string& table) {
     return "table \"" + table + "\": the column query could not be prepared";
 }
 
+// The start of the cause of a failed check that the account may read every column.
+std::string checkCause(const std::string& table) {
+    return "table \"" + table +
+           "\": the check that the account may read every column could not "
+           "be prepared";
+}
+
 // The start of the cause of rows cut short in the table.
 std::string rowsCause(const std::string& table, const std::string& rows) {
     return "table \"" + table + "\": its rows were cut short after " + rows;
@@ -114,20 +133,31 @@ std::string rowsCause(const std::string& table, const std::string& rows) {
 // ends the step: before a prepare, that prepare's; inside a table's rows, that table's,
 // also with tables after it. Nothing more goes to the server after the loss.
 TEST_F(ServerDrop, CutAnywherePrintsTheFirstFailureAndWritesNoModel) {
+    // The statements in the order they are prepared: the account's own grants, then per
+    // table the column query and the check that the account may read every column. All but
+    // the first are executed.
     const DropCase cases[] = {
-        {"before the first table", faults::Cut::AtPrepare, 1, 0, &kTableInfoNotRead,
+        {"before the own grants", faults::Cut::AtPrepare, 1, 0, &kTableInfoNotRead,
+         "the account's own grants: the query could not be prepared"},
+        {"before the first table", faults::Cut::AtPrepare, 2, 0, &kTableInfoNotRead,
          prepareCause("drop_a")},
-        {"before the second table", faults::Cut::AtPrepare, 2, 0, &kTableInfoNotRead,
+        {"before the first table's check", faults::Cut::AtPrepare, 3, 0, &kTableInfoNotRead,
+         checkCause("drop_a")},
+        {"before the second table", faults::Cut::AtPrepare, 4, 0, &kTableInfoNotRead,
          prepareCause("drop_b")},
-        {"before the last table", faults::Cut::AtPrepare, 3, 0, &kTableInfoNotRead,
+        {"before the second table's check", faults::Cut::AtPrepare, 5, 0, &kTableInfoNotRead,
+         checkCause("drop_b")},
+        {"before the last table", faults::Cut::AtPrepare, 6, 0, &kTableInfoNotRead,
          prepareCause("drop_c")},
-        {"before the first row", faults::Cut::InRows, 1, 0, &kConnectionFailed,
+        {"before the last table's check", faults::Cut::AtPrepare, 7, 0, &kTableInfoNotRead,
+         checkCause("drop_c")},
+        {"before the first row", faults::Cut::InRows, 2, 0, &kConnectionFailed,
          rowsCause("drop_a", "0 rows")},
-        {"in the first table's rows", faults::Cut::InRows, 1, 5, &kConnectionFailed,
+        {"in the first table's rows", faults::Cut::InRows, 2, 5, &kConnectionFailed,
          rowsCause("drop_a", "5 rows")},
-        {"in the second table's rows", faults::Cut::InRows, 2, 5, &kConnectionFailed,
+        {"in the second table's rows", faults::Cut::InRows, 3, 5, &kConnectionFailed,
          rowsCause("drop_b", "5 rows")},
-        {"in the last table's rows", faults::Cut::InRows, 3, 5, &kConnectionFailed,
+        {"in the last table's rows", faults::Cut::InRows, 4, 5, &kConnectionFailed,
          rowsCause("drop_c", "5 rows")},
     };
     for (const DropCase& c : cases) {
@@ -139,7 +169,7 @@ TEST_F(ServerDrop, CutAnywherePrintsTheFirstFailureAndWritesNoModel) {
 // A server that stops answering inside the second table's rows: after the wait's limit the
 // rows are reported cut short, with the limit, not the next table's prepare.
 TEST_F(ServerDrop, StallInsideATablesRowsIsReportedAsTheStall) {
-    expectFailedRun({"stalled in the second table's rows", faults::Cut::StallInRows, 2, 4,
+    expectFailedRun({"stalled in the second table's rows", faults::Cut::StallInRows, 3, 4,
                      &kConnectionFailed, rowsCause("drop_b", "4 rows"),
                      ": nothing came from the server for " +
                          std::to_string(sqldb::kServerWaits.read.count()) + " s"});

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -93,14 +92,9 @@ class MariaDbLink : public support::CatalogueStepTest {
     // Loaded once per process; a failure fails each test (a failure in SetUpTestSuite
     // would only show the tests as skipped).
     static std::string loadSchema() {
-        try {
-            std::string statements = schema;
-            statements.replace(statements.find("@LONG@"), 6, longComment());
-            sql(statements);
-            return {};
-        } catch (const std::exception& e) {
-            return e.what();
-        }
+        std::string statements = schema;
+        statements.replace(statements.find("@LONG@"), 6, longComment());
+        return support::sqlProblem(statements);
     }
 
     void SetUp() override {
@@ -396,11 +390,13 @@ TEST_F(MariaDbLink, BothQueriesGiveTheirRowsUnderAStrictSqlMode) {
         std::string rows;
     };
     const Case cases[] = {
-        {kColumnQueryAnyDatabase, "", "cpcat_shared", "a1\tint\tin a\na2\tint\t\n"},
+        {kColumnQueryAnyDatabase, "", "cpcat_shared",
+         "a1\tint\tin a\tcp_cat_a\na2\tint\t\tcp_cat_a\n"},
         {kColumnQueryAnyDatabase, "cp_cat_b", "cpcat_nosuch", ""},
         {kColumnQueryAnyDatabase, "", "proxies_priv",
-         "Host\tchar\t\nUser\tchar\t\nProxied_host\tchar\t\nProxied_user\tchar\t\n"
-         "With_grant\ttinyint\t\nGrantor\tvarchar\t\nTimestamp\ttimestamp\t\n"},
+         "Host\tchar\t\tmysql\nUser\tchar\t\tmysql\nProxied_host\tchar\t\tmysql\n"
+         "Proxied_user\tchar\t\tmysql\nWith_grant\ttinyint\t\tmysql\n"
+         "Grantor\tvarchar\t\tmysql\nTimestamp\ttimestamp\t\tmysql\n"},
         {kColumnQueryOneDatabase, "cp_cat_b", "cpcat_shared", "b1\tvarchar\tin b\n"},
         {kColumnQueryOneDatabase, "cp_cat_a", "cpcat_shared", "a1\tint\tin a\na2\tint\t\n"},
     };
@@ -432,8 +428,10 @@ TEST_F(MariaDbLink, BothQueriesGiveTheirRowsUnderAStrictSqlMode) {
 }
 
 // The server's general log shows every command of the conversation, and nothing else:
-// a refused and an accepted SET NAMES, then prepare, execute and close per name, and quit;
-// without a database in the settings too, where one statement picks the database.
+// a refused and an accepted SET NAMES, the query of the account's own grants, then per name
+// prepare, execute and close, and, unless those grants cover every table, the check that
+// every column may be read, prepared and closed; quit. Without a database in the settings
+// too, where one statement picks the database and the check names it.
 TEST_F(MariaDbLink, GeneralLogShowsTheWholeConversation) {
     sql(R"sql(
 DROP DATABASE IF EXISTS cp_cat_gl;
@@ -453,17 +451,21 @@ SET GLOBAL log_output = 'TABLE';
         std::string_view query;
         std::string connect;
         std::vector<Column> columns;
+        std::string check;  // of each table: the check that the account may read every column
     };
     const Case cases[] = {
         {"cp_cat_gl",
          kColumnQueryOneDatabase,
          "Connect\tcp_cat_gl_user@127.0.0.1 on cp_cat_gl using TCP/IP\n",
-         {{"a", "int", ""}}},
+         {{"a", "int", ""}},
+         // The account's own SELECT on the database covers each of its tables.
+         ""},
         // cp_cat_gk comes first by name.
         {"",
          kColumnQueryAnyDatabase,
          "Connect\tcp_cat_gl_user@127.0.0.1 on  using TCP/IP\n",
-         {{"b", "int", ""}}},
+         {{"b", "int", ""}},
+         "SELECT * FROM `cp_cat_gk`.`cpcat_gl` LIMIT 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dbName);
@@ -492,11 +494,15 @@ WHERE thread_id = (SELECT MAX(thread_id) FROM mysql.general_log
             executed.replace(at, 1, "'cpcat_gl'");
         }
         const std::string round =
-            "Prepare\t" + query + "\nExecute\t" + executed + "\nClose stmt\t\n";
+            "Prepare\t" + query + "\nExecute\t" + executed + "\nClose stmt\t\n" +
+            (c.check.empty() ? "" : "Prepare\t" + c.check + "\nClose stmt\t\n");
+        const std::string grants(kOwnGrantsQuery.substr(1, kOwnGrantsQuery.size() - 2));
         EXPECT_EQ(log, c.connect +
                            "Query\tSET NAMES nosuchcs\n"
-                           "Query\tSET NAMES utf8mb4\n" +
-                           round + round + "Quit\t\n");
+                           "Query\tSET NAMES utf8mb4\n"
+                           "Prepare\t" +
+                           grants + "\nExecute\t" + grants + "\nClose stmt\t\n" + round + round +
+                           "Quit\t\n");
     }
 }
 

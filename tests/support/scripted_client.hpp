@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,13 +30,16 @@ struct Script {
     std::map<std::string, std::size_t> readErrorAfter;          // rows delivered before an error
     bool openFails = false;
     bool connectFails = false;
+    std::set<std::string> refused;  // statements Permits says no to
+    int permitsFailAt = -1;         // 0-based number of the Permits call that fails
 
     // The endpoint of every Open, and every call after it: "connect", "prepare<query>",
-    // "execute [arg]...", "close rows", "close statement", "close handle".
+    // "execute [arg]...", "close rows", "close statement", "permits <query>", "close handle".
     std::vector<sqldb::Endpoint> endpoints;
     std::vector<std::string> log;
     int prepares = 0;
     int executes = 0;
+    int permits = 0;
 };
 
 class ScriptedClient final : public sqldb::Client {

@@ -48,6 +48,8 @@ class Catalogue {
     void addTable(std::string_view name);
     // Appends a column to the last table.
     void addColumn(std::string_view name, std::string_view dataType, std::string_view comment);
+    // Drops the last table.
+    void pop_back() { tables_.pop_back(); }
 
     std::size_t size() const { return tables_.size(); }
     bool empty() const { return tables_.empty(); }
@@ -88,9 +90,10 @@ class Catalogue {
 // have no window functions), and both lookups name the table by a constant, for which the
 // information schema reads that one table instead of every table of every database. Schema
 // names are compared as bytes, as the server tells them apart. The order is asked for
-// because the information schema promises none.
+// because the information schema promises none. The fourth column names the database, for
+// the check that the account may read every column (everyColumnQuery).
 inline constexpr std::string_view kColumnQueryAnyDatabase =
-    " SELECT c.column_name, c.data_type, c.column_comment"
+    " SELECT c.column_name, c.data_type, c.column_comment, c.TABLE_SCHEMA"
     " FROM information_schema.COLUMNS AS c JOIN ("
     "SELECT CAST(TABLE_SCHEMA AS BINARY) AS schema_name FROM information_schema.COLUMNS"
     " WHERE TABLE_NAME = ? ORDER BY CAST(TABLE_SCHEMA AS BINARY) IN"
@@ -107,6 +110,32 @@ inline constexpr std::string_view kColumnQueryOneDatabase =
     " WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE()"
     " ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
 
+// A statement that reads no row and that the server refuses unless the account may read
+// every column of the table: the information schema shows an account only the columns it
+// holds a privilege on, while "SELECT *" needs SELECT on each of them, the hidden ones too.
+// The table in the database named (quoted, each backquote doubled), or in the connection's
+// database when none is named: the name the server reports for it is in the character set
+// of SET NAMES, which need not spell the name the handshake chose the database by.
+std::string everyColumnQuery(std::string_view database, std::string_view table);
+
+// A row when the account's own grants let it read every column of every table the column
+// query reaches: SELECT on every database, or on the connection's database. Then no table
+// needs everyColumnQuery, which costs the server about as much as the column query (it
+// opens the table). The information schema lists only the account's own grants, and a
+// database grant as written (a pattern such as shop\_% is no name): read through a role,
+// PUBLIC or a pattern, each table is checked instead. The account is matched as the
+// information schema writes it, 'user'@'host', byte for byte: user names tell letter case
+// apart, and an account that may read the grant tables sees every account's grants.
+inline constexpr std::string_view kOwnGrantsQuery =
+    " SELECT 1 FROM (SELECT GRANTEE, PRIVILEGE_TYPE, NULL AS TABLE_SCHEMA"
+    " FROM information_schema.USER_PRIVILEGES UNION ALL"
+    " SELECT GRANTEE, PRIVILEGE_TYPE, TABLE_SCHEMA FROM information_schema.SCHEMA_PRIVILEGES)"
+    " AS g WHERE g.PRIVILEGE_TYPE = 'SELECT' AND CAST(g.GRANTEE AS BINARY) = CAST(CONCAT(''''"
+    ", LEFT(CURRENT_USER(), CHAR_LENGTH(CURRENT_USER())"
+    " - CHAR_LENGTH(SUBSTRING_INDEX(CURRENT_USER(), '@', -1)) - 1), '''@''',"
+    " SUBSTRING_INDEX(CURRENT_USER(), '@', -1), '''') AS BINARY) AND (g.TABLE_SCHEMA IS NULL"
+    " OR CAST(g.TABLE_SCHEMA AS BINARY) = CAST(DATABASE() AS BINARY)) LIMIT 1 ";
+
 // What the server holds for the names of a run.
 struct TablesRead {
     // The names with columns, in the order of the names; a name given twice is here twice.
@@ -114,6 +143,10 @@ struct TablesRead {
     // The names that matched no table the account may see (the server gives no column for
     // either), in the order of the names, each once.
     std::vector<std::string> unmatched;
+    // The names of tables of which the account may read only some columns: the information
+    // schema shows it only those, and a model of them would silently lack the others. In the
+    // order of the names, each once; they are not in found.
+    std::vector<std::string> partlyReadable;
 };
 
 // Opens one handle on the client for the endpoint and reads the columns of every named

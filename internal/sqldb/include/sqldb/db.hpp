@@ -70,6 +70,10 @@ class Handle {
     // Prepares a statement, connecting first when no connection was tried yet. A connection
     // that could not be made, or broke, is not made again: later calls fail too.
     virtual tool::Expected<std::unique_ptr<Statement>> Prepare(std::string_view query) = 0;
+    // Whether the server lets the account prepare the statement: false when it refuses it
+    // for want of a privilege on a table or a column, an error for every other failure.
+    // Nothing is executed, and the statement is closed at once. Connects as Prepare does.
+    virtual tool::Expected<bool> Permits(std::string_view query) = 0;
     // Ends every connection of the handle (COM_QUIT) and closes it; statements and result
     // sets still held become unusable. Destroying a handle closes it the same way.
     virtual void Close() = 0;
