@@ -266,6 +266,23 @@ TEST_F(ReadCatalogueTest, ReadErrorEndsTheStepAtOnce) {
     EXPECT_EQ(script_->log, logOf({anyDatabaseQuery, "execute [a] [a]", "close handle"}));
 }
 
+// The cause tells how many rows came before the error, in words that fit the number.
+TEST_F(ReadCatalogueTest, ReadErrorTellsTheRowsBeforeIt) {
+    struct Case {
+        std::size_t rowsBefore;
+        const char* told;
+    };
+    for (const Case c : {Case{0, "after 0 rows"}, Case{1, "after 1 row"}}) {
+        SCOPED_TRACE(c.told);
+        script_->rowsByName["a"] = {idRow, nameRow};
+        script_->readErrorAfter["a"] = c.rowsBefore;
+        EXPECT_TRUE(run("a").empty());
+        EXPECT_EQ(reported_, kConnectionFailed);
+        EXPECT_EQ(cause_, std::string("table \"a\": its rows were cut short ") + c.told +
+                              ": scripted read error");
+    }
+}
+
 // A check that could not be made is a statement not prepared: the step ends with its line.
 TEST_F(ReadCatalogueTest, CheckThatFailsEndsTheStep) {
     script_->rowsByName["a"] = {idRow};

@@ -41,6 +41,9 @@ enum class Stall {
     kPrepare,   // at the first COM_STMT_PREPARE
     kExecute,   // at the first COM_STMT_EXECUTE
     kInRows,    // after the first row of a result
+    // Once it has answered the first COM_STMT_PREPARE it reads nothing more, so that what
+    // the client sends next fills the buffers on the way (see receiveBuffer).
+    kReading,
 };
 
 struct Script {
@@ -70,6 +73,9 @@ struct Script {
     std::chrono::milliseconds packetDelay{0};
     // The result set's column names, in order.
     std::vector<std::string> columns = {"column_name", "data_type", "column_comment"};
+    // The receive buffer of the server's socket (SO_RCVBUF) when set: small, it holds little
+    // of what a client sends to a server that stops reading.
+    std::optional<int> receiveBuffer;
     // Bound of every single wait for the client.
     std::chrono::milliseconds timeout{5000};
 };
