@@ -3,7 +3,9 @@
 # the "mariadb" fixture's server (and one starts a private server of its own to kill).
 cp_add_test_binary(cp_fault_tests
   faults/faults_support.cpp
+  faults/file_systems_test.cpp
   faults/input_test.cpp
+  faults/interrupted_temporaries_test.cpp
   faults/interrupted_test.cpp
   faults/paths_test.cpp
   faults/rerun_test.cpp

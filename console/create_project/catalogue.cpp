@@ -7,18 +7,11 @@
 #include <unordered_set>
 #include <utility>
 
+#include "messages/messages.hpp"
+
 namespace create_project {
 
 namespace {
-
-// The three failure lines, named after what they tell the user. "Database connection
-// failed": no handle could be made at all. "Table information could not be read": a
-// statement was not prepared, which is also how every failed connection shows, since the
-// first prepare connects. "Connection failed": a statement was not executed, or its rows
-// were cut short.
-constexpr std::string_view kDatabaseConnectionFailed = "数据库连接失败！\n";
-constexpr std::string_view kTableInfoNotRead = "表信息获取失败！\n";
-constexpr std::string_view kConnectionFailed = "连接失败！\n";
 
 // A NULL, or a column the row lacks, leaves only that field empty.
 std::string_view field(const sqldb::Row& row, std::size_t column) {
@@ -26,47 +19,6 @@ std::string_view field(const sqldb::Row& row, std::size_t column) {
         return *row[column];
     }
     return {};
-}
-
-// At most this many shared texts, each at most this long: names and types that repeat
-// are far fewer and shorter, and a catalogue of unique ones stops sharing early.
-constexpr std::size_t kMaxShared = 4096;
-constexpr std::size_t kLongestShared = 64;
-
-void appendNumber(std::string& packed, std::size_t number) {
-    do {
-        const unsigned char low = number & 0x7F;
-        number >>= 7;
-        packed += static_cast<char>(number != 0 ? (low | 0x80) : low);
-    } while (number != 0);
-}
-
-std::size_t readNumber(std::string_view packed, std::size_t& pos) {
-    std::size_t number = 0;
-    for (unsigned shift = 0;; shift += 7) {
-        const auto byte = static_cast<unsigned char>(packed[pos++]);
-        number |= static_cast<std::size_t>(byte & 0x7F) << shift;
-        if ((byte & 0x80) == 0) {
-            return number;
-        }
-    }
-}
-
-// A text kept in the table itself: its length (lowest bit 0), then its bytes.
-void appendField(std::string& packed, std::string_view text) {
-    appendNumber(packed, text.size() << 1);
-    packed += text;
-}
-
-std::string_view readInline(std::string_view packed, std::size_t& pos, std::size_t number) {
-    const std::size_t length = number >> 1;
-    const std::string_view text = packed.substr(pos, length);
-    pos += length;
-    return text;
-}
-
-std::string_view readField(std::string_view packed, std::size_t& pos) {
-    return readInline(packed, pos, readNumber(packed, pos));
 }
 
 // The arguments of a column query: the name for each of its "?".
@@ -114,106 +66,6 @@ std::string everyColumnQuery(std::string_view database, std::string_view table) 
     return query + quotedIdentifier(table) + " LIMIT 0";
 }
 
-Catalogue::Catalogue(std::initializer_list<Table> tables) {
-    for (const Table& table : tables) {
-        push_back(table);
-    }
-}
-
-void Catalogue::push_back(const Table& table) {
-    addTable(table.name);
-    for (const Column& c : table.columns) {
-        addColumn(c.name, c.dataType, c.comment);
-    }
-}
-
-void Catalogue::addTable(std::string_view name) {
-    if (!tables_.empty()) {
-        tables_.back().shrink_to_fit();  // the finished table keeps no spare room
-    }
-    appendField(tables_.emplace_back(), name);
-}
-
-void Catalogue::addColumn(std::string_view name, std::string_view dataType,
-                          std::string_view comment) {
-    std::string& packed = tables_.back();
-    appendShared(packed, name);
-    appendShared(packed, dataType);
-    appendField(packed, comment);
-}
-
-std::optional<std::uint32_t> Catalogue::sharedNumber(std::string_view text) {
-    if (text.size() > kLongestShared) {
-        return std::nullopt;
-    }
-    if (const auto found = sharedNumbers_.find(text); found != sharedNumbers_.end()) {
-        return found->second;
-    }
-    if (sharedTexts_.size() == kMaxShared) {
-        return std::nullopt;
-    }
-    const auto number = static_cast<std::uint32_t>(sharedTexts_.size());
-    sharedNumbers_.emplace(std::string(text), number);
-    sharedTexts_.emplace_back(text);
-    return number;
-}
-
-void Catalogue::appendShared(std::string& packed, std::string_view text) {
-    if (const std::optional<std::uint32_t> number = sharedNumber(text)) {
-        appendNumber(packed, (std::size_t{*number} << 1) | 1);
-    } else {
-        appendField(packed, text);
-    }
-}
-
-std::string_view Catalogue::readShared(std::string_view packed, std::size_t& pos) const {
-    const std::size_t number = readNumber(packed, pos);
-    if ((number & 1) != 0) {
-        return sharedTexts_[number >> 1];
-    }
-    return readInline(packed, pos, number);
-}
-
-bool operator==(const Catalogue& a, const Catalogue& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a.unpacked(i) != b.unpacked(i)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string_view Catalogue::name(std::size_t i) const {
-    std::size_t pos = 0;
-    return readField(tables_[i], pos);
-}
-
-Table Catalogue::unpacked(std::size_t i) const {
-    Table table;
-    unpack(i, table);
-    return table;
-}
-
-void Catalogue::unpack(std::size_t i, Table& table) const {
-    const std::string_view packed = tables_[i];
-    std::size_t pos = 0;
-    table.name.assign(readField(packed, pos));
-    std::size_t n = 0;
-    for (; pos < packed.size(); ++n) {
-        if (n == table.columns.size()) {
-            table.columns.emplace_back();
-        }
-        Column& c = table.columns[n];
-        c.name.assign(readShared(packed, pos));
-        c.dataType.assign(readShared(packed, pos));
-        c.comment.assign(readField(packed, pos));
-    }
-    table.columns.resize(n);
-}
-
 namespace {
 
 // The conversation for the names of a run, on one connected handle.
@@ -228,13 +80,13 @@ class TableReader {
         const tool::Expected<std::unique_ptr<sqldb::Statement>> statement = db_.Prepare(query_);
         if (!statement) {
             return closeAndFail(
-                db_, kTableInfoNotRead,
+                db_, messages::kTableInfoNotRead,
                 atTable(name, "the column query could not be prepared", statement.error()));
         }
         const tool::Expected<std::unique_ptr<sqldb::Rows>> rows =
             (*statement)->Execute(queryArguments(query_, name));
         if (!rows) {
-            return closeAndFail(db_, kConnectionFailed,
+            return closeAndFail(db_, messages::kConnectionFailed,
                                 atTable(name, "the column query could not be run", rows.error()));
         }
         std::size_t rowCount = 0;
@@ -253,7 +105,7 @@ class TableReader {
         // ends one that still stands and sends nothing on one that is lost.
         if (const std::optional<tool::Error> lost = (*rows)->Failure()) {
             return closeAndFail(
-                db_, kConnectionFailed,
+                db_, messages::kConnectionFailed,
                 atTable(name,
                         "its rows were cut short after " + std::to_string(rowCount) +
                             (rowCount == 1 ? " row" : " rows"),
@@ -282,7 +134,7 @@ class TableReader {
     tool::Expected<void> checkEveryColumn(std::string_view name, std::string_view database) {
         const tool::Expected<bool> everyColumn = db_.Permits(everyColumnQuery(database, name));
         if (!everyColumn) {
-            return closeAndFail(db_, kTableInfoNotRead,
+            return closeAndFail(db_, messages::kTableInfoNotRead,
                                 atTable(name,
                                         "the check that the account may read every column "
                                         "could not be prepared",
@@ -311,17 +163,17 @@ tool::Expected<bool> readsEveryColumnByOwnGrants(sqldb::Handle& db) {
     const std::string what = "the account's own grants: ";
     const tool::Expected<std::unique_ptr<sqldb::Statement>> statement = db.Prepare(kOwnGrantsQuery);
     if (!statement) {
-        return closeAndFail(db, kTableInfoNotRead,
+        return closeAndFail(db, messages::kTableInfoNotRead,
                             what + "the query could not be prepared: " + statement.error().text);
     }
     const tool::Expected<std::unique_ptr<sqldb::Rows>> rows = (*statement)->Execute({});
     if (!rows) {
-        return closeAndFail(db, kConnectionFailed,
+        return closeAndFail(db, messages::kConnectionFailed,
                             what + "the query could not be run: " + rows.error().text);
     }
     const bool granted = (*rows)->Next();
     if (const std::optional<tool::Error> lost = (*rows)->Failure()) {
-        return closeAndFail(db, kConnectionFailed,
+        return closeAndFail(db, messages::kConnectionFailed,
                             what + "its answer was cut short: " + lost->text);
     }
     // The statement waits for its open answer, which closing the rows ends.
@@ -334,30 +186,35 @@ tool::Expected<bool> readsEveryColumnByOwnGrants(sqldb::Handle& db) {
 
 tool::Expected<TablesRead> readCatalogue(sqldb::Client& client,
                                          const tool::Expected<sqldb::Endpoint>& endpoint,
-                                         const std::vector<std::string_view>& tableNames) {
+                                         const std::vector<std::string_view>& tableNames,
+                                         const ProgressReport& progress) {
     // The user sees one fixed line per kind of failure; the access layer's words become its
     // cause, which the run shows apart from it.
     if (!endpoint) {
         // The settings name no endpoint (their data source name is rejected, or names another
         // network or no valid port): no connection can be made, and the line tells it as it
         // tells every connection that cannot be made.
-        return failureLine(kTableInfoNotRead, "connect: " + endpoint.error().text);
+        return failureLine(messages::kTableInfoNotRead,
+                           tool::AddContext(endpoint.error(), "connect").text);
     }
     const tool::Expected<std::unique_ptr<sqldb::Handle>> opened = client.Open(*endpoint);
     if (!opened) {
-        return failureLine(kDatabaseConnectionFailed, opened.error().text);
+        return failureLine(messages::kDatabaseConnectionFailed, opened.error().text);
     }
     sqldb::Handle& db = **opened;
     if (const tool::Expected<void> connected = db.Connect(); !connected) {
-        return closeAndFail(db, kTableInfoNotRead, connected.error().text);
+        return closeAndFail(db, messages::kTableInfoNotRead, connected.error().text);
     }
     TRY_ASSIGN(const bool everyColumn, readsEveryColumnByOwnGrants(db));
     TableReader reader(
         db, endpoint->database.empty() ? kColumnQueryAnyDatabase : kColumnQueryOneDatabase,
         !everyColumn);
-    for (const std::string_view name : tableNames) {
-        if (const tool::Expected<void> done = reader.read(name); !done) {
+    for (std::size_t i = 0; i < tableNames.size(); ++i) {
+        if (const tool::Expected<void> done = reader.read(tableNames[i]); !done) {
             return done.error();
+        }
+        if (progress) {
+            progress(i + 1, tableNames.size());
         }
     }
     return reader.finish();

@@ -198,7 +198,12 @@ tool::Expected<void> setNames(MYSQL* mysql, const std::vector<std::string>& char
         }
     }
     if (lastRefusal.empty()) {
-        return tool::MakeError("no character set of the list is a plain name");
+        // The usual mistake is a collation after the name ("utf8mb4 COLLATE utf8mb4_bin"):
+        // an entry goes into the statement unquoted, so only a plain name is sent. Say what
+        // passes, and where a collation goes instead.
+        return tool::MakeError(
+            "no character set of the list is a plain name (ASCII letters, digits and \"_\" "
+            "only); a COLLATE clause belongs to the server's settings, not to Charset");
     }
     return tool::MakeError("no character set of the list was accepted: " + lastRefusal);
 }
@@ -252,13 +257,13 @@ tool::Expected<std::shared_ptr<Connection>> connectTo(const Endpoint& endpoint,
 // wrong there.
 tool::Expected<std::shared_ptr<Connection>> connect(const Endpoint& endpoint,
                                                     const ServerWaits& waits) {
-    const std::string tried = "connect to " + addressOf(endpoint) + ": ";
+    const std::string tried = "connect to " + addressOf(endpoint);
     if (tool::Expected<void> accepted = acceptedByTheLibrary(endpoint); !accepted) {
-        return tool::MakeError(tried + accepted.error().text);
+        return tool::AddContext(std::move(accepted).error(), tried);
     }
     tool::Expected<std::shared_ptr<Connection>> connection = connectTo(endpoint, waits);
     if (!connection) {
-        return tool::MakeError(tried + connection.error().text);
+        return tool::AddContext(std::move(connection).error(), tried);
     }
     return connection;
 }

@@ -84,8 +84,8 @@ TEST(CausesOverFakeServer, StatementsRowsAndARepeatedPassword) {
          "table \"b\": the column query could not be prepared: Table 'scripted.refused' "
          "doesn't exist (error 1146)\n"},
         {"a table the account may read only in part", readingOnlySomeColumnsOf("a"), right,
-         "表“a”仅部分列有权读取，未生成！\n",
-         "table \"a\": the account may read only some of its columns\n"},
+         support::partlyReadableLine("a"),
+         support::partlyReadableCause("a").substr(kCauseStart.size())},
         {"an execution refused", refusingExecution("b"), right, kConnectionFailed,
          "table \"b\": the column query could not be run: Table 'b' was dropped meanwhile "
          "(error 1146)\n"},

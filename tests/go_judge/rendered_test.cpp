@@ -5,15 +5,16 @@
 
 #include <filesystem>
 
-#include "create_project/models.hpp"
-#include "create_project/names.hpp"
 #include "go_judge/judge_support.hpp"
+#include "model/file_names.hpp"
+#include "model/renderer.hpp"
+#include "model/type_map.hpp"
 #include "support/checkout.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace {
 
-using namespace create_project;
+using namespace model;
 
 using namespace std::string_literals;
 
@@ -113,7 +114,7 @@ TEST(GoJudge, RenderedModelsCompileAndCarryTheColumns) {
     std::filesystem::create_directories(models);
     const auto tables = handMadeTables();
     for (const auto& table : tables) {
-        e2e::writeFile(models + "/" + stringToCamel(table.name) + ".go",
+        e2e::writeFile(models + "/" + modelFileStem(table.name) + ".go",
                        renderModel(table.name, table.columns));
     }
     const judge::Outcome outcome =

@@ -23,7 +23,6 @@
 
 namespace {
 
-using support::kCauseStart;
 using support::kEnd;
 using support::kStart;
 
@@ -166,10 +165,8 @@ TEST_F(ColumnGrants, CommandKeepsTheModelOfATableReadInPart) {
     e2e::writeFile(models + "CgUserInfo.go", "the whole model, written before");
     writeSettings(settings("cp_cg_first", "cp_cg"));
     const e2e::Result r = checkout_.run({"-table", "cg_user_info,cg_order"});
-    EXPECT_EQ(r.out, kStart + "表“cg_user_info”仅部分列有权读取，未生成！\n" + kEnd);
-    EXPECT_EQ(r.err, kCauseStart +
-                         "table \"cg_user_info\": the account may read only some of its "
-                         "columns\n");
+    EXPECT_EQ(r.out, kStart + support::partlyReadableLine("cg_user_info") + kEnd);
+    EXPECT_EQ(r.err, support::partlyReadableCause("cg_user_info"));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(e2e::readFile(models + "CgUserInfo.go"),
               std::optional<std::string>("the whole model, written before"));

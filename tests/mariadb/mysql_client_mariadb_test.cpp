@@ -196,12 +196,16 @@ TEST(MysqlClient, DataSourceNamesThatCannotConnect) {
     const std::string port = server().port;
     const std::string account = server().user + ":" + server().password;
     const std::string tried = "connect to 127.0.0.1:" + port + ": ";
+    const std::string noPlainName =
+        "no character set of the list is a plain name (ASCII letters, digits and \"_\" only); "
+        "a COLLATE clause belongs to the server's settings, not to Charset";
     const struct {
         std::string dsn;
         std::string error;  // why the client gave up: the cause the command shows
     } cases[] = {
-        {account + "@tcp(127.0.0.1:" + port + ")/?charset=utf8mb4%00",
-         tried + "no character set of the list is a plain name"},
+        {account + "@tcp(127.0.0.1:" + port + ")/?charset=utf8mb4%00", tried + noPlainName},
+        {account + "@tcp(127.0.0.1:" + port + ")/?charset=utf8mb4+COLLATE+utf8mb4_bin",
+         tried + noPlainName},
         {account + "@tcp(127.0.0.1:" + port + ")/?charset=x,y",
          tried + "no character set of the list was accepted: Unknown character set: 'y' (error "
                  "1115)"},

@@ -46,13 +46,10 @@ struct DecodedSettings {
     friend bool operator==(const DecodedSettings&, const DecodedSettings&) = default;
 };
 
-// The settings a text sets. A text that is not one valid JSON text sets nothing; its error
-// says where the first fault is and what stands there: "not valid JSON at line 2, column 5:
-// expected a member name, found \"}\"".
+// The settings a text sets: the last string value of each top-level member whose name
+// selects a field. A text that is not one valid JSON text sets nothing; its error is
+// readJson's, which says where the first fault is and what stands there.
 tool::Expected<DecodedSettings> decodeSettings(std::string_view text);
-
-// The settings file of a checkout, below its root directory.
-std::string settingsPath(const std::string& checkoutRoot);
 
 // What the settings file gave, and, when it gave not all that it might, why.
 struct LoadedSettings {
@@ -62,7 +59,7 @@ struct LoadedSettings {
     std::string problem;
 };
 
-// The settings file console/create_project/config below the checkout's root, decoded (a
+// The settings file of the checkout whose top directory is checkoutRoot, decoded (a
 // text that is not valid JSON sets nothing); a missing file is created empty. The error is
 // the file's, when it cannot be created or read.
 tool::Expected<LoadedSettings> loadSettings(const std::string& checkoutRoot);

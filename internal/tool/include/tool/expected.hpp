@@ -4,11 +4,12 @@
 // run() decides whether an error is a failure line (status 1) or ends the run (status 2).
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
-#include "tool/report.hpp"
+#include "tool/source_location.hpp"
 
 namespace tool {
 
@@ -30,6 +31,13 @@ inline Error MakeError(std::string text, SourceLocation raisedAt = SourceLocatio
     return Error{std::move(text), raisedAt, calledFrom, {}};
 }
 
+// The error handed on with what the caller was doing before its text ("<context>: <text>"),
+// its frames and cause kept: the one way a caller adds its own words to a lower error.
+inline Error AddContext(Error error, std::string_view context) {
+    error.text.insert(0, std::string(context) + ": ");
+    return error;
+}
+
 template <class T>
 class [[nodiscard]] Expected {
   public:
@@ -42,7 +50,9 @@ class [[nodiscard]] Expected {
     const T& operator*() const { return std::get<0>(state_); }
     T* operator->() { return &std::get<0>(state_); }
     const T* operator->() const { return &std::get<0>(state_); }
-    const Error& error() const { return std::get<1>(state_); }
+    const Error& error() const& { return std::get<1>(state_); }
+    // The error taken out, for handing it on without a copy.
+    Error&& error() && { return std::get<1>(std::move(state_)); }
 
   private:
     std::variant<T, Error> state_;
@@ -57,7 +67,8 @@ class [[nodiscard]] Expected<void> {
 
     bool has_value() const { return !error_; }
     explicit operator bool() const { return has_value(); }
-    const Error& error() const { return *error_; }
+    const Error& error() const& { return *error_; }
+    Error&& error() && { return *std::move(error_); }
 
   private:
     std::optional<Error> error_;
@@ -69,13 +80,13 @@ class [[nodiscard]] Expected<void> {
 //   TRY(CreateDir(dir));                                  // Expected<void>: go on or return
 //   TRY_ASSIGN(const std::string text, ReadFile(path));     // the value, or return the error
 //
-// The error goes back unchanged, with the frames where it arose. Macros, because only a
-// macro can return from the function that uses it.
+// The error goes back unchanged, with the frames where it arose, moved rather than copied.
+// Macros, because only a macro can return from the function that uses it.
 // NOLINTBEGIN(cppcoreguidelines-macro-usage,bugprone-macro-parentheses)
 #define TRY(expression)                                    \
     do {                                                   \
         if (auto tryResult_ = (expression); !tryResult_) { \
-            return tryResult_.error();                     \
+            return std::move(tryResult_).error();          \
         }                                                  \
     } while (false)
 
@@ -87,7 +98,7 @@ class [[nodiscard]] Expected<void> {
 #define TRY_ASSIGN_AT_(declaration, expression, name) \
     auto name = (expression);                         \
     if (!name) {                                      \
-        return name.error();                          \
+        return std::move(name).error();               \
     }                                                 \
     declaration = std::move(*name)
 // NOLINTEND(cppcoreguidelines-macro-usage,bugprone-macro-parentheses)

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "tool/expected.hpp"
+#include "tool/source_location.hpp"
+#include "tool/write_seams.hpp"
 
 namespace tool {
 
@@ -29,28 +31,39 @@ Expected<void> RefuseFifoOrSocket(const std::string& path,
                                   SourceLocation caller = SourceLocation::current());
 
 // Makes dir and its missing parents (0777 less the mask). The error text names the first
-// directory that could not be made and has no line feed: the next output continues the line.
+// directory that could not be made and ends in a line feed, a line of its own.
 Expected<void> CreateDir(const std::string& dir, SourceLocation caller = SourceLocation::current());
+
+// Whether a file that holds the text held may stay as it is where data was to be written,
+// though the bytes differ: the caller's sense of saying the same, as this layer knows only
+// bytes.
+using Equivalence = std::function<bool(std::string_view held, std::string_view data)>;
 
 // WriteFile, WriteNewFile and ReadFile never wait for another process: a FIFO or a socket
 // at the path is an error ("open <path>: is a named pipe", "... is a socket"); devices are
 // used without blocking. Symbolic links are followed, except by the final move of a file.
 
 // Replaces or creates the file with exactly data: written whole to a temporary file in the
-// same directory (a name with a leading ".", removed on every failure), then renamed onto
+// same directory (named by seams, removed on every failure), then renamed onto
 // the path, so the path holds the old text or the new one and never a part. The new file
 // takes the owner and bits of the one it replaces as far as the system allows, and the
 // rename replaces the directory entry: a symbolic link there becomes the file, a hard link
-// no longer shares it. A regular file that already holds exactly data is left untouched;
-// one the user may not write is refused ("open <path>: permission denied"). A device or any
-// other kind of file that is no regular one is written where it stands.
+// no longer shares it. A regular file that already holds exactly data is left untouched, and
+// so is one whose text the caller's test (when given) finds equivalent to data; one the user
+// may not write is refused ("open <path>: permission denied"). A device or any other kind of
+// file that is no regular one is written where it stands.
 Expected<void> WriteFile(const std::string& filename, std::string_view data,
+                         const WriteSeams& seams, const Equivalence& equivalent = {},
                          SourceLocation caller = SourceLocation::current());
 
 // Creates the file with exactly data, written to a temporary file beside it first and then
 // linked to the path, which never replaces: a file that appeared there meanwhile is left as
-// it is (success). Errors name the path, never the temporary file.
+// it is (success). Where the file system has no hard links (the link refused with EPERM,
+// EOPNOTSUPP or ENOSYS), the path itself is created exclusively and written whole instead,
+// and removed again when that write fails; only a process killed meanwhile can leave a part
+// of it. Errors name the path, never the temporary file.
 Expected<void> WriteNewFile(const std::string& filename, std::string_view data,
+                            const WriteSeams& seams,
                             SourceLocation caller = SourceLocation::current());
 
 // The most ReadFile reads: far above any real settings file, small enough to hold.
