@@ -1,5 +1,7 @@
 // The floor of a catalogue run: the conversation that create_project has with the server
-// for "-table t1,t2,...", done with Connector/C alone and writing nothing. Whatever
+// for "-table t1,t2,..." (the account's own grants, then per table its columns and, unless
+// those grants cover every table, the check that every column may be read), done with
+// Connector/C alone and writing nothing. Whatever
 // create_project spends beyond this program's time is its own.
 //
 //   cp_floor HOST PORT USER PASSWORD DBNAME CHARSET TABLES [WRITES [plain]]
@@ -61,8 +63,13 @@ struct Column {
     my_bool truncated = 0;
 };
 
-// Prepare, execute with the name, read every row, close.
-int readTable(MYSQL* mysql, std::string_view query, std::string_view name) {
+// The result columns a column query may have: three, and the database without one set.
+constexpr unsigned kResultColumns = 4;
+
+// Prepare, execute with the name, read every row, close; whether there was a row into
+// found, and the database of the columns into database when the query names it.
+int readTable(MYSQL* mysql, std::string_view query, std::string_view name, bool& found,
+              std::string& database) {
     MYSQL_STMT* stmt = mysql_stmt_init(mysql);
     if (stmt == nullptr) {
         return fail(mysql, "stmt_init");
@@ -86,10 +93,11 @@ int readTable(MYSQL* mysql, std::string_view query, std::string_view name) {
     if (mysql_stmt_bind_param(stmt, params) != 0 || mysql_stmt_execute(stmt) != 0) {
         return failStmt(stmt, "execute");
     }
-    Column columns[3];
-    MYSQL_BIND results[3];
+    Column columns[kResultColumns];
+    MYSQL_BIND results[kResultColumns];
     std::memset(results, 0, sizeof results);
-    for (int i = 0; i < 3; ++i) {
+    const unsigned fields = std::min(mysql_stmt_field_count(stmt), kResultColumns);
+    for (unsigned i = 0; i < kResultColumns; ++i) {
         results[i].buffer_type = MYSQL_TYPE_STRING;
         results[i].buffer = columns[i].buffer.data();
         results[i].buffer_length = columns[i].buffer.size();
@@ -100,7 +108,9 @@ int readTable(MYSQL* mysql, std::string_view query, std::string_view name) {
     if (mysql_stmt_bind_result(stmt, results) != 0) {
         return failStmt(stmt, "bind_result");
     }
-    for (;;) {
+    found = false;
+    database.clear();
+    for (bool first = true;; first = false) {
         const int status = mysql_stmt_fetch(stmt);
         if (status == MYSQL_NO_DATA) {
             break;
@@ -109,7 +119,7 @@ int readTable(MYSQL* mysql, std::string_view query, std::string_view name) {
             return failStmt(stmt, "fetch");
         }
         if (status == MYSQL_DATA_TRUNCATED) {
-            for (unsigned i = 0; i < 3; ++i) {
+            for (unsigned i = 0; i < fields; ++i) {
                 Column& c = columns[i];
                 if (c.truncated == 0) {
                     continue;
@@ -131,8 +141,62 @@ int readTable(MYSQL* mysql, std::string_view query, std::string_view name) {
                 }
             }
         }
+        found = true;
+        if (first && fields == kResultColumns && columns[3].isNull == 0) {
+            database.assign(columns[3].buffer.data(), columns[3].length);
+        }
     }
     mysql_stmt_free_result(stmt);
+    mysql_stmt_close(stmt);
+    return 0;
+}
+
+// Whether the account's own grants cover every table (the command's query of them, which
+// gives a row when they do); -1 on a failure.
+int ownGrantsCoverEveryTable(MYSQL* mysql) {
+    MYSQL_STMT* stmt = mysql_stmt_init(mysql);
+    if (stmt == nullptr) {
+        fail(mysql, "stmt_init");
+        return -1;
+    }
+    const std::string_view query = create_project::kOwnGrantsQuery;
+    if (mysql_stmt_prepare(stmt, query.data(), query.size()) != 0 ||
+        mysql_stmt_execute(stmt) != 0) {
+        failStmt(stmt, "own grants");
+        return -1;
+    }
+    char value[8];
+    unsigned long length = 0;
+    MYSQL_BIND result;
+    std::memset(&result, 0, sizeof result);
+    result.buffer_type = MYSQL_TYPE_STRING;
+    result.buffer = value;
+    result.buffer_length = sizeof value;
+    result.length = &length;
+    if (mysql_stmt_bind_result(stmt, &result) != 0) {
+        failStmt(stmt, "own grants");
+        return -1;
+    }
+    const int status = mysql_stmt_fetch(stmt);
+    if (status == 1) {
+        failStmt(stmt, "own grants");
+        return -1;
+    }
+    mysql_stmt_free_result(stmt);
+    mysql_stmt_close(stmt);
+    return status == MYSQL_NO_DATA ? 0 : 1;
+}
+
+// The check that the account may read every column of the table: prepared and closed.
+int checkEveryColumn(MYSQL* mysql, std::string_view database, std::string_view name) {
+    MYSQL_STMT* stmt = mysql_stmt_init(mysql);
+    if (stmt == nullptr) {
+        return fail(mysql, "stmt_init");
+    }
+    const std::string query = create_project::everyColumnQuery(database, name);
+    if (mysql_stmt_prepare(stmt, query.data(), query.size()) != 0) {
+        return failStmt(stmt, "check");
+    }
     mysql_stmt_close(stmt);
     return 0;
 }
@@ -255,10 +319,18 @@ int main(int argc, char** argv) {
     if (mysql_real_query(mysql, setNames.data(), setNames.size()) != 0) {
         return fail(mysql, "SET NAMES");
     }
+    const int covered = ownGrantsCoverEveryTable(mysql);
+    if (covered < 0) {
+        mysql_close(mysql);
+        return 1;
+    }
     const std::string_view query = dbName.empty() ? create_project::kColumnQueryAnyDatabase
                                                   : create_project::kColumnQueryOneDatabase;
+    std::string database;
     for (const std::string_view name : tool::SplitAtCommas(argv[7])) {
-        if (readTable(mysql, query, name) != 0) {
+        bool found = false;
+        if (readTable(mysql, query, name, found, database) != 0 ||
+            (found && covered == 0 && checkEveryColumn(mysql, database, name) != 0)) {
             mysql_close(mysql);
             return 1;
         }

@@ -30,7 +30,8 @@ using support::kDatabaseConnectionFailed;
 using support::kTableInfoNotRead;
 
 constexpr const char* kAnyDatabaseQuery =
-    "prepare SELECT c.column_name, c.data_type, c.column_comment FROM information_schema.COLUMNS "
+    "prepare SELECT c.column_name, c.data_type, c.column_comment, c.TABLE_SCHEMA FROM "
+    "information_schema.COLUMNS "
     "AS c JOIN (SELECT CAST(TABLE_SCHEMA AS BINARY) AS schema_name FROM "
     "information_schema.COLUMNS WHERE TABLE_NAME = ? ORDER BY CAST(TABLE_SCHEMA AS BINARY) IN "
     "('information_schema', 'mysql', 'performance_schema', 'sys'), CAST(TABLE_SCHEMA AS BINARY) "
@@ -40,12 +41,29 @@ constexpr const char* kOneDatabaseQuery =
     "prepare SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS "
     "WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE() ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
 
+// The query of the account's own grants, once per run before the names, as the log shows
+// it: here they never cover every table (the script gives its answer no row).
+const std::vector<std::string> ownGrants{"prepare" + std::string(kOwnGrantsQuery), "execute",
+                                         "close statement", "close rows"};
+
+// The log of a run: connect, the own grants, then the entries given.
+std::vector<std::string> logOf(std::initializer_list<std::string> entries) {
+    std::vector<std::string> log{"connect"};
+    log.insert(log.end(), ownGrants.begin(), ownGrants.end());
+    log.insert(log.end(), entries);
+    return log;
+}
+
 // The endpoints these names read as: what the client must receive for them.
-std::vector<std::optional<sqldb::Endpoint>> endpointsOf(std::initializer_list<const char*> dsns) {
-    std::vector<std::optional<sqldb::Endpoint>> endpoints;
+std::vector<sqldb::Endpoint> endpointsOf(std::initializer_list<const char*> dsns) {
+    std::vector<sqldb::Endpoint> endpoints;
     for (const char* dsn : dsns) {
         const tool::Expected<sqldb::Endpoint> endpoint = endpointOf(dsn);
-        endpoints.push_back(endpoint ? std::optional(*endpoint) : std::nullopt);
+        if (!endpoint) {
+            ADD_FAILURE() << dsn << ": " << endpoint.error().text;
+            continue;
+        }
+        endpoints.push_back(*endpoint);
     }
     return endpoints;
 }
@@ -70,10 +88,13 @@ class ReadCatalogueTest : public support::CatalogueStepTest {
 const Row idRow{"id", "int", "主键"};
 const Row nameRow{"name", "varchar", "名称\n第二行"};
 
-// Every name is asked for in turn; a name without columns has no table in the catalogue
-// and is told once among the unmatched names, however often it was given.
+// Every name is asked for in turn, and a table found is checked for columns the account may
+// not read, in the database its columns came from when the query names it; a name without
+// columns has no table in the catalogue and is told once among the unmatched names, however
+// often it was given.
 TEST_F(ReadCatalogueTest, ReadsEveryNameInOrderWithRepeatedAndEmptyNames) {
-    script_->rowsByName["user"] = {idRow, nameRow};
+    script_->rowsByName["user"] = {{"id", "int", "主键", "shop"},
+                                   {"name", "varchar", "名称\n第二行", "shop"}};
     script_->rowsByName[" shop"] = {idRow};
     const char* const names[] = {"user", "", " shop", "nosuch", "user", "nosuch", ""};
     const Catalogue catalogue = run("user,, shop,nosuch,user,nosuch,");
@@ -85,12 +106,17 @@ TEST_F(ReadCatalogueTest, ReadsEveryNameInOrderWithRepeatedAndEmptyNames) {
     EXPECT_FALSE(failed_);
 
     ASSERT_EQ(script_->endpoints, endpointsOf({"app:pw@tcp(db:3307)/?charset=utf8mb4"}));
-    std::vector<std::string> expected{"connect"};
+    std::vector<std::string> expected = logOf({});
     for (const char* name : names) {
         // The name for each "?" of the query.
         const std::string argument = std::string("[") + name + "]";
         expected.insert(expected.end(), {kAnyDatabaseQuery, "execute " + argument + " " + argument,
                                          "close statement", "close rows"});
+        if (std::string(name) == "user") {
+            expected.push_back("permits SELECT * FROM `shop`.`user` LIMIT 0");
+        } else if (std::string(name) == " shop") {
+            expected.push_back("permits SELECT * FROM ` shop` LIMIT 0");
+        }
     }
     expected.push_back("close handle");
     EXPECT_EQ(script_->log, expected);
@@ -106,8 +132,104 @@ TEST_F(ReadCatalogueTest, DatabaseInTheSettingsNarrowsTheQuery) {
     EXPECT_EQ(catalogue.unpacked(0).columns, (std::vector<Column>{{"id", "int", "主键"}}));
     EXPECT_EQ(script_->endpoints, endpointsOf({"app:@tcp(db)/shop?charset=utf8mb4,utf8"}));
     EXPECT_EQ(script_->log,
-              (std::vector<std::string>{"connect", kOneDatabaseQuery, "execute [user]",
-                                        "close statement", "close rows", "close handle"}));
+              logOf({kOneDatabaseQuery, "execute [user]", "close statement", "close rows",
+                     "permits SELECT * FROM `user` LIMIT 0", "close handle"}));
+}
+
+// Own grants that cover every table leave the check out.
+TEST_F(ReadCatalogueTest, OwnGrantsOnEveryTableLeaveTheCheckOut) {
+    script_->rowsByName[""] = {{"1"}};  // the own grants' answer: the query has no argument
+    script_->rowsByName["user"] = {idRow};
+    EXPECT_EQ(run("user").size(), 1u);
+    EXPECT_EQ(script_->permits, 0);
+    EXPECT_EQ(reported_, "");
+}
+
+// A table of which the account may read only some columns gets no table in the catalogue
+// and is told once, however often it was given; the others are read as ever.
+TEST_F(ReadCatalogueTest, TableWithColumnsTheAccountMayNotReadIsLeftOut) {
+    script_->rowsByName["a"] = {idRow, nameRow};
+    script_->rowsByName["b"] = {nameRow};
+    script_->refused = {"SELECT * FROM `a` LIMIT 0"};
+    const Catalogue catalogue = run("a,b,a");
+    EXPECT_EQ(catalogue, (Catalogue{{"b", {{"name", "varchar", "名称\n第二行"}}}}));
+    EXPECT_EQ(partlyReadable_, std::vector<std::string>{"a"});
+    EXPECT_EQ(unmatched_, std::vector<std::string>{});
+    EXPECT_EQ(reported_, "");
+    EXPECT_FALSE(failed_);
+    EXPECT_EQ(script_->permits, 3);
+}
+
+// The check names the table, and the database when the query names one, so that SQL reads
+// them as names whatever they hold.
+TEST(EveryColumnQuery, QuotesEachNameWhole) {
+    EXPECT_EQ(everyColumnQuery("", "user_info"), "SELECT * FROM `user_info` LIMIT 0");
+    EXPECT_EQ(everyColumnQuery("shop", "user_info"), "SELECT * FROM `shop`.`user_info` LIMIT 0");
+    EXPECT_EQ(everyColumnQuery("s`t", "a`b"), "SELECT * FROM `s``t`.`a``b` LIMIT 0");
+    EXPECT_EQ(everyColumnQuery("", "``"), "SELECT * FROM `````` LIMIT 0");
+    EXPECT_EQ(everyColumnQuery("", "a.b c; DROP TABLE x"),
+              "SELECT * FROM `a.b c; DROP TABLE x` LIMIT 0");
+}
+
+// The query follows the database the connection uses, not the text of the setting: a
+// "?" in DbName ends the database's name and begins the parameters, so that
+// "?charset=utf8&" gives no default database, and "shop?charset=utf8&" the database shop.
+TEST_F(ReadCatalogueTest, TheConnectionsDatabaseChoosesTheQuery) {
+    struct Case {
+        const char* dbName;
+        const char* dsn;
+        const char* query;
+    };
+    const Case cases[] = {
+        {"?charset=utf8&", "app:@tcp(db)/?charset=utf8", kAnyDatabaseQuery},
+        {"shop?charset=utf8&", "app:@tcp(db)/shop?charset=utf8", kOneDatabaseQuery},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dbName);
+        writeSettings(
+            support::SettingsJson().user("app").host("db").dbName(c.dbName).charset("utf8mb4"));
+        script_->endpoints.clear();
+        script_->log.clear();
+        script_->rowsByName["user"] = {idRow};
+        EXPECT_EQ(run("user").size(), 1u);
+        EXPECT_EQ(script_->endpoints, endpointsOf({c.dsn}));
+        ASSERT_GE(script_->log.size(), 6u);
+        EXPECT_EQ(script_->log[5], c.query);
+        EXPECT_EQ(reported_, "");
+    }
+}
+
+// Settings whose data source name gives no endpoint cannot connect: the line of every
+// connection that cannot be made, with the reason as its cause, and no handle is opened.
+TEST_F(ReadCatalogueTest, SettingsThatFormNoEndpointFailAsAConnection) {
+    struct Case {
+        const char* title;
+        support::SettingsJson settings;
+        const char* cause;
+    };
+    const char* const badPort = "connect: the port is not a number from 1 to 65535";
+    const support::SettingsJson account = support::SettingsJson().user("app").password("pw");
+    const Case cases[] = {
+        // The last "@" before the "/" ends the account, and "udp(" then names the network.
+        {"another network", support::SettingsJson(account).host("x@udp(127.0.0.1:1"),
+         "connect: the network is not tcp"},
+        {"port 0", support::SettingsJson(account).host("db:0"), badPort},
+        {"port beyond 65535", support::SettingsJson(account).host("db:65536"), badPort},
+        {"port with a sign", support::SettingsJson(account).host("db:+3306"), badPort},
+        {"a bad escape in the charset", support::SettingsJson(account).host("db").charset("%zz"),
+         "connect: the charset parameter holds a \"%\" without two hexadecimal digits after "
+         "it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        writeSettings(c.settings);
+        EXPECT_TRUE(run("a").empty());
+        EXPECT_EQ(reported_, kTableInfoNotRead);
+        EXPECT_EQ(cause_, c.cause);
+        EXPECT_TRUE(failed_);
+        EXPECT_TRUE(script_->endpoints.empty());
+        EXPECT_TRUE(script_->log.empty());
+    }
 }
 
 // A NULL leaves only its own field empty; a row shorter than three columns leaves the
@@ -129,18 +251,51 @@ TEST_F(ReadCatalogueTest, NullValuesEmptyOnlyTheirField) {
     EXPECT_EQ(reported_, "");
 }
 
-// A read error goes on to the next name, but a catalogue with a table cut short is not
-// handed on: its model would silently lack columns.
-TEST_F(ReadCatalogueTest, ReadErrorGoesOnThenReportsTheLoss) {
+// A read error ends the step at once, with the names after it unread: a table cut short
+// would become a model that silently lacks columns, and the connection serves no later
+// name. Nothing more is asked of the handle but its close.
+TEST_F(ReadCatalogueTest, ReadErrorEndsTheStepAtOnce) {
     script_->rowsByName["a"] = {idRow, nameRow, idRow};
     script_->rowsByName["b"] = {nameRow};
     script_->readErrorAfter["a"] = 2;
     const Catalogue catalogue = run("a,b");
-    EXPECT_EQ(script_->executes, 2);
     EXPECT_EQ(catalogue, Catalogue{});
     EXPECT_EQ(reported_, kConnectionFailed);
     EXPECT_EQ(cause_, "table \"a\": its rows were cut short after 2 rows: scripted read error");
     EXPECT_TRUE(failed_);
+    EXPECT_EQ(script_->log, logOf({kAnyDatabaseQuery, "execute [a] [a]", "close handle"}));
+}
+
+// The cause tells how many rows came before the error, in words that fit the number.
+TEST_F(ReadCatalogueTest, ReadErrorTellsTheRowsBeforeIt) {
+    struct Case {
+        std::size_t rowsBefore;
+        const char* told;
+    };
+    for (const Case c : {Case{0, "after 0 rows"}, Case{1, "after 1 row"}}) {
+        SCOPED_TRACE(c.told);
+        script_->rowsByName["a"] = {idRow, nameRow};
+        script_->readErrorAfter["a"] = c.rowsBefore;
+        EXPECT_TRUE(run("a").empty());
+        EXPECT_EQ(reported_, kConnectionFailed);
+        EXPECT_EQ(cause_, std::string("table \"a\": its rows were cut short ") + c.told +
+                              ": scripted read error");
+    }
+}
+
+// A check that could not be made is a statement not prepared: the step ends with its line.
+TEST_F(ReadCatalogueTest, CheckThatFailsEndsTheStep) {
+    script_->rowsByName["a"] = {idRow};
+    script_->rowsByName["b"] = {idRow};
+    script_->permitsFailAt = 1;
+    EXPECT_TRUE(run("a,b,a").empty());
+    EXPECT_EQ(reported_, kTableInfoNotRead);
+    EXPECT_EQ(cause_,
+              "table \"b\": the check that the account may read every column could not be "
+              "prepared: scripted permits failure");
+    EXPECT_EQ(script_->prepares, 3);  // the own grants, a, b
+    ASSERT_FALSE(script_->log.empty());
+    EXPECT_EQ(script_->log.back(), "close handle");
 }
 
 struct FailureCase {
@@ -180,16 +335,22 @@ INSTANTIATE_TEST_SUITE_P(
     Steps, ReadCatalogueFailureTest,
     testing::Values(FailureCase{"Connect", true, -1, -1, &kTableInfoNotRead, 0,
                                 "scripted connect failure"},
-                    FailureCase{"FirstPrepare", false, 0, -1, &kTableInfoNotRead, 1,
+                    FailureCase{"OwnGrantsPrepare", false, 0, -1, &kTableInfoNotRead, 1,
+                                "the account's own grants: the query could not be prepared: "
+                                "scripted prepare failure"},
+                    FailureCase{"OwnGrantsExecute", false, -1, 0, &kConnectionFailed, 1,
+                                "the account's own grants: the query could not be run: "
+                                "scripted execute failure"},
+                    FailureCase{"FirstPrepare", false, 1, -1, &kTableInfoNotRead, 2,
                                 "table \"a\": the column query could not be prepared: "
                                 "scripted prepare failure"},
-                    FailureCase{"SecondPrepare", false, 1, -1, &kTableInfoNotRead, 2,
+                    FailureCase{"SecondPrepare", false, 2, -1, &kTableInfoNotRead, 3,
                                 "table \"a\": the column query could not be prepared: "
                                 "scripted prepare failure"},
-                    FailureCase{"FirstExecute", false, -1, 0, &kConnectionFailed, 1,
+                    FailureCase{"FirstExecute", false, -1, 1, &kConnectionFailed, 2,
                                 "table \"a\": the column query could not be run: "
                                 "scripted execute failure"},
-                    FailureCase{"SecondExecute", false, -1, 1, &kConnectionFailed, 2,
+                    FailureCase{"SecondExecute", false, -1, 2, &kConnectionFailed, 3,
                                 "table \"a\": the column query could not be run: "
                                 "scripted execute failure"}),
     support::CaseName());

@@ -11,8 +11,6 @@
 namespace {
 
 using create_project::causeLine;
-using create_project::secretsOf;
-using create_project::Settings;
 
 struct CauseCase {
     const char* name;
@@ -78,16 +76,6 @@ TEST(CauseLine, HidesEveryPieceOfASecretAndStaysOneLine) {
     for (const CauseCase& c : cases) {
         EXPECT_EQ(causeLine(c.why, c.secrets), "create_project: " + c.shown + "\n") << c.name;
     }
-}
-
-// The password of the settings and the one the client reads from the name they form: a
-// ":" in the user name moves the rest of it into the password.
-TEST(CauseLine, SecretsAreBothPasswords) {
-    EXPECT_EQ(secretsOf(Settings{"app", "pw", "h", "d", "c"}), (std::vector<std::string>{"pw"}));
-    EXPECT_EQ(secretsOf(Settings{"app:x", "pw", "h", "d", "c"}),
-              (std::vector<std::string>{"pw", "x:pw"}));
-    EXPECT_EQ(secretsOf(Settings{"app:x", "", "h", "d", "c"}), (std::vector<std::string>{"x:"}));
-    EXPECT_EQ(secretsOf(Settings{"app", "", "h", "d", "c"}), std::vector<std::string>{});
 }
 
 }  // namespace

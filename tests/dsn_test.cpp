@@ -203,12 +203,31 @@ TEST(EndpointOf, ChecksThePortAndNetworkOnceAndSplitsTheCharsets) {
     }
 }
 
-// The settings reach the endpoint through the name formed from them.
-TEST(EndpointFor, IsTheEndpointOfTheFormedName) {
-    const Settings settings{"app", "pw", "db:3307", "shop", "utf8mb4,utf8"};
-    const tool::Expected<sqldb::Endpoint> got = endpointFor(settings);
+// The settings reach the endpoint through the name formed from them, read once; a name that
+// cannot be read gives its reason.
+TEST(ServerAccessFor, IsTheEndpointOfTheFormedName) {
+    const tool::Expected<sqldb::Endpoint> got =
+        serverAccessFor(Settings{"app", "pw", "db:3307", "shop", "utf8mb4,utf8"}).endpoint;
     ASSERT_TRUE(got) << got.error().text;
     EXPECT_EQ(*got, (sqldb::Endpoint{"db", 3307, "app", "pw", "shop", {"utf8mb4", "utf8"}}));
+
+    const tool::Expected<sqldb::Endpoint> rejected =
+        serverAccessFor(Settings{"app", "pw", "db", "shop", "%zz"}).endpoint;
+    ASSERT_FALSE(rejected);
+    EXPECT_EQ(rejected.error().text, kBadEscape);
+}
+
+// The password of the settings and the one the client reads from the name they form: a
+// ":" in the user name moves the rest of it into the password. A name that cannot be read
+// has only the first.
+TEST(ServerAccessFor, SecretsAreBothPasswords) {
+    const auto secrets = [](const Settings& settings) { return serverAccessFor(settings).secrets; };
+    EXPECT_EQ(secrets(Settings{"app", "pw", "h", "d", "c"}), (std::vector<std::string>{"pw"}));
+    EXPECT_EQ(secrets(Settings{"app:x", "pw", "h", "d", "c"}),
+              (std::vector<std::string>{"pw", "x:pw"}));
+    EXPECT_EQ(secrets(Settings{"app:x", "", "h", "d", "c"}), (std::vector<std::string>{"x:"}));
+    EXPECT_EQ(secrets(Settings{"app", "", "h", "d", "c"}), std::vector<std::string>{});
+    EXPECT_EQ(secrets(Settings{"app:x", "pw", "h", "d", "%zz"}), (std::vector<std::string>{"pw"}));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ set_tests_properties(mariadb_stop PROPERTIES FIXTURES_CLEANUP mariadb TIMEOUT 12
 cp_add_test_binary(cp_mariadb_tests
   mariadb/catalogue_mariadb_test.cpp
   mariadb/causes_mariadb_test.cpp
+  mariadb/column_grants_mariadb_test.cpp
   mariadb/mysql_client_mariadb_test.cpp)
 gtest_discover_tests(cp_mariadb_tests DISCOVERY_TIMEOUT 60
   PROPERTIES TIMEOUT 180 FIXTURES_REQUIRED mariadb

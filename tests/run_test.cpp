@@ -104,8 +104,9 @@ TEST_P(RunOutcomeTest, PrintsItsLinesAndGivesItsStatus) {
     EXPECT_EQ(exists("shop/models/User.go"), c.model == "shop/models/User.go");
 }
 
-const auto failPrepare = [](support::Script& s) { s.failPrepareAt = 0; };
-const auto failExecute = [](support::Script& s) { s.failExecuteAt = 0; };
+// The table's statement: the query of the account's own grants comes first.
+const auto failPrepare = [](support::Script& s) { s.failPrepareAt = 1; };
+const auto failExecute = [](support::Script& s) { s.failExecuteAt = 1; };
 const auto failOpen = [](support::Script& s) { s.openFails = true; };
 const auto failConnect = [](support::Script& s) { s.connectFails = true; };
 
@@ -220,7 +221,7 @@ TEST_F(RunTest, SettingsProblemAccompaniesTheFailureLines) {
               problem + support::unmatchedCause("a", "") + support::unmatchedCause("b", ""));
     EXPECT_EQ(unmatched.status, 1);
 
-    script_->failPrepareAt = script_->prepares;
+    script_->failPrepareAt = script_->prepares + 1;  // the table's, after the own grants
     const support::CapturedOutput failed = run({"-table", "user"});
     EXPECT_EQ(failed.out, kStart + kTableInfoNotRead + kEnd);
     EXPECT_EQ(failed.err, problem + kCauseStart +

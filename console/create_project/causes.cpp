@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "create_project/dsn.hpp"
 #include "messages/messages.hpp"
 #include "tool/escape_controls.hpp"
 
@@ -90,18 +89,6 @@ std::string causeLine(std::string_view why, const std::vector<std::string>& secr
         shown = instead;
     }
     return std::string(messages::kCauseStart) + shown + "\n";
-}
-
-std::vector<std::string> secretsOf(const Settings& settings) {
-    std::vector<std::string> secrets;
-    if (!settings.Password.empty()) {
-        secrets.push_back(settings.Password);
-    }
-    const tool::Expected<DataSource> source = parseDsn(formDsn(settings));
-    if (source && !source->password.empty() && source->password != settings.Password) {
-        secrets.push_back(source->password);
-    }
-    return secrets;
 }
 
 }  // namespace create_project

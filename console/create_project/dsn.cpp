@@ -117,6 +117,38 @@ std::optional<std::uint16_t> tcpPort(std::string_view text) {
     return static_cast<std::uint16_t>(value);
 }
 
+// The endpoint of a data source name that was read: checked once (network tcp, a port from 1
+// to 65535), its character sets split at ",".
+tool::Expected<sqldb::Endpoint> endpointFrom(DataSource source) {
+    if (source.network != "tcp") {
+        return tool::MakeError("the network is not tcp");
+    }
+    const std::optional<std::uint16_t> port = tcpPort(source.port);
+    if (!port) {
+        return tool::MakeError("the port is not a number from 1 to 65535");
+    }
+    sqldb::Endpoint endpoint{std::move(source.host),   *port,
+                             std::move(source.user),   std::move(source.password),
+                             std::move(source.dbName), {}};
+    for (const std::string_view charset : tool::SplitAtCommas(source.charset)) {
+        endpoint.charsets.emplace_back(charset);
+    }
+    return endpoint;
+}
+
+// The passwords of the settings and of the name they formed, when it could be read.
+std::vector<std::string> secretsOf(const Settings& settings,
+                                   const tool::Expected<DataSource>& source) {
+    std::vector<std::string> secrets;
+    if (!settings.Password.empty()) {
+        secrets.push_back(settings.Password);
+    }
+    if (source && !source->password.empty() && source->password != settings.Password) {
+        secrets.push_back(source->password);
+    }
+    return secrets;
+}
+
 }  // namespace
 
 std::string formDsn(const Settings& settings) {
@@ -194,24 +226,16 @@ tool::Expected<DataSource> parseDsn(std::string_view dsn) {
 
 tool::Expected<sqldb::Endpoint> endpointOf(std::string_view dsn) {
     TRY_ASSIGN(DataSource source, parseDsn(dsn));
-    if (source.network != "tcp") {
-        return tool::MakeError("the network is not tcp");
-    }
-    const std::optional<std::uint16_t> port = tcpPort(source.port);
-    if (!port) {
-        return tool::MakeError("the port is not a number from 1 to 65535");
-    }
-    sqldb::Endpoint endpoint{std::move(source.host),   *port,
-                             std::move(source.user),   std::move(source.password),
-                             std::move(source.dbName), {}};
-    for (const std::string_view charset : tool::SplitAtCommas(source.charset)) {
-        endpoint.charsets.emplace_back(charset);
-    }
-    return endpoint;
+    return endpointFrom(std::move(source));
 }
 
-tool::Expected<sqldb::Endpoint> endpointFor(const Settings& settings) {
-    return endpointOf(formDsn(settings));
+ServerAccess serverAccessFor(const Settings& settings) {
+    tool::Expected<DataSource> source = parseDsn(formDsn(settings));
+    std::vector<std::string> secrets = secretsOf(settings, source);
+    if (!source) {
+        return {source.error(), std::move(secrets)};
+    }
+    return {endpointFrom(std::move(*source)), std::move(secrets)};
 }
 
 }  // namespace create_project

@@ -10,6 +10,7 @@
 #include "create_project/catalogue.hpp"
 #include "create_project/causes.hpp"
 #include "create_project/checkout.hpp"
+#include "create_project/dsn.hpp"
 #include "create_project/options.hpp"
 #include "create_project/progress.hpp"
 #include "create_project/settings.hpp"
@@ -116,10 +117,10 @@ std::optional<std::string> executableDir(std::string_view programName, FailureLi
 // line writes none of them.
 class DatabaseCauses {
   public:
-    DatabaseCauses(const LoadedSettings& settings, Screen& screen)
+    DatabaseCauses(std::vector<std::string> secrets, std::string settingsProblem, Screen& screen)
         : screen_(screen),
-          secrets_(secretsOf(settings.settings)),
-          settingsProblem_(settings.problem) {}
+          secrets_(std::move(secrets)),
+          settingsProblem_(std::move(settingsProblem)) {}
 
     void print(std::string_view why) {
         if (!settingsProblem_.empty()) {
@@ -151,19 +152,27 @@ Next readAndWriteModels(const Options& options, const std::string& executableDir
         return screen.printPanicAndEnd(settings.error());
     }
     ProgressLine& progress = screen.progress();
+    ServerAccess access = serverAccessFor(settings->settings);
     const tool::Expected<TablesRead> read = readCatalogue(
-        client, settings->settings, tool::SplitAtCommas(options.tableList),
+        client, access.endpoint, tool::SplitAtCommas(options.tableList),
         [&progress](std::size_t done, std::size_t total) { progress.tablesRead(done, total); });
-    DatabaseCauses causes(*settings, screen);
+    DatabaseCauses causes(std::move(access.secrets), settings->problem, screen);
     if (!read) {
         failures.print(read.error());
         causes.print(read.error().cause);
     } else {
         // A name that matched no table gets no model, so that a good model of a table of a
         // similar name is never replaced by an empty one; the line names it among the others.
+        // Tables were read, so the endpoint was formed: its database is where they were sought.
         for (const std::string& name : read->unmatched) {
             failures.print(tool::MakeError(messages::unmatchedTableLine(name)));
-            causes.print(messages::unmatchedTableCause(name, settings->settings.DbName));
+            causes.print(messages::unmatchedTableCause(name, access.endpoint->database));
+        }
+        // Nor does a table of which the account may read only some columns: its model would
+        // silently lack the others and replace a complete one.
+        for (const std::string& name : read->partlyReadable) {
+            failures.print(tool::MakeError(messages::partlyReadableTableLine(name)));
+            causes.print(messages::partlyReadableTableCause(name));
         }
     }
     // After a failure no table is known, and no model is written.

@@ -4,6 +4,7 @@
 
 #include <errmsg.h>
 #include <mysql.h>
+#include <mysqld_error.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -252,18 +253,15 @@ tool::Expected<std::shared_ptr<Connection>> connectTo(const Endpoint& endpoint,
     return connection;
 }
 
-// A connection for the endpoint, or why none was made: the reason the endpoint could not
-// be formed, or the address tried and what went wrong there.
-tool::Expected<std::shared_ptr<Connection>> connect(const tool::Expected<Endpoint>& endpoint,
+// A connection for the endpoint, or why none was made: the address tried and what went
+// wrong there.
+tool::Expected<std::shared_ptr<Connection>> connect(const Endpoint& endpoint,
                                                     const ServerWaits& waits) {
-    if (!endpoint) {
-        return tool::AddContext(endpoint.error(), "connect");
-    }
-    const std::string tried = "connect to " + addressOf(*endpoint);
-    if (tool::Expected<void> accepted = acceptedByTheLibrary(*endpoint); !accepted) {
+    const std::string tried = "connect to " + addressOf(endpoint);
+    if (tool::Expected<void> accepted = acceptedByTheLibrary(endpoint); !accepted) {
         return tool::AddContext(std::move(accepted).error(), tried);
     }
-    tool::Expected<std::shared_ptr<Connection>> connection = connectTo(*endpoint, waits);
+    tool::Expected<std::shared_ptr<Connection>> connection = connectTo(endpoint, waits);
     if (!connection) {
         return tool::AddContext(std::move(connection).error(), tried);
     }
@@ -486,7 +484,7 @@ class MysqlStatement final : public Statement {
 
 class MysqlHandle final : public Handle {
   public:
-    MysqlHandle(tool::Expected<Endpoint> endpoint, const ServerWaits& waits)
+    MysqlHandle(Endpoint endpoint, const ServerWaits& waits)
         : endpoint_(std::move(endpoint)), waits_(waits) {}
     MysqlHandle(const MysqlHandle&) = delete;
     MysqlHandle& operator=(const MysqlHandle&) = delete;
@@ -511,20 +509,26 @@ class MysqlHandle final : public Handle {
     }
 
     tool::Expected<std::unique_ptr<Statement>> Prepare(std::string_view query) override {
-        TRY(Connect());
-        if (connection_->mysql == nullptr) {
-            return tool::MakeError("the connection is closed");
-        }
+        TRY_ASSIGN(std::shared_ptr<Prepared> prepared, freshStatement());
         const Clock::time_point started = Clock::now();
-        MYSQL_STMT* stmt = mysql_stmt_init(connection_->mysql);
-        if (stmt == nullptr) {
-            return tool::MakeError(connectionError(connection_->mysql, started, waits_.read));
-        }
-        auto prepared = std::make_shared<Prepared>(connection_, stmt);
-        if (mysql_stmt_prepare(stmt, query.data(), query.size()) != 0) {
-            return tool::MakeError(statementError(stmt, started, waits_.read));
+        if (mysql_stmt_prepare(prepared->stmt, query.data(), query.size()) != 0) {
+            return tool::MakeError(statementError(prepared->stmt, started, waits_.read));
         }
         return std::unique_ptr<Statement>(std::make_unique<MysqlStatement>(std::move(prepared)));
+    }
+
+    tool::Expected<bool> Permits(std::string_view query) override {
+        // Closed (COM_STMT_CLOSE once prepared) as it goes out of scope.
+        TRY_ASSIGN(const std::shared_ptr<Prepared> prepared, freshStatement());
+        const Clock::time_point started = Clock::now();
+        if (mysql_stmt_prepare(prepared->stmt, query.data(), query.size()) == 0) {
+            return true;
+        }
+        const unsigned number = mysql_stmt_errno(prepared->stmt);
+        if (number == ER_TABLEACCESS_DENIED_ERROR || number == ER_COLUMNACCESS_DENIED_ERROR) {
+            return false;
+        }
+        return tool::MakeError(statementError(prepared->stmt, started, waits_.read));
     }
 
     void Close() override {
@@ -535,7 +539,20 @@ class MysqlHandle final : public Handle {
     }
 
   private:
-    tool::Expected<Endpoint> endpoint_;
+    // A statement not yet prepared on the connection, made first when none was tried.
+    tool::Expected<std::shared_ptr<Prepared>> freshStatement() {
+        TRY(Connect());
+        if (connection_->mysql == nullptr) {
+            return tool::MakeError("the connection is closed");
+        }
+        MYSQL_STMT* stmt = mysql_stmt_init(connection_->mysql);
+        if (stmt == nullptr) {
+            return tool::MakeError(connectionError(connection_->mysql, Clock::now(), waits_.read));
+        }
+        return std::make_shared<Prepared>(connection_, stmt);
+    }
+
+    Endpoint endpoint_;
     ServerWaits waits_;
     bool attempted_ = false;
     std::shared_ptr<Connection> connection_;
@@ -544,8 +561,7 @@ class MysqlHandle final : public Handle {
 
 }  // namespace
 
-tool::Expected<std::unique_ptr<Handle>> MysqlClient::Open(
-    const tool::Expected<Endpoint>& endpoint) {
+tool::Expected<std::unique_ptr<Handle>> MysqlClient::Open(const Endpoint& endpoint) {
     return std::unique_ptr<Handle>(std::make_unique<MysqlHandle>(endpoint, waits_));
 }
 

@@ -41,6 +41,12 @@ Script RefusingPrepare(std::size_t number) {
     return script;
 }
 
+Script ReadingOnlySomeColumnsOf(const std::string& table) {
+    Script script = WithTables();
+    script.refusedStatements = {{"SELECT * FROM `" + table + "` LIMIT 0", 1143}};
+    return script;
+}
+
 Script RefusingExecution(const std::string& table) {
     Script script = WithTables();
     script.refusedExecutions = {table};
@@ -63,21 +69,32 @@ TEST(CausesOverFakeServer, StatementsRowsAndARepeatedPassword) {
     const std::string right = Script().password;
     const std::string wrong = "Hunter-2-pw";
     const CauseCase cases[] = {
-        {"the first statement refused", RefusingPrepare(0), right, kTableInfoNotRead,
+        // The statements in the order they are prepared: the account's own grants (which
+        // here never cover every table), then per table its columns and the check of them.
+        {"the own grants' statement refused", RefusingPrepare(0), right, kTableInfoNotRead,
+         "the account's own grants: the query could not be prepared: Table "
+         "'scripted.refused' doesn't exist (error 1146)\n"},
+        {"the first table's statement refused", RefusingPrepare(1), right, kTableInfoNotRead,
          "table \"a\": the column query could not be prepared: Table 'scripted.refused' "
          "doesn't exist (error 1146)\n"},
-        {"the second statement refused", RefusingPrepare(1), right, kTableInfoNotRead,
+        {"the check of the first table refused", RefusingPrepare(2), right, kTableInfoNotRead,
+         "table \"a\": the check that the account may read every column could not be "
+         "prepared: Table 'scripted.refused' doesn't exist (error 1146)\n"},
+        {"the second table's statement refused", RefusingPrepare(3), right, kTableInfoNotRead,
          "table \"b\": the column query could not be prepared: Table 'scripted.refused' "
          "doesn't exist (error 1146)\n"},
+        {"a table the account may read only in part", ReadingOnlySomeColumnsOf("a"), right,
+         support::partlyReadableLine("a"),
+         support::partlyReadableCause("a").substr(kCauseStart.size())},
         {"an execution refused", RefusingExecution("b"), right, kConnectionFailed,
          "table \"b\": the column query could not be run: Table 'b' was dropped meanwhile "
          "(error 1146)\n"},
-        {"rows cut short in the last table", DroppingRows(1, 2), right, kConnectionFailed,
+        {"rows cut short in the last table", DroppingRows(2, 2), right, kConnectionFailed,
          "table \"b\": its rows were cut short after 2 rows: Lost connection to server during "
          "query (error 2013)\n"},
-        {"rows cut short in the first table", DroppingRows(0, 1), right, kTableInfoNotRead,
-         "table \"b\": the column query could not be prepared: Server has gone away (error "
-         "2006)\n"},
+        {"rows cut short in the first table", DroppingRows(1, 1), right, kConnectionFailed,
+         "table \"a\": its rows were cut short after 1 row: Lost connection to server during "
+         "query (error 2013)\n"},
         {"the password repeated by the server", RepeatingThePassword(wrong), wrong,
          kTableInfoNotRead,
          "connect to @ADDRESS@: Access denied: you sent '***' for 'app' (error 1045)\n"},

@@ -45,8 +45,10 @@ TEST_P(Handshake, AsksForNoTlsNorLocalFilesAndNamesTheDatabaseOnlyWhenSet) {
     }
 }
 
+// The longest name the client sends whole is sent as it is.
 INSTANTIATE_TEST_SUITE_P(DbName, Handshake,
-                         testing::Values(DatabaseCase{"Empty", ""}, DatabaseCase{"Set", "shop"}),
+                         testing::Values(DatabaseCase{"Empty", ""}, DatabaseCase{"Set", "shop"},
+                                         DatabaseCase{"Longest", std::string(256, 'd')}),
                          CaseName());
 
 // Names that Connector/C would not send as given: an empty user name becomes the login
@@ -81,6 +83,29 @@ TEST(HandshakeNames, NamesTheClientWouldChangeAreNotSent) {
             << record.handshake->database.value_or("").size() << " bytes";
         EXPECT_EQ(record.connections, 0U);
     }
+}
+
+// A "/" in the host would make Connector/C read it as a connection plugin's URL
+// ("scheme://"), not as an address: it is refused before any connection is tried, also
+// where an address and port follow it.
+TEST(HandshakeNames, HostWithASlashIsRefusedBeforeAnyConnection) {
+    const Script script;
+    Server server(script);
+    for (const std::string& host :
+         {std::string("db/x"), "127.0.0.1/x:" + std::to_string(server.Port())}) {
+        SCOPED_TRACE(host);
+        Settings cfg = SettingsFor(server, script);
+        cfg.Host = host;
+        std::unique_ptr<sqldb::Handle> handle = OpenClient(cfg);
+        ASSERT_NE(handle, nullptr);
+        const tool::Expected<std::unique_ptr<sqldb::Statement>> prepared =
+            handle->Prepare(kColumnQuery);
+        ASSERT_FALSE(prepared);
+        const std::string address = host.find(':') == std::string::npos ? host + ":3306" : host;
+        EXPECT_EQ(prepared.error().text, "connect to " + address + ": the host holds a \"/\"");
+        handle->Close();
+    }
+    EXPECT_EQ(server.Snapshot().connections, 0U);
 }
 
 // Two tables on one connection: SET NAMES once, then per table prepare, execute with the

@@ -52,7 +52,7 @@ inline void WriteSettingsFor(const e2e::Checkout& checkout, const Server& server
 // The MySQL client with the data source the settings name; connects on first Prepare.
 inline std::unique_ptr<sqldb::Handle> OpenClient(const Settings& cfg,
                                                  sqldb::ServerWaits waits = sqldb::kServerWaits) {
-    return support::openMysqlHandle(create_project::endpointFor(cfg), waits);
+    return support::openMysqlHandle(create_project::serverAccessFor(cfg).endpoint, waits);
 }
 
 // One conversation with a fake server playing script: the server started, the client

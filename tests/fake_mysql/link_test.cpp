@@ -12,7 +12,8 @@
 namespace fake_mysql {
 namespace {
 
-// The names go through on one connection, each prepared, executed and closed, then quit.
+// The names go through on one connection after the account's own grants, each prepared,
+// executed and closed and then checked, then quit.
 TEST(LinkOverFakeServer, ReadsEveryNameOnOneConnection) {
     Script script;
     script.tables["a"] = {{"id", "int", "key"}, {"name", "varchar", ""}, {"age", "int", ""}};
@@ -31,8 +32,14 @@ TEST(LinkOverFakeServer, ReadsEveryNameOnOneConnection) {
     const Record record = server.Snapshot();
     EXPECT_EQ(record.connections, 1U);
     EXPECT_EQ(record.queries, (std::vector<std::string>{"SET NAMES utf8"}));
-    EXPECT_EQ(record.prepares.size(), 2U);
-    EXPECT_EQ(record.closedStatements.size(), 2U);
+    // The account's own grants (no row: they cover no table), then per name the column
+    // query and the check that every column may be read.
+    ASSERT_EQ(record.prepares.size(), 5U);
+    EXPECT_EQ(record.prepares[0], create_project::kOwnGrantsQuery);
+    EXPECT_EQ(record.prepares[2], "SELECT * FROM `a` LIMIT 0");
+    EXPECT_EQ(record.prepares[4], "SELECT * FROM `b` LIMIT 0");
+    EXPECT_EQ(record.executions.size(), 3U);
+    EXPECT_EQ(record.closedStatements.size(), 5U);
     EXPECT_TRUE(record.quit);
 }
 

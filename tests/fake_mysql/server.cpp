@@ -98,6 +98,8 @@ class Connection {
     bool WaitFor(short events);
     // True when the script stops answering here; then it has waited for the client to go.
     bool StallsAt(Stall point);
+    // True when the script stops reading; then it has waited for its time to end.
+    bool StopsReading();
     void Fault(std::string text);
     bool Authenticate(const HandshakeResponse& response, std::string scramble);
     bool Verify(const std::string& plugin, const std::string& scramble,
@@ -163,6 +165,19 @@ bool Connection::StallsAt(Stall point) {
                 break;
             }
         }
+    }
+    return true;
+}
+
+bool Connection::StopsReading() {
+    if (script_.stall != Stall::kReading) {
+        return false;
+    }
+    server_.Update([](Record& r) { r.stalled = true; });
+    // Reads nothing: the client's bytes stay in the buffers until the server closes.
+    const auto deadline = std::chrono::steady_clock::now() + script_.timeout;
+    while (!server_.Stopping() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return true;
 }
@@ -354,6 +369,9 @@ bool Connection::Deny(std::string_view why) {
 
 void Connection::CommandLoop() {
     for (;;) {
+        if (prepares_ > 0 && StopsReading()) {
+            return;
+        }
         const std::optional<std::string> packet = Receive();
         if (!packet) {
             return;
@@ -422,6 +440,11 @@ void Connection::Prepare(const std::string& text) {
     server_.Update([&](Record& r) { r.prepares.push_back(text); });
     if (script_.refusedPrepares.contains(prepares_++)) {
         Send(wire::ErrPacket(1146, "42S02", "Table 'scripted.refused' doesn't exist"));
+        return;
+    }
+    if (const auto refused = script_.refusedStatements.find(text);
+        refused != script_.refusedStatements.end()) {
+        Send(wire::ErrPacket(refused->second, "42000", "SELECT command denied (scripted)"));
         return;
     }
     const std::size_t params = static_cast<std::size_t>(std::count(text.begin(), text.end(), '?'));
@@ -544,6 +567,12 @@ Server::Server(Script script) : script_(std::move(script)) {
     const support::LoopbackSocket listening = support::listenOnLoopback(8);
     listenFd_ = listening.fd;
     port_ = listening.port;
+    // Set before any client connects: an accepted socket takes the listener's buffer, and
+    // its window follows it from the handshake on.
+    if (script_.receiveBuffer) {
+        setsockopt(listenFd_, SOL_SOCKET, SO_RCVBUF, &*script_.receiveBuffer,
+                   sizeof *script_.receiveBuffer);
+    }
     thread_ = std::thread([this] { Run(); });
 }
 

@@ -41,6 +41,9 @@ enum class Stall {
     kPrepare,   // at the first COM_STMT_PREPARE
     kExecute,   // at the first COM_STMT_EXECUTE
     kInRows,    // after the first row of a result
+    // Once it has answered the first COM_STMT_PREPARE it reads nothing more, so that what
+    // the client sends next fills the buffers on the way (see receiveBuffer).
+    kReading,
 };
 
 struct Script {
@@ -62,11 +65,17 @@ struct Script {
     // and each COM_STMT_EXECUTE whose first parameter is one of these table names.
     std::set<std::size_t> refusedPrepares;
     std::set<std::string> refusedExecutions;
+    // COM_STMT_PREPAREs of these texts refused, with this error number (1142 and 1143 are
+    // the server's refusals for want of a table's or a column's privilege).
+    std::map<std::string, std::uint16_t> refusedStatements;
     Stall stall = Stall::kNever;
     // A pause before every packet the server sends: a slow server that keeps answering.
     std::chrono::milliseconds packetDelay{0};
     // The result set's column names, in order.
     std::vector<std::string> columns = {"column_name", "data_type", "column_comment"};
+    // The receive buffer of the server's socket (SO_RCVBUF) when set: small, it holds little
+    // of what a client sends to a server that stops reading.
+    std::optional<int> receiveBuffer;
     // Bound of every single wait for the client.
     std::chrono::milliseconds timeout{5000};
 };

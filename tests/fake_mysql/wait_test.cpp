@@ -141,6 +141,37 @@ TEST(ClientWait, SlowServerThatKeepsAnsweringIsNeverCut) {
     handle->Close();
 }
 
+// A server that stops reading while the client sends a long statement: the client's wait
+// for room to send ends at the write limit, not when the server goes. The statement is as
+// long as the client sends (a table name just under its 4 MiB packet limit), since the
+// client's send buffer alone takes in some 2 MiB here, beside what the server's small
+// receive buffer takes.
+TEST(ClientWait, ServerThatStopsReadingEndsTheSendAtTheWriteLimit) {
+    Script script;
+    script.stall = Stall::kReading;
+    script.receiveBuffer = 4096;
+    script.timeout = sqldb::kServerWaits.read + seconds(15);
+    Server server(script);
+    // The read limit longest, so that only the write limit can end the wait soon.
+    const sqldb::ServerWaits waits{seconds(1), seconds(10), seconds(2)};
+    std::unique_ptr<sqldb::Handle> handle = OpenClient(SettingsFor(server, script), waits);
+    tool::Expected<std::unique_ptr<sqldb::Statement>> statement = handle->Prepare(kColumnQuery);
+    ASSERT_TRUE(statement) << statement.error().text;
+
+    const Clock::time_point start = Clock::now();
+    const tool::Expected<std::unique_ptr<sqldb::Rows>> rows =
+        (*statement)->Execute({std::string(4095 * 1024, 'n')});
+    const milliseconds took = Since(start);
+    handle->Close();
+
+    ASSERT_FALSE(rows) << "the statement was sent whole";
+    // Connector/C's words for a send it gave up.
+    EXPECT_EQ(rows.error().text, "Server has gone away (error 2006)");
+    EXPECT_TRUE(server.Snapshot().stalled);
+    EXPECT_GE(took, waits.write - kEarly);
+    EXPECT_LT(took, waits.write + kSlack);
+}
+
 struct RunCase {
     const char* name;
     Stall stall;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "support/loopback.hpp"
@@ -182,6 +183,30 @@ CuttingProxy::~CuttingProxy() {
     ::close(listener_);
 }
 
+std::optional<std::size_t> CuttingProxy::sentAfterCut() const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!clientClosed_ && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return clientClosed_ ? std::optional<std::size_t>(sentAfterCut_) : std::nullopt;
+}
+
+void CuttingProxy::drainClient(int client, const std::function<int()>& millisecondsLeft) {
+    while (!stop_ && millisecondsLeft() > 0) {
+        pollfd p{client, POLLIN, 0};
+        if (::poll(&p, 1, std::min(millisecondsLeft(), 100)) <= 0) {
+            continue;
+        }
+        char chunk[65536];
+        const ssize_t n = ::recv(client, chunk, sizeof chunk, 0);
+        if (n <= 0) {
+            clientClosed_ = true;
+            return;
+        }
+        sentAfterCut_ += static_cast<std::size_t>(n);
+    }
+}
+
 void CuttingProxy::serve(int serverPort) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     const auto left = [&] {
@@ -210,11 +235,15 @@ void CuttingProxy::serve(int serverPort) {
     bool inAnswer = false;  // reading the answer to the execute where the cut lies
     int answerPackets = 0, rowsPassed = 0;
     bool open = true;
-    const auto breakBoth = [&] {
+    bool cut = false;
+    const auto cutHere = [&] {
         cutMade_ = true;  // first: the client may finish, and the test ask, right after
-        ::shutdown(client, SHUT_RDWR);
         ::shutdown(server, SHUT_RDWR);
+        if (cut_ != Cut::StallInRows) {
+            ::shutdown(client, SHUT_WR);  // the client reads the end of the connection
+        }
         open = false;
+        cut = true;
     };
     while (open && !stop_ && left() > 0) {
         pollfd fds[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
@@ -241,17 +270,18 @@ void CuttingProxy::serve(int serverPort) {
                     const bool command = packet[3] == 0;  // sequence 0 starts a command
                     if (command && first == kComStmtPrepare && ++prepares == statement_ &&
                         cut_ == Cut::AtPrepare) {
-                        breakBoth();
+                        cutHere();
+                        buf.erase(0, len);  // what follows it came after the cut
                         break;
                     }
                     if (command && first == kComStmtExecute && ++executes == statement_ &&
-                        cut_ == Cut::InRows) {
+                        cut_ != Cut::AtPrepare) {
                         inAnswer = true;
                     }
                 } else if (inAnswer) {
                     // After the column count and definitions, binary rows begin with 0x00.
                     if (answerPackets++ > 0 && first == 0x00 && rowsPassed++ == rows_) {
-                        breakBoth();
+                        cutHere();
                         break;
                     }
                     if (first == 0xFE && len < kHeader + 9 && rowsPassed > 0) {
@@ -263,6 +293,10 @@ void CuttingProxy::serve(int serverPort) {
                 }
             }
         }
+    }
+    if (cut) {
+        sentAfterCut_ += fromClient.size();  // sent after the cut, or never whole before it
+        drainClient(client, left);
     }
     ::close(client);
     ::close(server);

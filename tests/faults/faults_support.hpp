@@ -3,6 +3,8 @@
 // the command wait, and a loopback proxy that breaks the connection at a chosen point of
 // the conversation.
 #include <atomic>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -138,15 +140,18 @@ class PrivateServer {
     support::MariaDb server_;
 };
 
-// Where the proxy breaks the connection, counting the client's statements from 1.
+// Where the proxy breaks the connection, counting the client's statements from 1, and how.
 enum class Cut {
-    AtPrepare,  // instead of passing on the client's n-th COM_STMT_PREPARE
-    InRows,     // after passing on `rows` rows of the answer to the n-th COM_STMT_EXECUTE
+    AtPrepare,    // instead of passing on the client's n-th COM_STMT_PREPARE
+    InRows,       // after passing on `rows` rows of the answer to the n-th COM_STMT_EXECUTE
+    StallInRows,  // there too, but the connection stays open and nothing more comes
 };
 
 // A loopback TCP proxy for one client connection to the server at 127.0.0.1:serverPort.
-// It passes whole protocol packets both ways and closes both sides at the cut, as a
-// server that dies there would. Gives up after 60 s without a client.
+// It passes whole protocol packets both ways. At a drop it ends the server's side and the
+// client's receiving side, as a server that dies there would; at a stall it passes
+// nothing more, as a server that stops there would. Either way it reads on what the client
+// still sends, until the client closes its end. Gives up after 60 s without a client.
 class CuttingProxy {
   public:
     CuttingProxy(const std::string& serverPort, Cut cut, int statement, int rows = 0);
@@ -157,9 +162,14 @@ class CuttingProxy {
     std::string port() const { return std::to_string(port_); }
     // True once the connection was broken at the cut (the run got that far).
     bool cutMade() const { return cutMade_; }
+    // The bytes the client sent after the cut, once it has closed its end (waiting up to
+    // 10 s for that); nullopt when it has not.
+    std::optional<std::size_t> sentAfterCut() const;
 
   private:
     void serve(int serverPort);
+    // After the cut: what the client still sends, until it closes its end or the time is up.
+    void drainClient(int client, const std::function<int()>& millisecondsLeft);
 
     Cut cut_;
     int statement_;
@@ -167,6 +177,8 @@ class CuttingProxy {
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> cutMade_{false};
+    std::atomic<std::size_t> sentAfterCut_{0};
+    std::atomic<bool> clientClosed_{false};
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

@@ -1,12 +1,14 @@
 // The server going away in the middle of a run: between two tables, in the middle of a
-// table's rows, and a real server killed with SIGKILL while the command reads from it.
-// Whatever the moment, the run must print one failure line, end with status 1, write no
-// model file at all (the catalogue is dropped), and finish well within its time limit.
+// table's rows (or falling silent there), and a real server killed with SIGKILL while the
+// command reads from it. Whatever the moment, the run must print one failure line, end
+// with status 1, write no model file at all (the catalogue is dropped), and finish well
+// within its time limit.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <future>
 #include <optional>
 #include <regex>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "faults/faults_support.hpp"
+#include "sqldb/mysql_client.hpp"
 #include "support/checkout.hpp"
 #include "support/messages.hpp"
 #include "support/settings_json.hpp"
@@ -39,46 +42,71 @@ std::string wideTable(const std::string& name) {
     return sql + ");\n";
 }
 
-// Loaded by every test process; CTest runs them in parallel, so nothing is dropped.
-const std::string kSchema = "CREATE DATABASE IF NOT EXISTS cp_fault_drop;\nUSE cp_fault_drop;\n" +
-                            wideTable("drop_a") + wideTable("drop_b") + wideTable("drop_c");
+// Loaded by every test process; CTest runs them in parallel, so nothing is dropped. The
+// account holds SELECT on each table, not on the database, so that every table is checked
+// for columns it may not read: a statement of its own, with cut points of its own.
+const std::string kSchema =
+    "CREATE DATABASE IF NOT EXISTS cp_fault_drop;\nUSE cp_fault_drop;\n" + wideTable("drop_a") +
+    wideTable("drop_b") + wideTable("drop_c") +
+    "CREATE USER IF NOT EXISTS 'cp_fault_drop'@'%' IDENTIFIED BY 'Kx-7391-cut';\n"
+    "GRANT SELECT ON cp_fault_drop.drop_a TO 'cp_fault_drop'@'%';\n"
+    "GRANT SELECT ON cp_fault_drop.drop_b TO 'cp_fault_drop'@'%';\n"
+    "GRANT SELECT ON cp_fault_drop.drop_c TO 'cp_fault_drop'@'%';\n";
 
 class ServerDrop : public faults::SharedServerSuite<kSchema> {
   protected:
+    // What a run through the proxy gave, and what the proxy saw.
+    struct ProxiedRun {
+        e2e::Result result;
+        bool cutMade = false;
+        std::optional<std::size_t> sentAfterCut;  // by the client, once it closed its end
+    };
+
     // Runs -table drop_a,drop_b,drop_c through a proxy that breaks the connection.
-    e2e::Result runThroughProxy(faults::Cut cut, int statement, int rows, bool* cutMade) {
+    ProxiedRun runThroughProxy(faults::Cut cut, int statement, int rows) {
         faults::CuttingProxy proxy(server_->port, cut, statement, rows);
-        support::writeSettings(
-            co_, support::accountSettings(*server_, "cp_fault_drop", proxy.port()).text());
+        support::writeSettings(co_, support::SettingsJson()
+                                        .user("cp_fault_drop")
+                                        .password("Kx-7391-cut")
+                                        .host("127.0.0.1:" + proxy.port())
+                                        .dbName("cp_fault_drop")
+                                        .charset("utf8mb4")
+                                        .text());
         e2e::RunOptions options;
         options.timeout = kLimit;
-        e2e::Result r = co_.run({"-table", "drop_a,drop_b,drop_c"}, options);
-        *cutMade = proxy.cutMade();
-        return r;
+        ProxiedRun run;
+        run.result = co_.run({"-table", "drop_a,drop_b,drop_c"}, options);
+        run.cutMade = proxy.cutMade();
+        run.sentAfterCut = proxy.sentAfterCut();
+        return run;
     }
 
     struct DropCase {
         const char* name;
         faults::Cut cut;
         int statement;  // counted from 1
-        int rows;       // rows passed on before the cut (InRows)
+        int rows;       // rows passed on before the cut (InRows, StallInRows)
         const std::string* line;
-        std::string cause;  // the start of its line on standard error
+        std::string cause;     // the start of its line on standard error
+        std::string end = {};  // what the line ends with after the error number
     };
 
     // One failure line, its cause on standard error with the client library's words and
-    // error number, status 1, and no model file: only the empty model directory.
+    // error number, status 1, no model file (only the empty model directory), and nothing
+    // sent on the connection after the cut.
     void expectFailedRun(const DropCase& c) {
-        bool cutMade = false;
-        const e2e::Result r = runThroughProxy(c.cut, c.statement, c.rows, &cutMade);
-        ASSERT_TRUE(cutMade) << "the run never reached the cut: " << r.out;
+        const ProxiedRun run = runThroughProxy(c.cut, c.statement, c.rows);
+        const e2e::Result& r = run.result;
+        ASSERT_TRUE(run.cutMade) << "the run never reached the cut: " << r.out;
         EXPECT_FALSE(r.timedOut);
         EXPECT_EQ(r.out, kStart + *c.line + kEnd);
-        EXPECT_TRUE(std::regex_match(r.err, std::regex("create_project: " + c.cause +
-                                                       ": [^\n]+ \\(error 20[0-9][0-9]\\)\n")))
+        EXPECT_TRUE(
+            std::regex_match(r.err, std::regex("create_project: " + c.cause +
+                                               ": [^\n]+ \\(error 20[0-9][0-9]\\)" + c.end + "\n")))
             << r.err;
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(e2e::listTree(co_.commandDir() + "/models"), std::vector<std::string>{});
+        EXPECT_EQ(run.sentAfterCut, std::optional<std::size_t>(0));
     }
 
     e2e::Checkout co_;
@@ -89,22 +117,48 @@ std::string prepareCause(const std::string& table) {
     return "table \"" + table + "\": the column query could not be prepared";
 }
 
-// The connection is gone after the cut, so the next table's prepare fails, whether the cut
-// came between two tables or in the rows of an earlier one. In the last table's rows no
-// later prepare notices the loss: the rows read so far must not become a model that
-// silently lacks columns, so the lost rows are reported.
-TEST_F(ServerDrop, CutAnywherePrintsOneFailureLineAndWritesNoModel) {
+// The start of the cause of a failed check that the account may read every column.
+std::string checkCause(const std::string& table) {
+    return "table \"" + table +
+           "\": the check that the account may read every column could not "
+           "be prepared";
+}
+
+// The start of the cause of rows cut short in the table.
+std::string rowsCause(const std::string& table, const std::string& rows) {
+    return "table \"" + table + "\": its rows were cut short after " + rows;
+}
+
+// Wherever the connection is lost, the first failure decides the line and its cause and
+// ends the step: before a prepare, that prepare's; inside a table's rows, that table's,
+// also with tables after it. Nothing more goes to the server after the loss.
+TEST_F(ServerDrop, CutAnywherePrintsTheFirstFailureAndWritesNoModel) {
+    // The statements in the order they are prepared: the account's own grants, then per
+    // table the column query and the check that the account may read every column. All but
+    // the first are executed.
     const DropCase cases[] = {
-        {"before the second table", faults::Cut::AtPrepare, 2, 0, &kTableInfoNotRead,
+        {"before the own grants", faults::Cut::AtPrepare, 1, 0, &kTableInfoNotRead,
+         "the account's own grants: the query could not be prepared"},
+        {"before the first table", faults::Cut::AtPrepare, 2, 0, &kTableInfoNotRead,
+         prepareCause("drop_a")},
+        {"before the first table's check", faults::Cut::AtPrepare, 3, 0, &kTableInfoNotRead,
+         checkCause("drop_a")},
+        {"before the second table", faults::Cut::AtPrepare, 4, 0, &kTableInfoNotRead,
          prepareCause("drop_b")},
-        {"before the last table", faults::Cut::AtPrepare, 3, 0, &kTableInfoNotRead,
+        {"before the second table's check", faults::Cut::AtPrepare, 5, 0, &kTableInfoNotRead,
+         checkCause("drop_b")},
+        {"before the last table", faults::Cut::AtPrepare, 6, 0, &kTableInfoNotRead,
          prepareCause("drop_c")},
-        {"in the second table's rows", faults::Cut::InRows, 2, 5, &kTableInfoNotRead,
-         prepareCause("drop_c")},
-        {"before the first row", faults::Cut::InRows, 1, 0, &kTableInfoNotRead,
-         prepareCause("drop_b")},
-        {"in the last table's rows", faults::Cut::InRows, 3, 5, &kConnectionFailed,
-         "table \"drop_c\": its rows were cut short after 5 rows"},
+        {"before the last table's check", faults::Cut::AtPrepare, 7, 0, &kTableInfoNotRead,
+         checkCause("drop_c")},
+        {"before the first row", faults::Cut::InRows, 2, 0, &kConnectionFailed,
+         rowsCause("drop_a", "0 rows")},
+        {"in the first table's rows", faults::Cut::InRows, 2, 5, &kConnectionFailed,
+         rowsCause("drop_a", "5 rows")},
+        {"in the second table's rows", faults::Cut::InRows, 3, 5, &kConnectionFailed,
+         rowsCause("drop_b", "5 rows")},
+        {"in the last table's rows", faults::Cut::InRows, 4, 5, &kConnectionFailed,
+         rowsCause("drop_c", "5 rows")},
     };
     for (const DropCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,11 +166,20 @@ TEST_F(ServerDrop, CutAnywherePrintsOneFailureLineAndWritesNoModel) {
     }
 }
 
+// A server that stops answering inside the second table's rows: after the wait's limit the
+// rows are reported cut short, with the limit, not the next table's prepare.
+TEST_F(ServerDrop, StallInsideATablesRowsIsReportedAsTheStall) {
+    expectFailedRun({"stalled in the second table's rows", faults::Cut::StallInRows, 3, 4,
+                     &kConnectionFailed, rowsCause("drop_b", "4 rows"),
+                     ": nothing came from the server for " +
+                         std::to_string(sqldb::kServerWaits.read.count()) + " s"});
+}
+
 // The same three tables read through the proxy without a cut: the proxy itself is sound.
 TEST_F(ServerDrop, ProxyWithoutCutPassesTheWholeConversation) {
-    bool cutMade = false;
-    const e2e::Result r = runThroughProxy(faults::Cut::AtPrepare, 99, 0, &cutMade);
-    EXPECT_FALSE(cutMade);
+    const ProxiedRun run = runThroughProxy(faults::Cut::AtPrepare, 99, 0);
+    const e2e::Result& r = run.result;
+    EXPECT_FALSE(run.cutMade);
     EXPECT_EQ(r.out, kStart + kEnd);
     EXPECT_EQ(r.status, 0);
     const std::optional<std::string> model = e2e::readFile(co_.commandDir() + "/models/DropC.go");

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -93,14 +92,9 @@ class MariaDbLink : public support::CatalogueStepTest {
     // Loaded once per process; a failure fails each test (a failure in SetUpTestSuite
     // would only show the tests as skipped).
     static std::string loadSchema() {
-        try {
-            std::string statements = schema;
-            statements.replace(statements.find("@LONG@"), 6, longComment());
-            sql(statements);
-            return {};
-        } catch (const std::exception& e) {
-            return e.what();
-        }
+        std::string statements = schema;
+        statements.replace(statements.find("@LONG@"), 6, longComment());
+        return support::sqlProblem(statements);
     }
 
     void SetUp() override {
@@ -179,6 +173,21 @@ TEST_F(MariaDbLink, ServersOwnTablesStayOutOfTheUsersTable) {
     ASSERT_EQ(servers.size(), 1u);
     ASSERT_FALSE(servers.unpacked(0).columns.empty());
     EXPECT_EQ(servers.unpacked(0).columns[0].name, "Host");
+    EXPECT_EQ(reported_, "");
+}
+
+// The query follows the database the connection uses: DbName up to its "?". With nothing
+// before the "?", the connection has no database and every database is searched, as
+// without DbName (the one-database query would find no table there at all).
+TEST_F(MariaDbLink, DbNameWithParametersReadsTheConnectionsDatabase) {
+    const std::vector<Column> inA{{"a1", "int", "in a"}, {"a2", "int", ""}};
+    const std::vector<Column> inB{{"b1", "varchar", "in b"}};
+    EXPECT_EQ(columnsOf(run(settings("?charset=utf8mb4&").text(), "cpcat_shared,user")),
+              (Lists{inA, {{"own_id", "int", "own"}, {"nick", "varchar", ""}}}));
+    EXPECT_EQ(unmatched_, std::vector<std::string>{});
+    EXPECT_EQ(reported_, "");
+    EXPECT_EQ(columnsOf(run(settings("cp_cat_b?charset=utf8mb4&").text(), "cpcat_shared")),
+              Lists{inB});
     EXPECT_EQ(reported_, "");
 }
 
@@ -325,6 +334,19 @@ GRANT SELECT ON cp_cat_a.cpcat_shared TO 'cp_cat_blind'@'%';
          "表“cpcat-dash”、“cpcat dash”的模型同名，均未生成！\n",
          "",  // a failure of the model step, which has no cause line
          {"CpcatNosuch.go", "CpcatShared.go"}},
+        // The cause names the database the connection uses, not the text of DbName.
+        {"a database name followed by parameters",
+         settings("cp_cat_a?charset=utf8mb4&"),
+         "cpcat_nosuch,cpcat_shared",
+         support::unmatchedLine("cpcat_nosuch"),
+         support::unmatchedCause("cpcat_nosuch", "cp_cat_a"),
+         {"CpcatNosuch.go", "CpcatShared.go"}},
+        {"parameters alone in DbName",
+         settings("?charset=utf8mb4&"),
+         "cpcat_nosuch,cpcat_shared",
+         support::unmatchedLine("cpcat_nosuch"),
+         support::unmatchedCause("cpcat_nosuch", ""),
+         {"CpcatNosuch.go", "CpcatShared.go"}},
         {"a table the account may not see",
          settings("").user("cp_cat_blind").password("blind_pw"),
          "cpcat_user_info,cpcat_shared",
@@ -368,11 +390,13 @@ TEST_F(MariaDbLink, BothQueriesGiveTheirRowsUnderAStrictSqlMode) {
         std::string rows;
     };
     const Case cases[] = {
-        {kColumnQueryAnyDatabase, "", "cpcat_shared", "a1\tint\tin a\na2\tint\t\n"},
+        {kColumnQueryAnyDatabase, "", "cpcat_shared",
+         "a1\tint\tin a\tcp_cat_a\na2\tint\t\tcp_cat_a\n"},
         {kColumnQueryAnyDatabase, "cp_cat_b", "cpcat_nosuch", ""},
         {kColumnQueryAnyDatabase, "", "proxies_priv",
-         "Host\tchar\t\nUser\tchar\t\nProxied_host\tchar\t\nProxied_user\tchar\t\n"
-         "With_grant\ttinyint\t\nGrantor\tvarchar\t\nTimestamp\ttimestamp\t\n"},
+         "Host\tchar\t\tmysql\nUser\tchar\t\tmysql\nProxied_host\tchar\t\tmysql\n"
+         "Proxied_user\tchar\t\tmysql\nWith_grant\ttinyint\t\tmysql\n"
+         "Grantor\tvarchar\t\tmysql\nTimestamp\ttimestamp\t\tmysql\n"},
         {kColumnQueryOneDatabase, "cp_cat_b", "cpcat_shared", "b1\tvarchar\tin b\n"},
         {kColumnQueryOneDatabase, "cp_cat_a", "cpcat_shared", "a1\tint\tin a\na2\tint\t\n"},
     };
@@ -404,8 +428,10 @@ TEST_F(MariaDbLink, BothQueriesGiveTheirRowsUnderAStrictSqlMode) {
 }
 
 // The server's general log shows every command of the conversation, and nothing else:
-// a refused and an accepted SET NAMES, then prepare, execute and close per name, and quit;
-// without a database in the settings too, where one statement picks the database.
+// a refused and an accepted SET NAMES, the query of the account's own grants, then per name
+// prepare, execute and close, and, unless those grants cover every table, the check that
+// every column may be read, prepared and closed; quit. Without a database in the settings
+// too, where one statement picks the database and the check names it.
 TEST_F(MariaDbLink, GeneralLogShowsTheWholeConversation) {
     sql(R"sql(
 DROP DATABASE IF EXISTS cp_cat_gl;
@@ -425,17 +451,21 @@ SET GLOBAL log_output = 'TABLE';
         std::string_view query;
         std::string connect;
         std::vector<Column> columns;
+        std::string check;  // of each table: the check that the account may read every column
     };
     const Case cases[] = {
         {"cp_cat_gl",
          kColumnQueryOneDatabase,
          "Connect\tcp_cat_gl_user@127.0.0.1 on cp_cat_gl using TCP/IP\n",
-         {{"a", "int", ""}}},
+         {{"a", "int", ""}},
+         // The account's own SELECT on the database covers each of its tables.
+         ""},
         // cp_cat_gk comes first by name.
         {"",
          kColumnQueryAnyDatabase,
          "Connect\tcp_cat_gl_user@127.0.0.1 on  using TCP/IP\n",
-         {{"b", "int", ""}}},
+         {{"b", "int", ""}},
+         "SELECT * FROM `cp_cat_gk`.`cpcat_gl` LIMIT 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dbName);
@@ -464,11 +494,15 @@ WHERE thread_id = (SELECT MAX(thread_id) FROM mysql.general_log
             executed.replace(at, 1, "'cpcat_gl'");
         }
         const std::string round =
-            "Prepare\t" + query + "\nExecute\t" + executed + "\nClose stmt\t\n";
+            "Prepare\t" + query + "\nExecute\t" + executed + "\nClose stmt\t\n" +
+            (c.check.empty() ? "" : "Prepare\t" + c.check + "\nClose stmt\t\n");
+        const std::string grants(kOwnGrantsQuery.substr(1, kOwnGrantsQuery.size() - 2));
         EXPECT_EQ(log, c.connect +
                            "Query\tSET NAMES nosuchcs\n"
-                           "Query\tSET NAMES utf8mb4\n" +
-                           round + round + "Quit\t\n");
+                           "Query\tSET NAMES utf8mb4\n"
+                           "Prepare\t" +
+                           grants + "\nExecute\t" + grants + "\nClose stmt\t\n" + round + round +
+                           "Quit\t\n");
     }
 }
 

@@ -190,10 +190,11 @@ TEST(MysqlClient, ClosingInAnyOrder) {
     }
 }
 
+// (A name that gives no endpoint never reaches the client: the catalogue step reports it,
+// ReadCatalogueTest.SettingsThatFormNoEndpointFailAsAConnection.)
 TEST(MysqlClient, DataSourceNamesThatCannotConnect) {
     const std::string port = server().port;
     const std::string account = server().user + ":" + server().password;
-    const std::string badPort = "connect: the port is not a number from 1 to 65535";
     const std::string tried = "connect to 127.0.0.1:" + port + ": ";
     const std::string noPlainName =
         "no character set of the list is a plain name (ASCII letters, digits and \"_\" only); "
@@ -202,14 +203,6 @@ TEST(MysqlClient, DataSourceNamesThatCannotConnect) {
         std::string dsn;
         std::string error;  // why the client gave up: the cause the command shows
     } cases[] = {
-        {account + "@udp(127.0.0.1:" + port + ")/?charset=utf8mb4",
-         "connect: the network is not tcp"},
-        {account + "@tcp(127.0.0.1:0)/?charset=utf8mb4", badPort},
-        {account + "@tcp(127.0.0.1:65536)/?charset=utf8mb4", badPort},
-        {account + "@tcp(127.0.0.1:+" + port + ")/?charset=utf8mb4", badPort},
-        {account + "@tcp(127.0.0.1:" + port + ")/?charset=%zz",
-         "connect: the charset parameter holds a \"%\" without two hexadecimal digits after "
-         "it"},
         {account + "@tcp(127.0.0.1:" + port + ")/?charset=utf8mb4%00", tried + noPlainName},
         {account + "@tcp(127.0.0.1:" + port + ")/?charset=utf8mb4+COLLATE+utf8mb4_bin",
          tried + noPlainName},

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "create_project/dsn.hpp"
 #include "create_project/settings.hpp"
 #include "support/printers.hpp"
 #include "tool/split.hpp"
@@ -16,14 +17,20 @@ CatalogueRead readCatalogueOf(const e2e::Checkout& checkout, sqldb::Client& clie
         create_project::loadSettings(checkout.root());
     if (!settings) {
         ADD_FAILURE() << "the settings: " << testing::PrintToString(settings.error());
-        return {{}, {}, settings.error().text, {}, true};
+        return {{}, {}, {}, settings.error().text, {}, true};
     }
-    tool::Expected<create_project::TablesRead> read =
-        create_project::readCatalogue(client, settings->settings, tool::SplitAtCommas(tableList));
+    tool::Expected<create_project::TablesRead> read = create_project::readCatalogue(
+        client, create_project::serverAccessFor(settings->settings).endpoint,
+        tool::SplitAtCommas(tableList));
     if (!read) {
-        return {{}, {}, read.error().text, read.error().cause, true};
+        return {{}, {}, {}, read.error().text, read.error().cause, true};
     }
-    return {std::move(read->found), std::move(read->unmatched), "", "", false};
+    return {std::move(read->found),
+            std::move(read->unmatched),
+            std::move(read->partlyReadable),
+            "",
+            "",
+            false};
 }
 
 create_project::Catalogue CatalogueStepTest::readWith(sqldb::Client& client,
@@ -33,6 +40,7 @@ create_project::Catalogue CatalogueStepTest::readWith(sqldb::Client& client,
     reported_ = read.reported;
     cause_ = read.cause;
     unmatched_ = std::move(read.unmatched);
+    partlyReadable_ = std::move(read.partlyReadable);
     return std::move(read.catalogue);
 }
 

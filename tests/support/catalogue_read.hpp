@@ -14,10 +14,11 @@
 namespace support {
 
 struct CatalogueRead {
-    create_project::Catalogue catalogue;  // the tables found; empty when the step failed
-    std::vector<std::string> unmatched;   // the names without a table
-    std::string reported;                 // the failure line, "" when none
-    std::string cause;                    // why, as the run shows it on standard error
+    create_project::Catalogue catalogue;      // the tables found; empty when the step failed
+    std::vector<std::string> unmatched;       // the names without a table
+    std::vector<std::string> partlyReadable;  // the tables read only in part
+    std::string reported;                     // the failure line, "" when none
+    std::string cause;                        // why, as the run shows it on standard error
     bool failed = false;
 };
 
@@ -36,13 +37,14 @@ class CatalogueStepTest : public testing::Test {
     std::string settingsPath() const { return support::settingsPath(checkout_); }
 
     // The step through client with whatever stands at the settings path (or nothing); keeps
-    // what it reported in reported_, cause_, unmatched_ and failed_.
+    // what it reported in reported_, cause_, unmatched_, partlyReadable_ and failed_.
     create_project::Catalogue readWith(sqldb::Client& client, const std::string& tableList);
 
     e2e::Checkout checkout_;
     std::string reported_;
     std::string cause_;
     std::vector<std::string> unmatched_;
+    std::vector<std::string> partlyReadable_;
     bool failed_ = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -97,6 +98,15 @@ std::string sql(std::string_view statements, const std::string& database) {
                                  "): " + result.err);
     }
     return result.out;
+}
+
+std::string sqlProblem(std::string_view statements) {
+    try {
+        sql(statements);
+        return {};
+    } catch (const std::exception& e) {
+        return e.what();
+    }
 }
 
 int closedPort() {

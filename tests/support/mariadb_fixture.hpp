@@ -41,6 +41,11 @@ e2e::Result runSql(const MariaDb& server, std::string_view statements,
 // std::runtime_error with the client's message.
 std::string sql(std::string_view statements, const std::string& database = "");
 
+// sql for statements a test file loads once for its tests (a schema, accounts): "" when
+// they worked, else why not, which each test then shows as its failure. A failure in
+// SetUpTestSuite would only show the tests as skipped.
+std::string sqlProblem(std::string_view statements);
+
 // A 127.0.0.1 port on which nothing listens (just released by the system).
 int closedPort();
 

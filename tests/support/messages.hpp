@@ -29,6 +29,15 @@ inline std::string unmatchedLine(const std::string& name) {
     return "表“" + name + "”不存在或无权访问！\n";
 }
 
+// A table of which the account may read only some columns, and the cause beside it.
+inline std::string partlyReadableLine(const std::string& name) {
+    return "表“" + name + "”仅部分列有权读取，未生成！\n";
+}
+inline std::string partlyReadableCause(const std::string& name) {
+    return "create_project: table \"" + name +
+           "\": the account may read only some of its columns\n";
+}
+
 // The panic's text when the settings are needed and the executable lies in no checkout.
 inline std::string outsideCheckout(const std::string& executableDir) {
     return "the executable must lie inside a checkout of the code base (below a directory "

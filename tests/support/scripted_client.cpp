@@ -82,6 +82,13 @@ class ScriptedHandle final : public sqldb::Handle {
         }
         return std::unique_ptr<sqldb::Statement>(std::make_unique<ScriptedStatement>(script_));
     }
+    tool::Expected<bool> Permits(std::string_view query) override {
+        script_->log.push_back("permits " + std::string(query));
+        if (script_->permitsFailAt == script_->permits++) {
+            return tool::MakeError("scripted permits failure");
+        }
+        return !script_->refused.contains(std::string(query));
+    }
     void Close() override { script_->log.push_back("close handle"); }
 
   private:
@@ -91,8 +98,8 @@ class ScriptedHandle final : public sqldb::Handle {
 }  // namespace
 
 tool::Expected<std::unique_ptr<sqldb::Handle>> ScriptedClient::Open(
-    const tool::Expected<sqldb::Endpoint>& endpoint) {
-    script_->endpoints.push_back(endpoint ? std::optional(*endpoint) : std::nullopt);
+    const sqldb::Endpoint& endpoint) {
+    script_->endpoints.push_back(endpoint);
     if (script_->openFails) {
         return tool::MakeError("scripted open failure");
     }

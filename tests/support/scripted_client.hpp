@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,21 +30,22 @@ struct Script {
     std::map<std::string, std::size_t> readErrorAfter;          // rows delivered before an error
     bool openFails = false;
     bool connectFails = false;
+    std::set<std::string> refused;  // statements Permits says no to
+    int permitsFailAt = -1;         // 0-based number of the Permits call that fails
 
-    // The endpoint of every Open (nullopt for one that could not be formed), and every call
-    // after it: "connect", "prepare<query>", "execute [arg]...", "close rows", "close statement",
-    // "close handle".
-    std::vector<std::optional<sqldb::Endpoint>> endpoints;
+    // The endpoint of every Open, and every call after it: "connect", "prepare<query>",
+    // "execute [arg]...", "close rows", "close statement", "permits <query>", "close handle".
+    std::vector<sqldb::Endpoint> endpoints;
     std::vector<std::string> log;
     int prepares = 0;
     int executes = 0;
+    int permits = 0;
 };
 
 class ScriptedClient final : public sqldb::Client {
   public:
     explicit ScriptedClient(std::shared_ptr<Script> script) : script_(std::move(script)) {}
-    tool::Expected<std::unique_ptr<sqldb::Handle>> Open(
-        const tool::Expected<sqldb::Endpoint>& endpoint) override;
+    tool::Expected<std::unique_ptr<sqldb::Handle>> Open(const sqldb::Endpoint& endpoint) override;
 
   private:
     std::shared_ptr<Script> script_;

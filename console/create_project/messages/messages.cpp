@@ -27,6 +27,13 @@ std::string unmatchedTableLine(std::string_view name) {
     return "表“" + std::string(name) + "”不存在或无权访问！\n";
 }
 
+// It begins as the unmatched-table line does, says what its cause says ("only some columns
+// may be read", 有权 answering that line's 无权 "no right"), and ends as the namesake lines
+// do ("not generated"): the table is there, its model is what was left out.
+std::string partlyReadableTableLine(std::string_view name) {
+    return "表“" + std::string(name) + "”仅部分列有权读取，未生成！\n";
+}
+
 std::string namesakesLine(const std::vector<std::string_view>& names) {
     return "表" + quotedTableNames(names) + "的模型同名，均未生成！\n";
 }
@@ -49,6 +56,10 @@ std::string unmatchedTableCause(std::string_view name, std::string_view database
     }
     return table + "the database \"" + std::string(database) +
            "\" holds no table of that name that the account may see";
+}
+
+std::string partlyReadableTableCause(std::string_view name) {
+    return "table \"" + std::string(name) + "\": the account may read only some of its columns";
 }
 
 }  // namespace messages

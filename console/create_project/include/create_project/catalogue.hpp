@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "create_project/progress.hpp"
-#include "create_project/settings.hpp"
 #include "model/tables.hpp"
 #include "sqldb/db.hpp"
 #include "tool/expected.hpp"
@@ -18,16 +17,17 @@ using model::Column;
 using model::Table;
 
 // The column query for each table name; every "?" stands for the name. Without a database
-// in the settings, the columns of one database that holds the table: the first by name,
+// for the connection, the columns of one database that holds the table: the first by name,
 // the server's own schemas only when no other database has it, so that shop.user and
 // shop_test.user never mix (nor mysql.user with either). The derived table picks that
 // database with ORDER BY and LIMIT, which every server takes (MySQL 5.7 and MariaDB 10.1
 // have no window functions), and both lookups name the table by a constant, for which the
 // information schema reads that one table instead of every table of every database. Schema
 // names are compared as bytes, as the server tells them apart. The order is asked for
-// because the information schema promises none.
+// because the information schema promises none. The fourth column names the database, for
+// the check that the account may read every column (everyColumnQuery).
 inline constexpr std::string_view kColumnQueryAnyDatabase =
-    " SELECT c.column_name, c.data_type, c.column_comment"
+    " SELECT c.column_name, c.data_type, c.column_comment, c.TABLE_SCHEMA"
     " FROM information_schema.COLUMNS AS c JOIN ("
     "SELECT CAST(TABLE_SCHEMA AS BINARY) AS schema_name FROM information_schema.COLUMNS"
     " WHERE TABLE_NAME = ? ORDER BY CAST(TABLE_SCHEMA AS BINARY) IN"
@@ -35,7 +35,7 @@ inline constexpr std::string_view kColumnQueryAnyDatabase =
     " CAST(TABLE_SCHEMA AS BINARY) LIMIT 1) AS picked"
     " ON CAST(c.TABLE_SCHEMA AS BINARY) = picked.schema_name"
     " WHERE c.TABLE_NAME = ? ORDER BY c.ORDINAL_POSITION ";
-// With a database in the settings, only its table: a name also present elsewhere (the
+// With a database for the connection, only its table: a name also present elsewhere (the
 // server's own mysql.user, say) must not add its columns. The server names the database
 // the connection uses itself; a name sent as a parameter would be read in the character
 // set of SET NAMES, not in the one the handshake used to choose the database.
@@ -44,6 +44,32 @@ inline constexpr std::string_view kColumnQueryOneDatabase =
     " WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE()"
     " ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
 
+// A statement that reads no row and that the server refuses unless the account may read
+// every column of the table: the information schema shows an account only the columns it
+// holds a privilege on, while "SELECT *" needs SELECT on each of them, the hidden ones too.
+// The table in the database named (quoted, each backquote doubled), or in the connection's
+// database when none is named: the name the server reports for it is in the character set
+// of SET NAMES, which need not spell the name the handshake chose the database by.
+std::string everyColumnQuery(std::string_view database, std::string_view table);
+
+// A row when the account's own grants let it read every column of every table the column
+// query reaches: SELECT on every database, or on the connection's database. Then no table
+// needs everyColumnQuery, which costs the server about as much as the column query (it
+// opens the table). The information schema lists only the account's own grants, and a
+// database grant as written (a pattern such as shop\_% is no name): read through a role,
+// PUBLIC or a pattern, each table is checked instead. The account is matched as the
+// information schema writes it, 'user'@'host', byte for byte: user names tell letter case
+// apart, and an account that may read the grant tables sees every account's grants.
+inline constexpr std::string_view kOwnGrantsQuery =
+    " SELECT 1 FROM (SELECT GRANTEE, PRIVILEGE_TYPE, NULL AS TABLE_SCHEMA"
+    " FROM information_schema.USER_PRIVILEGES UNION ALL"
+    " SELECT GRANTEE, PRIVILEGE_TYPE, TABLE_SCHEMA FROM information_schema.SCHEMA_PRIVILEGES)"
+    " AS g WHERE g.PRIVILEGE_TYPE = 'SELECT' AND CAST(g.GRANTEE AS BINARY) = CAST(CONCAT(''''"
+    ", LEFT(CURRENT_USER(), CHAR_LENGTH(CURRENT_USER())"
+    " - CHAR_LENGTH(SUBSTRING_INDEX(CURRENT_USER(), '@', -1)) - 1), '''@''',"
+    " SUBSTRING_INDEX(CURRENT_USER(), '@', -1), '''') AS BINARY) AND (g.TABLE_SCHEMA IS NULL"
+    " OR CAST(g.TABLE_SCHEMA AS BINARY) = CAST(DATABASE() AS BINARY)) LIMIT 1 ";
+
 // What the server holds for the names of a run.
 struct TablesRead {
     // The names with columns, in the order of the names; a name given twice is here twice.
@@ -51,14 +77,20 @@ struct TablesRead {
     // The names that matched no table the account may see (the server gives no column for
     // either), in the order of the names, each once.
     std::vector<std::string> unmatched;
+    // The names of tables of which the account may read only some columns: the information
+    // schema shows it only those, and a model of them would silently lack the others. In the
+    // order of the names, each once; they are not in found.
+    std::vector<std::string> partlyReadable;
 };
 
-// Opens one handle on the client for the data source of the settings and reads the columns
-// of every named table. A failure ends the conversation and drops what was read; its error
-// text is the one line the run reports for it, its cause the access layer's words and
-// where they were met (the address tried, or the table). Each name read is told to
-// progress, when given.
-tool::Expected<TablesRead> readCatalogue(sqldb::Client& client, const Settings& settings,
+// Opens one handle on the client for the endpoint and reads the columns of every named
+// table, with the query for the endpoint's database: the one the connection uses. An
+// endpoint that could not be formed fails as a connection that cannot be made does. A
+// failure ends the conversation and drops what was read; its error text is the one line the
+// run reports for it, its cause the access layer's words and where they were met (the
+// address tried, or the table). Each name read is told to progress, when given.
+tool::Expected<TablesRead> readCatalogue(sqldb::Client& client,
+                                         const tool::Expected<sqldb::Endpoint>& endpoint,
                                          const std::vector<std::string_view>& tableNames,
                                          const ProgressReport& progress = {});
 

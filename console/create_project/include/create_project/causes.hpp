@@ -5,8 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "create_project/settings.hpp"
-
 namespace create_project {
 
 // What stands for a secret in a cause.
@@ -19,9 +17,5 @@ inline constexpr std::string_view kHidden = "***";
 // the terminal; a why that would show any such run even so is replaced by a text saying
 // that it is not shown.
 std::string causeLine(std::string_view why, const std::vector<std::string>& secrets);
-
-// The texts a cause must never show: the settings' password, and the password the client
-// reads from the data source name they form (a ":" in the user name moves text into it).
-std::vector<std::string> secretsOf(const Settings& settings);
 
 }  // namespace create_project

@@ -3,6 +3,7 @@
 // rules of the Go driver the settings were written for, quirks included.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "create_project/settings.hpp"
 #include "sqldb/db.hpp"
@@ -37,7 +38,17 @@ tool::Expected<DataSource> parseDsn(std::string_view dsn);
 // to 65535) with its character sets split at ","; an error saying why otherwise.
 tool::Expected<sqldb::Endpoint> endpointOf(std::string_view dsn);
 
-// The endpoint the settings name: their data source name formed and read back.
-tool::Expected<sqldb::Endpoint> endpointFor(const Settings& settings);
+// The way to the server that the settings name, formed once for the whole run: their data
+// source name formed and read back once, giving the endpoint the client connects to (or why
+// the name cannot be read as one) and the texts that no cause may show.
+struct ServerAccess {
+    tool::Expected<sqldb::Endpoint> endpoint;
+    // The settings' password and the password the name's reader takes from the name (a ":"
+    // in the user name moves text into it), each only when not empty, the second only when
+    // it differs from the first.
+    std::vector<std::string> secrets;
+};
+
+ServerAccess serverAccessFor(const Settings& settings);
 
 }  // namespace create_project

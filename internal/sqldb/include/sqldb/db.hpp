@@ -70,6 +70,10 @@ class Handle {
     // Prepares a statement, connecting first when no connection was tried yet. A connection
     // that could not be made, or broke, is not made again: later calls fail too.
     virtual tool::Expected<std::unique_ptr<Statement>> Prepare(std::string_view query) = 0;
+    // Whether the server lets the account prepare the statement: false when it refuses it
+    // for want of a privilege on a table or a column, an error for every other failure.
+    // Nothing is executed, and the statement is closed at once. Connects as Prepare does.
+    virtual tool::Expected<bool> Permits(std::string_view query) = 0;
     // Ends every connection of the handle (COM_QUIT) and closes it; statements and result
     // sets still held become unusable. Destroying a handle closes it the same way.
     virtual void Close() = 0;
@@ -80,11 +84,8 @@ class Client {
   public:
     virtual ~Client() = default;
     // A handle for the endpoint, not yet connected; an error when the client cannot make
-    // one. An endpoint that could not be formed (the data source name's reader rejected the
-    // name, or its port or network) gives a handle whose first prepare fails with that
-    // reason, like any connection that cannot be made.
-    virtual tool::Expected<std::unique_ptr<Handle>> Open(
-        const tool::Expected<Endpoint>& endpoint) = 0;
+    // one.
+    virtual tool::Expected<std::unique_ptr<Handle>> Open(const Endpoint& endpoint) = 0;
 };
 
 }  // namespace sqldb

@@ -34,7 +34,7 @@ class MysqlClient final : public Client {
   public:
     // Tests shorten the waits; the command uses kServerWaits.
     explicit MysqlClient(ServerWaits waits = kServerWaits) : waits_(waits) {}
-    tool::Expected<std::unique_ptr<Handle>> Open(const tool::Expected<Endpoint>& endpoint) override;
+    tool::Expected<std::unique_ptr<Handle>> Open(const Endpoint& endpoint) override;
 
   private:
     ServerWaits waits_;

@@ -36,6 +36,9 @@ inline constexpr std::string_view kConnectionFailed = "连接失败！\n";
 // A name that matched no table the account may see.
 std::string unmatchedTableLine(std::string_view name);
 
+// A table of which the account may read only some columns.
+std::string partlyReadableTableLine(std::string_view name);
+
 // Tables of one run whose models would be one type or one file: none of them is written.
 std::string namesakesLine(const std::vector<std::string_view>& names);
 
@@ -58,5 +61,8 @@ inline constexpr std::string_view kEraseLine = "\r\x1b[K";
 
 // Why a name matched no table: where the column query looked (database "" for any).
 std::string unmatchedTableCause(std::string_view name, std::string_view database);
+
+// Why a table read only in part got no model.
+std::string partlyReadableTableCause(std::string_view name);
 
 }  // namespace messages

@@ -47,6 +47,8 @@ class Catalogue {
     void addTable(std::string_view name);
     // Appends a column to the last table.
     void addColumn(std::string_view name, std::string_view dataType, std::string_view comment);
+    // Drops the last table.
+    void pop_back() { tables_.pop_back(); }
 
     std::size_t size() const { return tables_.size(); }
     bool empty() const { return tables_.empty(); }
