@@ -1,6 +1,7 @@
 # The fault tests: the real command against a server that goes away, a model directory
 # that cannot take the files, and hostile settings files and table lists. They talk to
-# the "mariadb" fixture's server (and one starts a private server of its own to kill).
+# the "mariadb" fixture's server (and some start a private server of their own to kill or
+# stop).
 cp_add_test_binary(cp_fault_tests
   faults/faults_support.cpp
   faults/input_test.cpp
@@ -12,6 +13,16 @@ cp_add_test_binary(cp_fault_tests
   faults/target_test.cpp)
 find_package(Threads REQUIRED)
 target_link_libraries(cp_fault_tests PRIVATE Threads::Threads)
+
+# The long ones, which wait out the command's 10 s and 30 s limits or run it over thousands
+# of tables, carry a high cost, so that CTest starts them first even in a fresh build,
+# before it has measured any test: at the end they would hold up the whole run.
+set(cp_fault_long_tests "ServerStopped.*:Signals/Interrupted.*:HostileInput.TenThousand*")
 gtest_discover_tests(cp_fault_tests DISCOVERY_TIMEOUT 60
+  TEST_FILTER "${cp_fault_long_tests}"
+  PROPERTIES TIMEOUT 300 COST 30 FIXTURES_REQUIRED mariadb
+  ENVIRONMENT CP_MARIADB_ENV=${CP_MARIADB_ENV})
+gtest_discover_tests(cp_fault_tests DISCOVERY_TIMEOUT 60
+  TEST_FILTER "-${cp_fault_long_tests}"
   PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED mariadb
   ENVIRONMENT CP_MARIADB_ENV=${CP_MARIADB_ENV})

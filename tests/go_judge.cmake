@@ -17,11 +17,13 @@ target_compile_definitions(cp_go_judge_tests PRIVATE
   CP_GO_BIN_DIR="${CP_GO_BIN_DIR}"
   CP_GO_JUDGE_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/go_judge/judge.sh")
 
-# The tests against the real server need the "mariadb" fixture and its env file.
+# The tests against the real server need the "mariadb" fixture and its env file. Their
+# runs of the Go toolchain take seconds: the cost (seconds, about) has CTest start them
+# among the first, even before it has measured them.
 gtest_discover_tests(cp_go_judge_tests DISCOVERY_TIMEOUT 60
   TEST_FILTER "GoJudge.*"
-  PROPERTIES TIMEOUT 600)
+  PROPERTIES TIMEOUT 600 COST 3)
 gtest_discover_tests(cp_go_judge_tests DISCOVERY_TIMEOUT 60
   TEST_FILTER "GoJudgeServer.*"
-  PROPERTIES TIMEOUT 600 FIXTURES_REQUIRED mariadb
+  PROPERTIES TIMEOUT 600 COST 5 FIXTURES_REQUIRED mariadb
   ENVIRONMENT CP_MARIADB_ENV=${CP_MARIADB_ENV})
