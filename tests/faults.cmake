@@ -16,13 +16,19 @@ target_link_libraries(cp_fault_tests PRIVATE Threads::Threads)
 
 # The long ones, which wait out the command's 10 s and 30 s limits or run it over thousands
 # of tables, carry a high cost, so that CTest starts them first even in a fresh build,
-# before it has measured any test: at the end they would hold up the whole run.
-set(cp_fault_long_tests "ServerStopped.*:Signals/Interrupted.*:HostileInput.TenThousand*")
+# before it has measured any test: at the end they would hold up the whole run. The
+# stopped server's tests only wait, and so take no processor slot.
+set(cp_fault_waiting_tests "ServerStopped.*")
+set(cp_fault_long_tests "Signals/Interrupted.*:HostileInput.TenThousand*")
 gtest_discover_tests(cp_fault_tests DISCOVERY_TIMEOUT 60
-  TEST_FILTER "${cp_fault_long_tests}"
+  TEST_FILTER "${cp_fault_waiting_tests}"
   PROPERTIES TIMEOUT 300 COST 30 FIXTURES_REQUIRED mariadb
   ENVIRONMENT CP_MARIADB_ENV=${CP_MARIADB_ENV})
 gtest_discover_tests(cp_fault_tests DISCOVERY_TIMEOUT 60
-  TEST_FILTER "-${cp_fault_long_tests}"
-  PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED mariadb
+  TEST_FILTER "${cp_fault_long_tests}"
+  PROPERTIES TIMEOUT 300 COST 30 FIXTURES_REQUIRED mariadb ${CP_BUSY_TEST}
+  ENVIRONMENT CP_MARIADB_ENV=${CP_MARIADB_ENV})
+gtest_discover_tests(cp_fault_tests DISCOVERY_TIMEOUT 60
+  TEST_FILTER "-${cp_fault_waiting_tests}:${cp_fault_long_tests}"
+  PROPERTIES TIMEOUT 300 FIXTURES_REQUIRED mariadb ${CP_BUSY_TEST}
   ENVIRONMENT CP_MARIADB_ENV=${CP_MARIADB_ENV})

@@ -22,8 +22,8 @@ target_compile_definitions(cp_go_judge_tests PRIVATE
 # among the first, even before it has measured them.
 gtest_discover_tests(cp_go_judge_tests DISCOVERY_TIMEOUT 60
   TEST_FILTER "GoJudge.*"
-  PROPERTIES TIMEOUT 600 COST 3)
+  PROPERTIES TIMEOUT 600 COST 3 ${CP_BUSY_TEST})
 gtest_discover_tests(cp_go_judge_tests DISCOVERY_TIMEOUT 60
   TEST_FILTER "GoJudgeServer.*"
-  PROPERTIES TIMEOUT 600 COST 5 FIXTURES_REQUIRED mariadb
+  PROPERTIES TIMEOUT 600 COST 5 FIXTURES_REQUIRED mariadb ${CP_BUSY_TEST}
   ENVIRONMENT CP_MARIADB_ENV=${CP_MARIADB_ENV})
