@@ -32,9 +32,9 @@
 #include <vector>
 
 // The column queries, the wait limits and the list splitting, those of the command.
-#include "console/create_project/catalogue.hpp"
-#include "console/create_project/mysql_client.hpp"
-#include "internal/tool/split.hpp"
+#include "create_project/catalogue.hpp"
+#include "sqldb/mysql_client.hpp"
+#include "tool/split.hpp"
 
 namespace {
 
@@ -235,9 +235,9 @@ int main(int argc, char** argv) {
     const unsigned protocol = MYSQL_PROTOCOL_TCP;
     const unsigned zero = 0;
     const my_bool noReconnect = 0;
-    const auto connectLimit = static_cast<unsigned>(create_project::kServerWaits.connect.count());
-    const auto readLimit = static_cast<unsigned>(create_project::kServerWaits.read.count());
-    const auto writeLimit = static_cast<unsigned>(create_project::kServerWaits.write.count());
+    const auto connectLimit = static_cast<unsigned>(sqldb::kServerWaits.connect.count());
+    const auto readLimit = static_cast<unsigned>(sqldb::kServerWaits.read.count());
+    const auto writeLimit = static_cast<unsigned>(sqldb::kServerWaits.write.count());
     mysql_optionsv(mysql, MYSQL_SET_CHARSET_NAME, "utf8");
     mysql_optionsv(mysql, MYSQL_OPT_PROTOCOL, &protocol);
     mysql_optionsv(mysql, MARIADB_OPT_RESTRICTED_AUTH, kAllowedAuth);

@@ -7,11 +7,8 @@ add_library(cp_settings INTERFACE)
 if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
   # File names in a panic's trace come from __FILE__ and std::source_location; mapped
   # relative to the repository, a trace reads the same on every machine and no build
-  # directory leaks into the binary. A header reached through the library's include tree
-  # (CP_INCLUDE_DIR, in the build directory) is named by its path in the repository too;
-  # it comes last, as g++ takes the last prefix that matches (clang the longest).
-  target_compile_options(cp_settings INTERFACE
-    -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/= -fmacro-prefix-map=${CMAKE_BINARY_DIR}/include/=)
+  # directory leaks into the binary.
+  target_compile_options(cp_settings INTERFACE -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
 endif()
 if(CP_SANITIZE)
   target_compile_options(cp_settings INTERFACE

@@ -8,15 +8,15 @@
 #include <string>
 #include <string_view>
 
-#include "console/create_project/model_files.hpp"
-#include "console/create_project/models.hpp"
-#include "console/create_project/names.hpp"
 #include "harness.hpp"
-#include "internal/tool/utf8.hpp"
+#include "model/camel_case.hpp"
+#include "model/file_names.hpp"
+#include "model/go_identifiers.hpp"
+#include "tool/utf8.hpp"
 
 namespace {
 
-using namespace create_project;
+using namespace model;
 
 bool plainSnakeCase(std::string_view text) {
     for (const char c : text) {

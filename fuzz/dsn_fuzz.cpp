@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/create_project/dsn.hpp"
+#include "create_project/dsn.hpp"
 #include "harness.hpp"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "internal/tool/hex.hpp"
-#include "internal/tool/utf8.hpp"
+#include "tool/hex.hpp"
+#include "tool/utf8.hpp"
 
 namespace fuzz::go {
 

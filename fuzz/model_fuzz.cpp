@@ -13,15 +13,15 @@
 #include <unordered_set>
 #include <vector>
 
-#include "console/create_project/models.hpp"
-#include "console/create_project/names.hpp"
 #include "go_source.hpp"
 #include "harness.hpp"
-#include "internal/tool/utf8.hpp"
+#include "model/renderer.hpp"
+#include "model/type_map.hpp"
+#include "tool/utf8.hpp"
 
 namespace {
 
-using namespace create_project;
+using namespace model;
 
 using fuzz::require;
 

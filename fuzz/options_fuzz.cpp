@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/create_project/options.hpp"
+#include "create_project/options.hpp"
 #include "harness.hpp"
 
 namespace {

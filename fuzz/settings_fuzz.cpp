@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "console/create_project/settings.hpp"
+#include "create_project/settings.hpp"
 #include "harness.hpp"
-#include "internal/tool/hex.hpp"
-#include "internal/tool/utf8.hpp"
+#include "tool/hex.hpp"
+#include "tool/utf8.hpp"
 #include "json_oracle.hpp"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "console/create_project/catalogue.hpp"
-#include "console/create_project/db.hpp"
-#include "console/create_project/dsn.hpp"
+#include "create_project/catalogue.hpp"
+#include "sqldb/db.hpp"
+#include "create_project/dsn.hpp"
 #include "support/case_name.hpp"
 #include "support/catalogue_read.hpp"
 #include "support/messages.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/create_project/causes.hpp"
+#include "create_project/causes.hpp"
 #include "support/printers.hpp"
 
 namespace {
@@ -39,7 +39,22 @@ TEST(CauseLine, HidesEveryPieceOfASecretAndStaysOneLine) {
          {"Secret-pw-4711"},
          "you sent ***"},
         {"three bytes of a long secret stay", "abc abcd", {"xabcdx"}, "abc ***"},
-        {"a short secret only whole", "cab dab a b", {"ab"}, "c*** d*** a b"},
+        {"a short secret only as a whole word",
+         "cab dab ab a b ab1 _ab",
+         {"ab"},
+         "cab dab *** a b ab1 _***"},
+        // The server's words hold every letter: a password of one of them stays where it
+        // stands inside a word, and is hidden where it stands alone.
+        {"a one-letter secret inside words",
+         "connect to db:3306: Access denied for user 'e'@'10.0.0.1' (using password: YES)",
+         {"e"},
+         "connect to db:3306: Access denied for user '***'@'10.0.0.1' (using password: YES)"},
+        {"a short secret at either end and beside other bytes",
+         "e e-mail e1 1e \xC3\xA9"
+         "e",
+         {"e"},
+         "*** ***-mail e1 1e \xC3\xA9***"},
+        {"three bytes whole", "abcd abc xabc abc", {"abc"}, "abcd *** xabc ***"},
         {"neighbouring pieces of two secrets",
          "xxsecretyyother",
          {"secret", "other"},
@@ -48,9 +63,16 @@ TEST(CauseLine, HidesEveryPieceOfASecretAndStaysOneLine) {
          "table \"a\nb\x01\": gone\r\t",
          {},
          "table \"a\\nb\\x01\": gone\\r\\t"},
-        {"a secret of stars", "x*y", {"*"}, notShown},
-        {"a secret that an escape spells", "a\nb", {"\\n"}, notShown},
-        {"secrets that even the words and the marker would show", "x*y", {"*", "the c"}, ""},
+        {"DEL escaped", "table \"a\x7F[2J\"", {}, "table \"a\\x7f[2J\""},
+        {"C1 and a bidirectional override escaped",
+         "table \"a\xC2\x9B"
+         "2J\xE2\x80\xAE"
+         "b\"",
+         {},
+         "table \"a\\u009b2J\\u202eb\""},
+        {"a secret of stars", "x * y", {"*"}, notShown},
+        {"a secret that an escape spells", "a \n b", {"\\n"}, notShown},
+        {"secrets that even the words and the marker would show", "x * y", {"*", "the c"}, ""},
         {"an empty why", "", {"pw"}, ""},
     };
     for (const CauseCase& c : cases) {

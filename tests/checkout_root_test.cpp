@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "console/create_project/checkout.hpp"
-#include "internal/tool/files.hpp"
+#include "create_project/checkout.hpp"
+#include "tool/files.hpp"
 
 namespace {
 

@@ -257,7 +257,7 @@ TEST_F(CommandTest, FailedModelsDirectoryIsReportedAndTheRunGoesOn) {
     fs::create_directories(at("shop"));
     fs::create_symlink(at("nowhere"), at("shop/models"));
     const e2e::Result r = co.run({"-pname", "shop"});
-    EXPECT_EQ(r.out, kStart + "mkdir " + at("shop/models") + ": file exists" + kEnd);
+    EXPECT_EQ(r.out, kStart + "mkdir " + at("shop/models") + ": file exists\n" + kEnd);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 1);
     expectSkeletonFiles("shop");
@@ -325,8 +325,8 @@ void expectFatal(const e2e::Result& r, const std::string& text) {
 TEST_F(CommandTest, FileWhereTheProjectShouldBeEndsTheRun) {
     e2e::writeFile(at("shop"), "a file");
     const e2e::Result r = co.run({"-pname", "shop"});
-    // Both directories fail on the same parent, each text without a line feed.
-    const std::string mkdirFailed = "mkdir " + at("shop") + ": not a directory";
+    // Both directories fail on the same parent, each in a line of its own.
+    const std::string mkdirFailed = "mkdir " + at("shop") + ": not a directory\n";
     EXPECT_EQ(r.out, kStart + mkdirFailed + mkdirFailed);
     expectFatal(r, "open " + at("shop/etc/dev.toml") + ": not a directory");
     EXPECT_EQ(e2e::readFile(at("shop")), "a file");
@@ -336,7 +336,7 @@ TEST_F(CommandTest, FileWhereTheProjectShouldBeEndsTheRun) {
 // start line comes before the usage text and the failure lines before the panic.
 TEST_F(CommandTest, OwnLinesAreWrittenAtOnce) {
     e2e::writeFile(at("shop"), "a file");
-    const std::string mkdirFailed = "mkdir " + at("shop") + ": not a directory";
+    const std::string mkdirFailed = "mkdir " + at("shop") + ": not a directory\n";
     const struct {
         std::vector<std::string> args;
         std::string begins;
@@ -414,7 +414,7 @@ TEST_F(CommandTest, SkeletonComesBeforeModelsWhateverTheOrderOfOptions) {
     fs::create_symlink(at("nowhere"), at("shop/models"));  // the skeleton's step prints a line
     const e2e::Result r = co.run({"-table", "user_info", "-pname", "shop"});
     EXPECT_EQ(r.out,
-              kStart + "mkdir " + at("shop/models") + ": file exists" + kTableInfoNotRead + kEnd);
+              kStart + "mkdir " + at("shop/models") + ": file exists\n" + kTableInfoNotRead + kEnd);
     EXPECT_TRUE(std::regex_match(r.err, kRefusedCause)) << r.err;  // none for the skeleton
     EXPECT_EQ(r.status, 1);
     expectSkeletonFiles("shop");

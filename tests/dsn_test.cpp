@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/create_project/dsn.hpp"
+#include "create_project/dsn.hpp"
 #include "support/printers.hpp"
 
 namespace {

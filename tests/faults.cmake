@@ -4,7 +4,9 @@
 # stop).
 cp_add_test_binary(cp_fault_tests
   faults/faults_support.cpp
+  faults/file_systems_test.cpp
   faults/input_test.cpp
+  faults/interrupted_temporaries_test.cpp
   faults/interrupted_test.cpp
   faults/paths_test.cpp
   faults/rerun_test.cpp

@@ -7,16 +7,18 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "internal/tool/expected.hpp"
-#include "internal/tool/files.hpp"
-#include "internal/tool/report.hpp"
 #include "support/checkout.hpp"
 #include "support/scratch_dir.hpp"
+#include "tool/expected.hpp"
+#include "tool/files.hpp"
+#include "tool/report.hpp"
+#include "tool/write_seams.hpp"
 
 namespace {
 
@@ -65,6 +67,11 @@ class FilesTest : public ::testing::Test {
     std::optional<std::string> oldPwd_;
     mode_t oldMask_ = 022;
 };
+
+// The seams of a real run, with a prefix of the tests' own.
+tool::WriteSeams seams() {
+    return tool::SystemWriteSeams(".files-test-");
+}
 
 ino_t inodeOf(const std::string& path) {
     struct stat st {};
@@ -240,7 +247,7 @@ TEST_F(FilesTest, CreateDirMakesMissingParents) {
     EXPECT_EQ(bits("a/b/c"), 0755u);
 }
 
-TEST_F(FilesTest, CreateDirNamesTheFailingPathWithoutLineFeed) {
+TEST_F(FilesTest, CreateDirNamesTheFailingPathInALineOfItsOwn) {
     put("file", "keep");
     fs::create_symlink(path("nowhere"), path("dangling"));
     fs::create_directories(path("made"));
@@ -248,14 +255,14 @@ TEST_F(FilesTest, CreateDirNamesTheFailingPathWithoutLineFeed) {
         std::string dir;
         std::string printed;
     } cases[] = {
-        {path("file"), "mkdir " + path("file") + ": not a directory"},
+        {path("file"), "mkdir " + path("file") + ": not a directory\n"},
         // A trailing "/" changes nothing (the model writer passes its directory so).
-        {path("file") + "/", "mkdir " + path("file") + "/: not a directory"},
-        {path("dangling") + "/", "mkdir " + path("dangling") + "/: file exists"},
+        {path("file") + "/", "mkdir " + path("file") + "/: not a directory\n"},
+        {path("dangling") + "/", "mkdir " + path("dangling") + "/: file exists\n"},
         // A parent that cannot be made is named, not the directory asked for.
-        {path("file/sub/deeper"), "mkdir " + path("file") + ": not a directory"},
-        {path("dangling"), "mkdir " + path("dangling") + ": file exists"},
-        {path("dangling/sub"), "mkdir " + path("dangling") + ": file exists"},
+        {path("file/sub/deeper"), "mkdir " + path("file") + ": not a directory\n"},
+        {path("dangling"), "mkdir " + path("dangling") + ": file exists\n"},
+        {path("dangling/sub"), "mkdir " + path("dangling") + ": file exists\n"},
         // Parents made before the failure stay.
         {path("made/new/file"), ""},
     };
@@ -267,25 +274,25 @@ TEST_F(FilesTest, CreateDirNamesTheFailingPathWithoutLineFeed) {
 
 TEST_F(FilesTest, WriteFileLeavesExactlyTheData) {
     const std::string binary("a\r\n\0b\n", 6);
-    EXPECT_EQ(errorText(tool::WriteFile(path("new"), binary)), "");
+    EXPECT_EQ(errorText(tool::WriteFile(path("new"), binary, seams())), "");
     EXPECT_EQ(contents("new"), binary);
     EXPECT_EQ(bits("new"), 0644u);
 
-    EXPECT_EQ(errorText(tool::WriteFile(path("empty"), "")), "");
+    EXPECT_EQ(errorText(tool::WriteFile(path("empty"), "", seams())), "");
     EXPECT_TRUE(fs::exists(path("empty")));
     EXPECT_EQ(contents("empty"), "");
 
     put("longer", "a much longer earlier content");
     ::chmod(path("longer").c_str(), 0600);
-    EXPECT_EQ(errorText(tool::WriteFile(path("longer"), "short")), "");
+    EXPECT_EQ(errorText(tool::WriteFile(path("longer"), "short", seams())), "");
     EXPECT_EQ(contents("longer"), "short");
     EXPECT_EQ(bits("longer"), 0600u);  // an existing file keeps its own bits
 
-    EXPECT_EQ(errorText(tool::WriteFile(path("longer"), "")), "");
+    EXPECT_EQ(errorText(tool::WriteFile(path("longer"), "", seams())), "");
     EXPECT_EQ(contents("longer"), "");
 
     const std::string big(3 << 20, 'z');  // more than one write call may store
-    EXPECT_EQ(errorText(tool::WriteFile(path("big"), big)), "");
+    EXPECT_EQ(errorText(tool::WriteFile(path("big"), big, seams())), "");
     EXPECT_EQ(contents("big"), big);
 }
 
@@ -326,14 +333,14 @@ TEST_F(FilesTest, FileOperationFailuresAreErrors) {
         std::string text;
     } cases[] = {
         {"write into a missing directory",
-         [](const std::string& p) { return errorText(tool::WriteFile(p, "x")); }, path("nodir/f"),
-         "open " + path("nodir/f") + ": no such file or directory"},
+         [](const std::string& p) { return errorText(tool::WriteFile(p, "x", seams())); },
+         path("nodir/f"), "open " + path("nodir/f") + ": no such file or directory"},
         {"write onto a directory",
-         [](const std::string& p) { return errorText(tool::WriteFile(p, "x")); }, path("dir"),
-         "open " + path("dir") + ": is a directory"},
+         [](const std::string& p) { return errorText(tool::WriteFile(p, "x", seams())); },
+         path("dir"), "open " + path("dir") + ": is a directory"},
         {"write below a regular file",
-         [](const std::string& p) { return errorText(tool::WriteFile(p, "x")); }, path("file/f"),
-         "open " + path("file/f") + ": not a directory"},
+         [](const std::string& p) { return errorText(tool::WriteFile(p, "x", seams())); },
+         path("file/f"), "open " + path("file/f") + ": not a directory"},
         {"read in a missing directory",
          [](const std::string& p) { return errorText(tool::ReadFile(p)); }, path("nodir/f"),
          "open " + path("nodir/f") + ": no such file or directory"},
@@ -354,13 +361,13 @@ TEST_F(FilesTest, FailedWriteOfAnExistingFileIsAnError) {
     if (!fs::exists("/dev/full")) {
         GTEST_SKIP() << "no /dev/full here";
     }
-    EXPECT_EQ(errorText(tool::WriteFile("/dev/full", "x")),
+    EXPECT_EQ(errorText(tool::WriteFile("/dev/full", "x", seams())),
               "write /dev/full: no space left on device");
 }
 
 TEST_F(FilesTest, TraceNamesWhereTheFailureAroseAndTheCaller) {
     // The caller's frame is this file; the failure's own frame is in the utilities.
-    const tool::Expected<void> written = tool::WriteFile(path("nodir/f"), "x");
+    const tool::Expected<void> written = tool::WriteFile(path("nodir/f"), "x", seams());
     ASSERT_FALSE(written);
     const std::string printed = panicText(written.error());
     EXPECT_TRUE(matches(printed,
@@ -386,7 +393,8 @@ TEST_F(FilesTest, FailedRewriteKeepsTheOldText) {
         ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit then fails with EFBIG
         const rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        const tool::Expected<void> written = tool::WriteFile(target, std::string(3 << 20, 'n'));
+        const tool::Expected<void> written =
+            tool::WriteFile(target, std::string(3 << 20, 'n'), seams());
         if (!written) {
             tool::PrintPanic(written.error());
         }
@@ -417,7 +425,7 @@ TEST_F(FilesTest, WriteFileReplacesTheDirectoryEntry) {
         {"toSame", true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(errorText(tool::WriteFile(path(c.rel), "new")), "") << c.rel;
+        EXPECT_EQ(errorText(tool::WriteFile(path(c.rel), "new", seams())), "") << c.rel;
         EXPECT_EQ(contents(c.rel), "new") << c.rel;
         EXPECT_EQ(fs::is_symlink(path(c.rel)), c.linkAfter) << c.rel;
     }
@@ -444,12 +452,138 @@ TEST_F(FilesTest, WriteNewFileNeverReplaces) {
         {"nodir/f", "open " + path("nodir/f") + ": no such file or directory", "(unreadable)"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(errorText(tool::WriteNewFile(path(c.rel), "new")), c.error) << c.rel;
+        EXPECT_EQ(errorText(tool::WriteNewFile(path(c.rel), "new", seams())), c.error) << c.rel;
         EXPECT_EQ(contents(c.rel), c.after) << c.rel;
     }
     EXPECT_EQ(bits("fresh"), 0644u);
     EXPECT_TRUE(fs::is_symlink(path("dangling")));
     EXPECT_EQ(entries(), (std::vector<std::string>{"dangling", "fresh", "present"}));
+}
+
+// Seams whose temporary names are the given ones, attempt by attempt, the last one again
+// for every attempt after them.
+tool::WriteSeams namedTemporaries(std::vector<std::string> names) {
+    tool::WriteSeams named = seams();
+    named.temporaryName = [names = std::move(names)](unsigned attempt) {
+        return names[std::min<std::size_t>(attempt, names.size() - 1)];
+    };
+    return named;
+}
+
+// The temporary file is made only where nothing stands: a link planted at the name drawn
+// (by someone who guessed it) is neither followed nor written through, and the next name is
+// tried. When every name is taken the write fails, and still nothing is written through.
+TEST_F(FilesTest, TemporaryFileIsNeverOpenedThroughWhatStandsAtItsName) {
+    put("victim", "the victim's text");
+    fs::create_hard_link(path("victim"), path(".hard"));
+    fs::create_symlink(path("victim"), path(".symbolic"));
+    put("model", "old");
+    const struct {
+        const char* name;
+        std::vector<std::string> temporaries;
+        std::string error;  // empty: written
+    } cases[] = {
+        {"hard link", {".hard", ".fresh"}, ""},
+        {"symbolic link", {".symbolic", ".fresh"}, ""},
+        {"every name taken", {".hard"}, ": file exists"},
+    };
+    for (const auto& c : cases) {
+        const tool::WriteSeams planted = namedTemporaries(c.temporaries);
+        for (const std::string rel : {"model", "starter"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + rel);
+            const tool::Expected<void> written =
+                rel == "model" ? tool::WriteFile(path(rel), "new", planted)
+                               : tool::WriteNewFile(path(rel), "new", planted);
+            EXPECT_EQ(errorText(written), c.error.empty() ? "" : "open " + path(rel) + c.error);
+            EXPECT_EQ(contents(rel), c.error.empty()  ? "new"
+                                     : rel == "model" ? "old"
+                                                      : "(unreadable)");
+            EXPECT_EQ(contents("victim"), "the victim's text");
+            fs::remove(path("starter"));
+            put("model", "old");
+        }
+    }
+    EXPECT_EQ(fs::hard_link_count(path("victim")), 2u);
+    EXPECT_TRUE(fs::is_symlink(path(".symbolic")));
+    EXPECT_EQ(entries(), (std::vector<std::string>{".hard", ".symbolic", "model", "victim"}));
+}
+
+// Seams whose link fails with the error number, after calling before (when given) as a file
+// system that has no hard links would.
+tool::WriteSeams refusingLinks(int error, std::function<void()> before = {}) {
+    tool::WriteSeams refusing = seams();
+    refusing.link = [error, before = std::move(before)](const char*, const char*) {
+        if (before) {
+            before();
+        }
+        errno = error;
+        return -1;
+    };
+    return refusing;
+}
+
+// Where a link is refused as unsupported, the new file is created at its path exclusively
+// and written whole: nothing that stands there is replaced or followed. Any other refusal
+// is the link's error. No temporary file is left either way.
+TEST_F(FilesTest, WriteNewFileWithoutHardLinksCreatesThePathExclusively) {
+    const std::string appeared = path("appeared");
+    const struct {
+        const char* name;
+        int error;
+        const char* rel;
+        std::function<void()> before;  // what happens at the link
+        std::string written;           // the error's text, or "" on success
+        std::string after;
+    } cases[] = {
+        {"EPERM (vfat, exFAT)", EPERM, "eperm", {}, "", "new"},
+        {"EOPNOTSUPP", EOPNOTSUPP, "eopnotsupp", {}, "", "new"},
+        {"ENOSYS", ENOSYS, "enosys", {}, "", "new"},
+        {"a file appeared meanwhile", EPERM, "appeared",
+         [appeared] { e2e::writeFile(appeared, "the user's"); }, "", "the user's"},
+        {"a link that leads nowhere appeared", EPERM, "dangling",
+         [this] { fs::create_symlink(path("nowhere"), path("dangling")); },
+         "open " + path("dangling") + ": file exists", "(unreadable)"},
+        {"refused for another reason",
+         EACCES,
+         "eacces",
+         {},
+         "link " + path("eacces") + ": permission denied",
+         "(unreadable)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(
+            errorText(tool::WriteNewFile(path(c.rel), "new", refusingLinks(c.error, c.before))),
+            c.written)
+            << c.name;
+        EXPECT_EQ(contents(c.rel), c.after) << c.name;
+    }
+    EXPECT_EQ(bits("eperm"), 0644u);
+    EXPECT_TRUE(fs::is_symlink(path("dangling")));
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{"appeared", "dangling", "enosys", "eopnotsupp", "eperm"}));
+}
+
+// The exclusive create that stands in for the link, failing half way (at a file-size limit
+// set as the link is refused, after the temporary file was written whole): the write's error,
+// and nothing is left at the path.
+TEST_F(FilesTest, FailedWriteWithoutHardLinksLeavesNothing) {
+    const std::string target = path("starter");
+    const auto writeBeyondTheLimit = [&target] {
+        ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit then fails with EFBIG
+        const tool::WriteSeams refusing = refusingLinks(EPERM, [] {
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        const tool::Expected<void> written =
+            tool::WriteNewFile(target, std::string(3 << 20, 'n'), refusing);
+        if (!written) {
+            tool::PrintPanic(written.error());
+        }
+        std::exit(written ? 0 : 2);
+    };
+    EXPECT_EXIT(writeBeyondTheLimit(), testing::ExitedWithCode(2),
+                "^panic: " + quoted("write " + target + ": file too large") + "\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{});
 }
 
 // What is made gets 0777 (directories) or 0666 (files) less the file-creation mask.
@@ -468,8 +602,8 @@ TEST_F(FilesTest, NewDirectoriesAndFilesFollowTheMask) {
         const std::string rel = "m" + std::to_string(c.mask);
         ::umask(c.mask);
         EXPECT_EQ(errorText(tool::CreateDir(path(rel + "/a/b"))), "");
-        EXPECT_EQ(errorText(tool::WriteFile(path(rel + "/a/model"), "x")), "");
-        EXPECT_EQ(errorText(tool::WriteNewFile(path(rel + "/a/b/starter"), "x")), "");
+        EXPECT_EQ(errorText(tool::WriteFile(path(rel + "/a/model"), "x", seams())), "");
+        EXPECT_EQ(errorText(tool::WriteNewFile(path(rel + "/a/b/starter"), "x", seams())), "");
         EXPECT_EQ(bits(rel + "/a"), c.dir) << rel;
         EXPECT_EQ(bits(rel + "/a/b"), c.dir) << rel;
         EXPECT_EQ(bits(rel + "/a/model"), c.file) << rel;
@@ -499,7 +633,7 @@ TEST_F(FilesTest, IdenticalFileIsLeftAloneAndAnyOtherRewritten) {
         const timespec longAgo[2] = {{978307200, 0}, {978307200, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, path("f").c_str(), longAgo, 0), 0);
         const ino_t inode = inodeOf(path("f"));
-        EXPECT_EQ(errorText(tool::WriteFile(path("f"), c.data)), "") << c.name;
+        EXPECT_EQ(errorText(tool::WriteFile(path("f"), c.data, seams())), "") << c.name;
         EXPECT_TRUE(contents("f") == c.data) << c.name;
         struct stat st {};
         ASSERT_EQ(::stat(path("f").c_str(), &st), 0);

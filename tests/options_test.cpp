@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "console/create_project/options.hpp"
+#include "create_project/options.hpp"
 
 namespace {
 

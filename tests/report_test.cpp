@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "internal/tool/expected.hpp"
-#include "internal/tool/report.hpp"
+#include "tool/expected.hpp"
+#include "tool/report.hpp"
 
 namespace {
 std::atomic<std::size_t> allocations{0};

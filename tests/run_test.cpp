@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "console/create_project/options.hpp"
-#include "console/create_project/run.hpp"
+#include "create_project/options.hpp"
+#include "create_project/run.hpp"
 #include "support/captured_output.hpp"
 #include "support/case_name.hpp"
 #include "support/checkout.hpp"
 #include "support/messages.hpp"
 #include "support/scripted_client.hpp"
 #include "support/settings_json.hpp"
+#include "tool/in_flight_file.hpp"
 
 namespace {
 
@@ -44,8 +45,10 @@ class RunTest : public testing::Test {
         std::vector<std::string> words = checkout_.commandLine(args);
         std::vector<char*> argv = e2e::pointers(words);
         support::ScriptedClient client(script_);
+        tool::InFlightFile inFlight;
         return support::captureOutput([&] {
-            return create_project::run(static_cast<int>(words.size()), argv.data(), client);
+            return create_project::run(static_cast<int>(words.size()), argv.data(), client,
+                                       inFlight);
         });
     }
 

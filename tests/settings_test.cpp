@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "console/create_project/settings.hpp"
+#include "create_project/settings.hpp"
 #include "support/printers.hpp"
 #include "support/processor_time.hpp"
 
@@ -253,6 +253,8 @@ TEST(DecodeSettings, MembersOfTheTopLevelObjectSetFields) {
         {"top-level literal", "null", Settings{}},
         {"numbers of every form", "{\"a\":[0,-0,10,-12.5,1e9,1E-9,2.5e+3,0.0],\"Host\":\"x\"}",
          withHost("x")},
+        {"numbers no double holds, read as syntax only",
+         "{\"a\":[1e400,-1E-400,123456789012345678901234567890.5],\"Host\":\"x\"}", withHost("x")},
         {"escapes decoded", "{\"Host\":\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\u00C9\"}",
          withHost("\"\\/\b\f\n\r\t\xC3\xA9\xC3\x89")},
         {"escaped NUL", "{\"Host\":\"a\\u0000b\"}", withHost(std::string("a\0b", 3))},

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "internal/tool/utf8.hpp"
+#include "tool/utf8.hpp"
 
 namespace {
 

@@ -1,24 +1,43 @@
-#include "console/create_project/causes.hpp"
+#include "create_project/causes.hpp"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "console/create_project/dsn.hpp"
-#include "internal/tool/hex.hpp"
+#include "create_project/dsn.hpp"
+#include "tool/escape_controls.hpp"
 
 namespace create_project {
 namespace {
 
 // Pieces of a secret at least this long are hidden wherever they stand, so that neither a
 // secret cut short nor the host or user name it holds, repeated by the server, shows part
-// of it. A shorter secret is hidden where it stands whole.
+// of it. A shorter secret is hidden where it stands as a whole word: the server's words
+// hold every letter, and a password of one of them must not take the words apart.
 constexpr std::size_t kShortestPiece = 4;
+
+bool isAsciiLetterOrDigit(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Whether the size bytes at text[at] stand as a word: no ASCII letter or digit beside them.
+bool standsAlone(std::string_view text, std::size_t at, std::size_t size) {
+    return (at == 0 || !isAsciiLetterOrDigit(text[at - 1])) &&
+           (at + size == text.size() || !isAsciiLetterOrDigit(text[at + size]));
+}
+
+// Whether the bytes of text from at, as many as a piece of secret has, are to be hidden.
+bool isPieceAt(std::string_view text, std::size_t at, std::string_view secret) {
+    if (secret.size() < kShortestPiece) {
+        return text.substr(at, secret.size()) == secret && standsAlone(text, at, secret.size());
+    }
+    return secret.find(text.substr(at, kShortestPiece)) != std::string_view::npos;
+}
 
 // Marks the bytes of text that belong to a secret or to a piece of one.
 void markSecret(std::string_view text, std::string_view secret, std::vector<bool>& marked) {
     const std::size_t piece = std::min(secret.size(), kShortestPiece);
     for (std::size_t at = 0; at + piece <= text.size(); ++at) {
-        if (secret.find(text.substr(at, piece)) != std::string_view::npos) {
+        if (isPieceAt(text, at, secret)) {
             std::fill(marked.begin() + static_cast<std::ptrdiff_t>(at),
                       marked.begin() + static_cast<std::ptrdiff_t>(at + piece), true);
         }
@@ -53,32 +72,10 @@ bool showsSecret(std::string_view text, const std::vector<std::string>& secrets)
     return std::find(marked.begin(), marked.end(), true) != marked.end();
 }
 
-std::string oneLine(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            out += "\\x";
-            out += tool::HexDigit(byte >> 4);
-            out += tool::HexDigit(byte);
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string causeLine(std::string_view why, const std::vector<std::string>& secrets) {
-    std::string shown = oneLine(hidden(why, secrets));
+    std::string shown = tool::EscapeControls(hidden(why, secrets));
     // A secret that holds the marker's stars, or a piece that an escape spells out beside
     // the text's own bytes, would still stand in it.
     // Then it is not shown: in words, unless they hold a piece of the password too, else

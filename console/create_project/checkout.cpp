@@ -1,4 +1,4 @@
-#include "console/create_project/checkout.hpp"
+#include "create_project/checkout.hpp"
 
 #include <string_view>
 

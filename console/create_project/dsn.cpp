@@ -1,12 +1,12 @@
-#include "console/create_project/dsn.hpp"
+#include "create_project/dsn.hpp"
 
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
-#include "internal/tool/hex.hpp"
-#include "internal/tool/split.hpp"
+#include "tool/hex.hpp"
+#include "tool/split.hpp"
 
 namespace create_project {
 

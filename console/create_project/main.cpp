@@ -1,9 +1,11 @@
 #include <cstdlib>
 #include <exception>
 
-#include "console/create_project/mysql_client.hpp"
-#include "console/create_project/run.hpp"
-#include "internal/tool/report.hpp"
+#include "create_project/run.hpp"
+#include "create_project/signal_cleanup.hpp"
+#include "sqldb/mysql_client.hpp"
+#include "tool/in_flight_file.hpp"
+#include "tool/report.hpp"
 
 namespace {
 
@@ -20,9 +22,13 @@ using create_project::kPanicStatus;
 
 int main(int argc, char** argv) {
     std::set_terminate(panicOnTerminate);
+    // The file a write has in flight and the handlers that remove it when a signal ends the
+    // run: process-wide by nature, so made once, here (signal_cleanup.hpp says why).
+    tool::InFlightFile inFlight;
+    const create_project::SignalCleanup cleanup(inFlight);
     try {
-        create_project::MysqlClient client;
-        return create_project::run(argc, argv, client);
+        sqldb::MysqlClient client;
+        return create_project::run(argc, argv, client, inFlight);
     } catch (...) {
         // Out of memory or any other exception: the unrecoverable-error form, status 2.
         tool::PrintPanicForException();

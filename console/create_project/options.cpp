@@ -1,4 +1,4 @@
-#include "console/create_project/options.hpp"
+#include "create_project/options.hpp"
 
 #include <cstddef>
 #include <optional>

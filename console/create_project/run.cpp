@@ -1,4 +1,4 @@
-#include "console/create_project/run.hpp"
+#include "create_project/run.hpp"
 
 #include <optional>
 #include <string>
@@ -6,23 +6,28 @@
 #include <utility>
 #include <vector>
 
-#include "console/create_project/catalogue.hpp"
-#include "console/create_project/causes.hpp"
-#include "console/create_project/checkout.hpp"
-#include "console/create_project/models.hpp"
-#include "console/create_project/options.hpp"
-#include "console/create_project/settings.hpp"
-#include "console/create_project/skeleton.hpp"
-#include "internal/tool/expected.hpp"
-#include "internal/tool/files.hpp"
-#include "internal/tool/report.hpp"
-#include "internal/tool/split.hpp"
+#include "create_project/catalogue.hpp"
+#include "create_project/causes.hpp"
+#include "create_project/checkout.hpp"
+#include "create_project/options.hpp"
+#include "create_project/settings.hpp"
+#include "create_project/skeleton.hpp"
+#include "model/write_models.hpp"
+#include "tool/expected.hpp"
+#include "tool/files.hpp"
+#include "tool/report.hpp"
+#include "tool/split.hpp"
+#include "tool/write_seams.hpp"
 
 namespace create_project {
 namespace {
 
 // Exit status of option parsing that does not go on: help and errors alike.
 constexpr int kUsageStatus = 2;
+
+// Every file is first written under a temporary name beginning so: the leading "." keeps Go
+// and most listings off it, and the command's name tells a user who finds one whose it is.
+constexpr std::string_view kTemporaryPrefix = ".create_project-";
 
 // Whether the run goes on after a step, or an error has ended it.
 enum class Next { GoOn, EndRun };
@@ -31,7 +36,7 @@ enum class Next { GoOn, EndRun };
 class FailureLines {
   public:
     void print(const tool::Error& failure) {
-        tool::Print(failure.text);  // as given: a directory's text has no line feed
+        tool::Print(failure.text);  // as given, line feed included
         printed_ = true;
     }
     // Prints the failure lines of a step that went on past them, then the panic of the
@@ -111,7 +116,8 @@ std::string unmatchedTableCause(std::string_view name, const Settings& settings)
 // Reads the named tables through client from the server the checkout's settings name and
 // writes their models.
 Next readAndWriteModels(const Options& options, const std::string& executableDir,
-                        sqldb::Client& client, FailureLines& failures) {
+                        sqldb::Client& client, const tool::WriteSeams& seams,
+                        FailureLines& failures) {
     const tool::Expected<std::string> root = checkoutRoot(executableDir);
     if (!root) {
         return printPanicAndEnd(root.error());
@@ -134,22 +140,25 @@ Next readAndWriteModels(const Options& options, const std::string& executableDir
     }
     // After a failure no table is known, and no model is written.
     const Catalogue none;
-    return failures.printStep(writeModels(executableDir, options.pname, read ? read->found : none));
+    return failures.printStep(
+        model::writeModels(executableDir, options.pname, read ? read->found : none, seams));
 }
 
 // The steps the options ask for and the end line; the exit status.
-int generate(const Options& options, std::string_view programName, sqldb::Client& client) {
+int generate(const Options& options, std::string_view programName, sqldb::Client& client,
+             tool::InFlightFile& inFlight) {
     FailureLines failures;
+    const tool::WriteSeams seams = tool::SystemWriteSeams(std::string(kTemporaryPrefix), &inFlight);
     const std::optional<std::string> dir = executableDir(programName, failures);
     // The skeleton comes first, so the models directory is there for the model files. An
     // unknown directory ends it with the line printed above: it would put it in "/".
     if (!options.pname.empty() && dir &&
-        failures.printStep(makeSkeleton(*dir, options.pname)) == Next::EndRun) {
+        failures.printStep(makeSkeleton(*dir, options.pname, seams)) == Next::EndRun) {
         return kPanicStatus;
     }
     // An unknown directory lies in no checkout: the models step ends before writing.
     if (!options.tableList.empty() &&
-        readAndWriteModels(options, dir.value_or(""), client, failures) == Next::EndRun) {
+        readAndWriteModels(options, dir.value_or(""), client, seams, failures) == Next::EndRun) {
         return kPanicStatus;
     }
     tool::Print("Finshed!\n");
@@ -159,7 +168,7 @@ int generate(const Options& options, std::string_view programName, sqldb::Client
 
 }  // namespace
 
-int run(int argc, char** argv, sqldb::Client& client) {
+int run(int argc, char** argv, sqldb::Client& client, tool::InFlightFile& inFlight) {
     // A caller may pass no argument vector at all; then there is no program name either.
     const std::string programName = argc > 0 && argv[0] != nullptr ? argv[0] : "";
     tool::Print("Generatting...\n");
@@ -178,7 +187,7 @@ int run(int argc, char** argv, sqldb::Client& client) {
         tool::Print("请指定参数！\n");
         return 0;
     }
-    return generate(*parsed, programName, client);
+    return generate(*parsed, programName, client, inFlight);
 }
 
 }  // namespace create_project

@@ -1,9 +1,9 @@
-#include "console/create_project/skeleton.hpp"
+#include "create_project/skeleton.hpp"
 
 #include <string>
 #include <string_view>
 
-#include "internal/tool/files.hpp"
+#include "tool/files.hpp"
 
 namespace create_project {
 namespace {
@@ -49,9 +49,9 @@ void makeDirUnlessPresent(const std::string& dir, tool::Outcome& outcome) {
 // A FIFO or a socket standing there is no file of the project: it ends the step as it
 // would if the file were opened, rather than being taken for one.
 bool writeUnlessPresent(const std::string& filename, std::string_view data,
-                        tool::Outcome& outcome) {
+                        const tool::WriteSeams& seams, tool::Outcome& outcome) {
     tool::Expected<void> done = tool::Exists(filename) ? tool::RefuseFifoOrSocket(filename)
-                                                       : tool::WriteNewFile(filename, data);
+                                                       : tool::WriteNewFile(filename, data, seams);
     if (!done) {
         outcome.fatal = done.error();
         return false;
@@ -61,7 +61,8 @@ bool writeUnlessPresent(const std::string& filename, std::string_view data,
 
 }  // namespace
 
-tool::Outcome makeSkeleton(const std::string& executableDir, const std::string& projectName) {
+tool::Outcome makeSkeleton(const std::string& executableDir, const std::string& projectName,
+                           const tool::WriteSeams& seams) {
     // The "/" is always added, also after the root "/". The caller never passes an unknown
     // (empty) directory: that would put the project below the file-system root.
     const std::string project = executableDir + "/" + projectName;
@@ -78,7 +79,7 @@ tool::Outcome makeSkeleton(const std::string& executableDir, const std::string& 
         {"/.gitignore", ""},
     };
     for (const auto& file : files) {
-        if (!writeUnlessPresent(project + std::string(file.path), file.data, outcome)) {
+        if (!writeUnlessPresent(project + std::string(file.path), file.data, seams, outcome)) {
             break;
         }
     }

@@ -1,9 +1,8 @@
-#include "internal/tool/files.hpp"
+#include "tool/files.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,8 +11,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
+
+#include "tool/fd.hpp"
+#include "tool/in_flight_file.hpp"
+#include "tool/write_all.hpp"
 
 namespace tool {
 namespace {
@@ -88,7 +92,7 @@ Expected<void> refuseFifoOrSocket(const std::string& path, const struct stat& st
 }
 
 struct OpenFile {
-    int fd;
+    Fd fd;
     struct stat status;
 };
 
@@ -99,8 +103,8 @@ struct OpenFile {
 // raisedAt is the public operation's own place, so that the trace names it.
 Expected<OpenFile> openWithoutWaiting(const std::string& path, int flags, SourceLocation raisedAt,
                                       SourceLocation caller) {
-    const int fd = openRetrying(path, flags | O_NONBLOCK | O_NOCTTY, 0666);
-    if (fd < 0) {
+    Fd fd(openRetrying(path, flags | O_NONBLOCK | O_NOCTTY, 0666));
+    if (!fd) {
         const int error = errno;
         struct stat st {};
         // A FIFO without a reader, or a socket, refuses a non-blocking open with ENXIO.
@@ -109,19 +113,13 @@ Expected<OpenFile> openWithoutWaiting(const std::string& path, int flags, Source
         }
         return MakeError(errorText("open", path, error), raisedAt, caller);
     }
-    OpenFile file{fd, {}};
-    if (::fstat(fd, &file.status) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return MakeError(errorText("stat", path, error), raisedAt, caller);
+    OpenFile file{std::move(fd), {}};
+    if (::fstat(file.fd.get(), &file.status) != 0) {
+        return MakeError(errorText("stat", path, errno), raisedAt, caller);
     }
-    if (Expected<void> refused = refuseFifoOrSocket(path, file.status, raisedAt, caller);
-        !refused) {
-        ::close(fd);
-        return refused.error();
-    }
+    TRY(refuseFifoOrSocket(path, file.status, raisedAt, caller));
     if (S_ISREG(file.status.st_mode)) {
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        ::fcntl(file.fd.get(), F_SETFL, ::fcntl(file.fd.get(), F_GETFL) & ~O_NONBLOCK);
     }
     return file;
 }
@@ -170,16 +168,16 @@ bool holdsExactly(const std::string& path, struct stat st, std::string_view data
     if (!S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) != data.size()) {
         return false;
     }
-    const int fd = openRetrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
+    const Fd fd(openRetrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY));
+    if (!fd) {
         return false;
     }
-    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+    bool same = ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
                 static_cast<std::uintmax_t>(st.st_size) == data.size();
     char buffer[1 << 16];
     std::size_t offset = 0;
     while (same) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -192,68 +190,77 @@ bool holdsExactly(const std::string& path, struct stat st, std::string_view data
             count <= data.size() - offset && std::memcmp(buffer, data.data() + offset, count) == 0;
         offset += count;
     }
-    ::close(fd);  // a failed close is ignored: nothing was written
-    return same;
+    return same;  // a failed close is ignored: nothing was written
 }
 
 // How often a fresh temporary name is tried when the one drawn is taken.
 constexpr unsigned kTemporaryAttempts = 64;
 
-// ".create_project-" and eight characters drawn afresh for each attempt: the Go tool skips
-// names with a leading ".", and 24 bytes of fixed length stay a valid file name however
-// long the target's own name is.
-std::string temporaryName(unsigned attempt) {
-    static constexpr std::string_view kAlphabet = "0123456789abcdefghijklmnopqrstuvwxyz";
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    // splitmix64 of the process, the time and the attempt: distinct for concurrent runs.
-    std::uint64_t x =
-        (static_cast<std::uint64_t>(::getpid()) << 32) ^ static_cast<std::uint64_t>(now.tv_nsec) ^
-        (static_cast<std::uint64_t>(now.tv_sec) << 20) ^ (attempt + 1) * 0x9E3779B97F4A7C15ULL;
-    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
-    x ^= x >> 31;
-    std::string name = ".create_project-";
-    for (int i = 0; i < 8; ++i, x /= kAlphabet.size()) {
-        name += kAlphabet[x % kAlphabet.size()];
-    }
-    return name;
-}
+// A file made by this write only where nothing stands, never through a link planted there.
+constexpr int kExclusiveCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY;
 
-// A file written beside its target and then moved or linked into place. Whatever happens
-// before that (a failed write, an exception), the name goes with the object: no failure
-// leaves it behind. Only a process killed meanwhile does.
-class TemporaryFile {
+// A file this write made and has not finished: a temporary file before it is moved or
+// linked into place, or a new file still being written at its own path. Whatever happens
+// before it is kept (a failed write, an exception), it goes with the object, so no failure
+// leaves it behind; and while it exists it is the file in flight, which a signal's handler
+// removes. Only a process killed by a signal that cannot be caught leaves it.
+class UnfinishedFile {
   public:
-    TemporaryFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-    TemporaryFile(TemporaryFile&& other) noexcept
-        : fd_(std::exchange(other.fd_, -1)), path_(std::exchange(other.path_, {})) {}
-    TemporaryFile& operator=(TemporaryFile&&) = delete;
-    ~TemporaryFile() {
-        if (fd_ >= 0) {
-            ::close(fd_);
+    // Makes path with flags (which create it exclusively) and records it as in flight (when
+    // there is a record) with every signal held between the two. When the open fails,
+    // made() is false and errno tells why.
+    static UnfinishedFile create(std::string path, int flags, InFlightFile* inFlight) {
+        const SignalsHeld held(inFlight != nullptr);
+        Fd fd(openRetrying(path, flags, 0666));
+        if (!fd) {
+            return UnfinishedFile({}, {}, nullptr);
         }
+        if (inFlight != nullptr) {
+            inFlight->Record(path);
+        }
+        return UnfinishedFile(std::move(fd), std::move(path), inFlight);
+    }
+    UnfinishedFile(UnfinishedFile&& other) noexcept
+        : fd_(std::move(other.fd_)),
+          path_(std::exchange(other.path_, {})),
+          inFlight_(std::exchange(other.inFlight_, nullptr)) {}
+    UnfinishedFile& operator=(UnfinishedFile&&) = delete;
+    UnfinishedFile(const UnfinishedFile&) = delete;
+    UnfinishedFile& operator=(const UnfinishedFile&) = delete;
+    ~UnfinishedFile() {
         if (!path_.empty()) {
             ::unlink(path_.c_str());
+            keep();  // forgotten only once it is gone
         }
     }
 
-    int fd() const { return fd_; }
+    bool made() const { return !path_.empty(); }
+    int fd() const { return fd_.get(); }
     const std::string& path() const { return path_; }
     // Closes the file; a failure is named after target, the file the user knows.
     Expected<void> close(const std::string& target, SourceLocation raisedAt,
                          SourceLocation caller) {
-        if (::close(std::exchange(fd_, -1)) != 0) {
+        if (!fd_.close()) {
             return MakeError(errorText("close", target, errno), raisedAt, caller);
         }
         return {};
     }
-    // The name has been renamed onto the target: there is nothing left to remove.
-    void renamed() { path_.clear(); }
+    // The file is in place (renamed onto its target, or written whole at it): nothing is
+    // left to remove, and nothing is in flight.
+    void keep() {
+        path_.clear();
+        if (inFlight_ != nullptr) {
+            inFlight_->Forget();
+        }
+    }
 
   private:
-    int fd_;
+    UnfinishedFile(Fd fd, std::string path, InFlightFile* inFlight)
+        : fd_(std::move(fd)), path_(std::move(path)), inFlight_(inFlight) {}
+
+    Fd fd_;
     std::string path_;
+    InFlightFile* inFlight_;
 };
 
 // The owner and bits of the file that the temporary one replaces; as far as the system
@@ -268,45 +275,76 @@ void takeOwnerAndBits(int fd, const struct stat& replaced) {
 // A complete, closed temporary file holding data in the directory of path, made with the
 // bits of a new file (0666 less the mask), or with the owner and bits of the file it is to
 // replace. Errors name path, the file the user knows, never the temporary one.
-Expected<TemporaryFile> writeTemporary(const std::string& path, std::string_view data,
-                                       const struct stat* replaced, SourceLocation raisedAt,
-                                       SourceLocation caller) {
+Expected<UnfinishedFile> writeTemporary(const std::string& path, std::string_view data,
+                                        const struct stat* replaced, const WriteSeams& seams,
+                                        SourceLocation raisedAt, SourceLocation caller) {
     const std::size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     for (unsigned attempt = 0;; ++attempt) {
-        std::string name = dir + temporaryName(attempt);
-        const int fd =
-            openRetrying(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666);
-        if (fd < 0) {
+        UnfinishedFile file = UnfinishedFile::create(dir + seams.temporaryName(attempt),
+                                                     kExclusiveCreate, seams.inFlight);
+        if (!file.made()) {
             if (errno == EEXIST && attempt + 1 < kTemporaryAttempts) {
                 continue;
             }
             return MakeError(errorText("open", path, errno), raisedAt, caller);
         }
-        TemporaryFile file(fd, std::move(name));
         if (replaced != nullptr) {
-            takeOwnerAndBits(fd, *replaced);
+            takeOwnerAndBits(file.fd(), *replaced);
         }
-        TRY(writeAll(fd, path, data, raisedAt, caller));
+        TRY(writeAll(file.fd(), path, data, raisedAt, caller));
         TRY(file.close(path, raisedAt, caller));
         return file;
     }
+}
+
+// Writes data to a temporary file beside path and links that to path, which never replaces
+// what stands there. The link's error number, 0 when it was made; the temporary file is gone
+// either way, so only the complete file remains.
+Expected<int> linkNew(const std::string& path, std::string_view data, const WriteSeams& seams,
+                      SourceLocation raisedAt, SourceLocation caller) {
+    TRY_ASSIGN(const UnfinishedFile temporary,
+               writeTemporary(path, data, nullptr, seams, raisedAt, caller));
+    return seams.link(temporary.path().c_str(), path.c_str()) == 0 ? 0 : errno;
+}
+
+// Whether a link was refused because the file system has no hard links at all: vfat and
+// exFAT answer EPERM, others EOPNOTSUPP or ENOSYS (the link is of a file of this process's
+// own, in a directory it has just written into, so no other cause of EPERM applies).
+bool linksUnsupported(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// A new file where the file system has no hard links: the path itself, made only when
+// nothing stands there (nothing is ever replaced; what appeared meanwhile is the user's),
+// and written whole. A write or close that fails removes it again, so no part stays, and
+// its error is the one reported.
+Expected<void> writeExclusively(const std::string& path, std::string_view data,
+                                InFlightFile* inFlight, SourceLocation raisedAt,
+                                SourceLocation caller) {
+    UnfinishedFile file = UnfinishedFile::create(path, kExclusiveCreate, inFlight);
+    if (!file.made()) {
+        const int error = errno;
+        if (error == EEXIST && Exists(path)) {
+            return {};
+        }
+        return MakeError(errorText("open", path, error), raisedAt, caller);
+    }
+    TRY(writeAll(file.fd(), path, data, raisedAt, caller));
+    TRY(file.close(path, raisedAt, caller));
+    file.keep();
+    return {};
 }
 
 // A device or another kind of file that is no regular one, rewritten where it stands:
 // there is no old text to keep, and renaming onto it would replace the device itself.
 Expected<void> writeInPlace(const std::string& path, std::string_view data, SourceLocation raisedAt,
                             SourceLocation caller) {
-    const Expected<OpenFile> file =
-        openWithoutWaiting(path, O_WRONLY | O_CREAT | O_TRUNC, raisedAt, caller);
-    if (!file) {
-        return file.error();
-    }
-    if (Expected<void> written = writeAll(file->fd, path, data, raisedAt, caller); !written) {
-        ::close(file->fd);  // the write's error is the one reported
-        return written;
-    }
-    if (::close(file->fd) != 0) {
+    TRY_ASSIGN(OpenFile file,
+               openWithoutWaiting(path, O_WRONLY | O_CREAT | O_TRUNC, raisedAt, caller));
+    // On a failed write the file is closed as it goes: the write's error is the one reported.
+    TRY(writeAll(file.fd.get(), path, data, raisedAt, caller));
+    if (!file.fd.close()) {
         return MakeError(errorText("close", path, errno), raisedAt, caller);
     }
     return {};
@@ -362,10 +400,11 @@ auto withPrefix(std::string& path, std::size_t length, Use use) {
     return result;
 }
 
-// The error of a failed mkdir of the first length bytes of path.
+// The error of a failed mkdir of the first length bytes of path: a failure line of its
+// own, so it ends in a line feed like every other.
 Error mkdirError(const std::string& path, std::size_t length, int error, SourceLocation raisedAt,
                  SourceLocation caller) {
-    return MakeError(errorText("mkdir", path.substr(0, length), error), raisedAt, caller);
+    return MakeError(errorText("mkdir", path.substr(0, length), error) + "\n", raisedAt, caller);
 }
 
 // Makes dir and its missing parents; the error names the first that could not be made.
@@ -415,6 +454,12 @@ Expected<void> makeDirAll(const std::string& dir, SourceLocation raisedAt, Sourc
         }
     }
 }
+
+// A directory being read, closed as its owner goes.
+struct CloseDir {
+    void operator()(DIR* stream) const { ::closedir(stream); }
+};
+using DirStream = std::unique_ptr<DIR, CloseDir>;
 
 // The working directory: PWD when it is absolute and names ".", else the system's
 // answer. The error is the line "getwd: ..." when neither can be had.
@@ -487,11 +532,8 @@ Expected<std::string> ExecutableDir(std::string_view argumentZero) {
         slash == std::string_view::npos ? std::string_view() : argumentZero.substr(0, slash + 1);
     std::string dir = CleanPath(dirPart);
     if (dir[0] != '/') {
-        const Expected<std::string> wd = workingDirectory();
-        if (!wd) {
-            return wd.error();
-        }
-        dir = CleanPath(*wd + "/" + dir);
+        TRY_ASSIGN(const std::string wd, workingDirectory());
+        dir = CleanPath(wd + "/" + dir);
     }
     // A backslash is an ordinary character of a file name here, kept as it stands.
     return dir;
@@ -517,7 +559,7 @@ Expected<void> CreateDir(const std::string& dir, SourceLocation caller) {
 }
 
 Expected<void> WriteFile(const std::string& filename, std::string_view data,
-                         SourceLocation caller) {
+                         const WriteSeams& seams, SourceLocation caller) {
     const SourceLocation here = SourceLocation::current();
     struct stat st {};
     const bool exists = ::stat(filename.c_str(), &st) == 0;
@@ -540,39 +582,31 @@ Expected<void> WriteFile(const std::string& filename, std::string_view data,
         errno != ENOENT) {
         return MakeError(errorText("open", filename, errno), here, caller);
     }
-    Expected<TemporaryFile> temporary =
-        writeTemporary(filename, data, exists ? &st : nullptr, here, caller);
-    if (!temporary) {
-        return temporary.error();
-    }
+    TRY_ASSIGN(UnfinishedFile temporary,
+               writeTemporary(filename, data, exists ? &st : nullptr, seams, here, caller));
     // One step from the old text to the new: whenever the run stops, the file holds one of
-    // them whole.
-    if (::rename(temporary->path().c_str(), filename.c_str()) != 0) {
+    // them whole. No signal's handler comes between the move and forgetting the old name.
+    const SignalsHeld held(seams.inFlight != nullptr);
+    if (::rename(temporary.path().c_str(), filename.c_str()) != 0) {
         return MakeError(errorText("rename", filename, errno), here, caller);
     }
-    temporary->renamed();
+    temporary.keep();
     return {};
 }
 
 Expected<void> WriteNewFile(const std::string& filename, std::string_view data,
-                            SourceLocation caller) {
+                            const WriteSeams& seams, SourceLocation caller) {
     const SourceLocation here = SourceLocation::current();
-    const Expected<TemporaryFile> temporary = writeTemporary(filename, data, nullptr, here, caller);
-    if (!temporary) {
-        return temporary.error();
+    TRY_ASSIGN(const int error, linkNew(filename, data, seams, here, caller));
+    // Something that appeared meanwhile is the user's now. A link that leads nowhere
+    // cannot be written through without following it: a failure.
+    if (error == 0 || (error == EEXIST && Exists(filename))) {
+        return {};
     }
-    // A link never replaces what stands at its name; the temporary name goes with the
-    // object, so only the complete file remains.
-    if (::link(temporary->path().c_str(), filename.c_str()) != 0) {
-        const int error = errno;
-        // Something that appeared meanwhile is the user's now. A link that leads nowhere
-        // cannot be written through without following it: a failure.
-        if (error == EEXIST && Exists(filename)) {
-            return {};
-        }
+    if (!linksUnsupported(error)) {
         return MakeError(errorText("link", filename, error), here, caller);
     }
-    return {};
+    return writeExclusively(filename, data, seams.inFlight, here, caller);
 }
 
 Expected<bool> CreateEmptyFileIfMissing(const std::string& fileName, SourceLocation caller) {
@@ -580,9 +614,9 @@ Expected<bool> CreateEmptyFileIfMissing(const std::string& fileName, SourceLocat
         return false;
     }
     // No truncation: a file that appeared meanwhile keeps what it holds.
+    // Closed as the owner goes; a failed close is ignored: nothing was written.
     TRY_ASSIGN(const OpenFile file,
                openWithoutWaiting(fileName, O_RDWR | O_CREAT, SourceLocation::current(), caller));
-    ::close(file.fd);  // a failed close is ignored: nothing was written
     return true;
 }
 
@@ -596,23 +630,22 @@ Expected<std::string> ReadFile(const std::string& fileName, SourceLocation calle
     Expected<std::string> data =
         regular && size > kReadLimit
             ? readError(fileName, EFBIG, here, caller)
-            : readAtMost(file.fd, fileName,
+            : readAtMost(file.fd.get(), fileName,
                          regular ? static_cast<std::size_t>(size) : kFirstReadSize, kReadLimit,
                          here, caller);
-    ::close(file.fd);  // a failed close is ignored: nothing was written
-    return data;
+    return data;  // a failed close is ignored: nothing was written
 }
 
 Expected<void> ForEachEntryName(const std::string& dir, const EntryVisitor& visit,
                                 SourceLocation caller) {
-    DIR* const stream = ::opendir(dir.c_str());
-    if (stream == nullptr) {
+    const DirStream stream(::opendir(dir.c_str()));
+    if (!stream) {
         return MakeError(errorText("open", dir, errno), SourceLocation::current(), caller);
     }
     int error = 0;
     for (;;) {
         errno = 0;  // readdir tells its end from an error only by errno
-        const struct dirent* entry = ::readdir(stream);
+        const struct dirent* entry = ::readdir(stream.get());
         if (entry == nullptr) {
             error = errno;
             break;
@@ -622,7 +655,6 @@ Expected<void> ForEachEntryName(const std::string& dir, const EntryVisitor& visi
             visit(name);
         }
     }
-    ::closedir(stream);
     if (error != 0) {
         return MakeError(errorText("readdir", dir, error), SourceLocation::current(), caller);
     }

@@ -1,4 +1,4 @@
-#include "internal/tool/report.hpp"
+#include "tool/report.hpp"
 
 #include <sys/uio.h>
 #include <unistd.h>
@@ -12,7 +12,8 @@
 #include <new>
 #include <string_view>
 
-#include "internal/tool/expected.hpp"
+#include "tool/expected.hpp"
+#include "tool/write_all.hpp"
 
 namespace tool {
 namespace {
@@ -104,23 +105,6 @@ void printPanic(std::string_view text, const SourceLocation& raisedAt,
 }
 
 }  // namespace
-
-int WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return errno;
-        }
-        if (n == 0) {
-            return kShortWrite;
-        }
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
 
 // Unbuffered, so the order of lines on the two streams is the order they were written in;
 // a failure to report has nowhere left to be reported to.

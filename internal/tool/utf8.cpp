@@ -1,4 +1,4 @@
-#include "internal/tool/utf8.hpp"
+#include "tool/utf8.hpp"
 
 namespace tool {
 namespace {

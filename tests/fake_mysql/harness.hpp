@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console/create_project/db.hpp"
-#include "console/create_project/dsn.hpp"
-#include "console/create_project/mysql_client.hpp"
-#include "console/create_project/settings.hpp"
+#include "sqldb/db.hpp"
+#include "create_project/dsn.hpp"
+#include "sqldb/mysql_client.hpp"
+#include "create_project/settings.hpp"
 #include "fake_mysql/server.hpp"
 #include "support/case_name.hpp"
 #include "support/checkout.hpp"
@@ -51,7 +51,7 @@ inline void WriteSettingsFor(const e2e::Checkout& checkout, const Server& server
 
 // The MySQL client with the data source the settings name; connects on first Prepare.
 inline std::unique_ptr<sqldb::Handle> OpenClient(
-    const Settings& cfg, create_project::ServerWaits waits = create_project::kServerWaits) {
+    const Settings& cfg, sqldb::ServerWaits waits = sqldb::kServerWaits) {
     return support::openMysqlHandle(create_project::endpointFor(cfg), waits);
 }
 

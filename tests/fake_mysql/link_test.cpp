@@ -3,8 +3,8 @@
 // the catalogue's in ReadCatalogueTest, the whole run through a cutting proxy in ServerDrop.)
 #include <gtest/gtest.h>
 
-#include "console/create_project/catalogue.hpp"
-#include "console/create_project/mysql_client.hpp"
+#include "create_project/catalogue.hpp"
+#include "sqldb/mysql_client.hpp"
 #include "fake_mysql/harness.hpp"
 #include "support/catalogue_read.hpp"
 #include "support/checkout.hpp"
@@ -20,7 +20,7 @@ TEST(LinkOverFakeServer, ReadsEveryNameOnOneConnection) {
     Server server(script);
     const e2e::Checkout checkout;
     WriteSettingsFor(checkout, server, script);
-    create_project::MysqlClient client;
+    sqldb::MysqlClient client;
     const support::CatalogueRead read = support::readCatalogueOf(checkout, client, "a,b");
 
     EXPECT_EQ(read.reported, "");

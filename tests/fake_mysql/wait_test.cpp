@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/create_project/mysql_client.hpp"
+#include "sqldb/mysql_client.hpp"
 #include "fake_mysql/harness.hpp"
 #include "support/checkout.hpp"
 #include "support/messages.hpp"
@@ -20,7 +20,7 @@ using std::chrono::seconds;
 using Clock = std::chrono::steady_clock;
 
 // Short limits, and different ones, so that a test sees which of them ended a wait.
-constexpr create_project::ServerWaits kShortWaits{seconds(1), seconds(2), seconds(2)};
+constexpr sqldb::ServerWaits kShortWaits{seconds(1), seconds(2), seconds(2)};
 // What a machine under load (or a sanitizer) may add to a limit before the step ends.
 constexpr milliseconds kSlack{4000};
 // Below a limit by less than the timer's rounding.
@@ -35,7 +35,7 @@ Script stallingScript(Stall stall) {
     script.stall = stall;
     script.tables["t"] = {{"id", "int", ""}, {"name", "varchar", ""}};
     // The server outwaits every client limit, and ends a client that has none.
-    script.timeout = create_project::kServerWaits.read + seconds(15);
+    script.timeout = sqldb::kServerWaits.read + seconds(15);
     return script;
 }
 
@@ -119,7 +119,7 @@ TEST(ClientWait, SlowServerThatKeepsAnsweringIsNeverCut) {
     script.packetDelay = milliseconds(250);
     script.tables["t"] = {{"a", "int", ""}, {"b", "int", ""}, {"c", "int", ""}, {"d", "int", ""}};
     Server server(script);
-    const create_project::ServerWaits waits{seconds(1), seconds(1), seconds(1)};
+    const sqldb::ServerWaits waits{seconds(1), seconds(1), seconds(1)};
     std::unique_ptr<sqldb::Handle> handle = OpenClient(SettingsFor(server, script), waits);
 
     const Clock::time_point start = Clock::now();
@@ -178,11 +178,11 @@ TEST_P(RunWait, SilentServerEndsTheRunWithItsLineAfterTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     StallPoints, RunWait,
-    testing::Values(RunCase{"Greeting", Stall::kGreeting, create_project::kServerWaits.connect,
+    testing::Values(RunCase{"Greeting", Stall::kGreeting, sqldb::kServerWaits.connect,
                             support::kTableInfoNotRead},
-                    RunCase{"SetNames", Stall::kSetNames, create_project::kServerWaits.read,
+                    RunCase{"SetNames", Stall::kSetNames, sqldb::kServerWaits.read,
                             support::kTableInfoNotRead},
-                    RunCase{"InRows", Stall::kInRows, create_project::kServerWaits.read,
+                    RunCase{"InRows", Stall::kInRows, sqldb::kServerWaits.read,
                             support::kConnectionFailed}),
     CaseName());
 

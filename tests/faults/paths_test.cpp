@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "faults/faults_support.hpp"
-#include "internal/tool/files.hpp"
 #include "support/checkout.hpp"
 #include "support/messages.hpp"
 #include "support/settings_json.hpp"
+#include "tool/files.hpp"
 
 namespace {
 
@@ -202,7 +202,7 @@ TEST_F(HostilePaths, SixtyThousandElementProjectNameEndsAtTheSystemLimit) {
     const std::string project = co_.commandDir() + "/" + name;
     // The first prefix of the project path that the system refuses as too long.
     const std::string tooLong = project.substr(0, project.find('/', PATH_MAX));
-    const std::string mkdirFailed = "mkdir " + tooLong + ": file name too long";
+    const std::string mkdirFailed = "mkdir " + tooLong + ": file name too long\n";
     const std::optional<std::size_t> limit =
         faults::kSanitized ? std::nullopt
                            : std::optional<std::size_t>(startupAddressSpace() + 16 * kMiB);

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/create_project/mysql_client.hpp"
+#include "sqldb/mysql_client.hpp"
 #include "faults/faults_support.hpp"
 #include "support/checkout.hpp"
 #include "support/messages.hpp"
@@ -24,7 +24,7 @@ namespace {
 
 using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
-using create_project::kServerWaits;
+using sqldb::kServerWaits;
 using support::kConnectionFailed;
 using support::kEnd;
 using support::kStart;

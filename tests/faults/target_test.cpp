@@ -55,7 +55,7 @@ TEST_F(Target, ModelDirectoryThatIsAFile) {
     e2e::writeFile(modelDir_, "not a directory");
     const e2e::Result r = run("target_a");
     expectPanic(r, "open " + modelDir_ + "/TargetA.go: not a directory",
-                kStart + "mkdir " + modelDir_ + "/: not a directory");
+                kStart + "mkdir " + modelDir_ + "/: not a directory\n");
     EXPECT_EQ(e2e::readFile(modelDir_), "not a directory");
 }
 
@@ -131,6 +131,33 @@ TEST_F(Target, ReadOnlyModelDirectory) {
     EXPECT_EQ(e2e::readFile(modelDir_ + "/TargetA.go"), "old content");
     EXPECT_EQ(e2e::readFile(modelDir_ + "/Other.go"), "other");
     EXPECT_EQ(e2e::listTree(modelDir_), (std::vector<std::string>{"Other.go", "TargetA.go"}));
+}
+
+// A model the user may not write, in a directory the user may write, run by an unprivileged
+// user (as root the bits would not stop it): the rename that a rewrite ends with would
+// replace it all the same, so the write is refused as the open of that file would be. The
+// model stays as it was, bits and inode included; the model written before it stays too.
+TEST_F(Target, ReadOnlyModelInAWritableDirectory) {
+    const auto asUser = faults::unprivilegedPrefix();
+    if (!asUser) {
+        GTEST_SKIP() << "running as root without setpriv or runuser: cannot drop privileges";
+    }
+    fs::create_directory(modelDir_);
+    fs::permissions(modelDir_, fs::perms::all);
+    const std::string model = modelDir_ + "/TargetA.go";
+    e2e::writeFile(model, "old content");
+    fs::permissions(model, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    struct stat before {};
+    ASSERT_EQ(::stat(model.c_str(), &before), 0);
+    const e2e::Result r = faults::runUnprivileged(*asUser, co_, {"-table", "target_b,target_a"});
+    expectPanic(r, "open " + model + ": permission denied");
+    EXPECT_EQ(e2e::readFile(model), "old content");
+    struct stat after {};
+    ASSERT_EQ(::stat(model.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0444u);
+    EXPECT_EQ(e2e::readFile(modelDir_ + "/TargetB.go"), reference("target_b", "TargetB.go"));
+    EXPECT_EQ(e2e::listTree(modelDir_), (std::vector<std::string>{"TargetA.go", "TargetB.go"}));
 }
 
 }  // namespace

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "console/create_project/models.hpp"
+#include "model/write_models.hpp"
 #include "support/checkout.hpp"
 #include "support/scratch_dir.hpp"
+#include "tool/write_seams.hpp"
 
 namespace {
 
-using namespace create_project;
+using namespace model;
 
 TEST(GoJudge, EveryModelFileBuildsIntoThePackageOnEverySystem) {
     const support::ScratchDir scratch("cp-go-names");
@@ -44,7 +45,8 @@ TEST(GoJudge, EveryModelFileBuildsIntoThePackageOnEverySystem) {
                              "\xE8\xAE\xA2\xE5\x8D\x95_\xE6\x98\x8E\xE7\xBB\x86"}) {
         catalogue.push_back({name, {{"id", "int", ""}}});
     }
-    const tool::Outcome outcome = writeModels(moduleDir, "", catalogue);
+    const tool::Outcome outcome =
+        writeModels(moduleDir, "", catalogue, tool::SystemWriteSeams(".create_project-"));
     ASSERT_TRUE(outcome.failures.empty());
     ASSERT_FALSE(outcome.fatal);
     const std::vector<std::string> files = e2e::listTree(moduleDir + "/models");

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <cstdlib>
 
-#include "internal/tool/hex.hpp"
 #include "support/checkout.hpp"
 #include "support/mariadb_fixture.hpp"
+#include "tool/hex.hpp"
 
 namespace judge {
 
@@ -20,13 +20,13 @@ std::string hex(std::string_view bytes) {
     return out;
 }
 
-std::string expectation(const std::vector<create_project::Table>& tables) {
+std::string expectation(const std::vector<model::Table>& tables) {
     std::string out;
-    for (const create_project::Table& table : tables) {
+    for (const model::Table& table : tables) {
         if (table.columns.empty()) {
             out += hex(table.name) + "\n";
         }
-        for (const create_project::Column& c : table.columns) {
+        for (const model::Column& c : table.columns) {
             out += hex(table.name) + "\t" + hex(c.name) + "\t" + hex(c.dataType) + "\t" +
                    hex(c.comment) + "\n";
         }

@@ -5,13 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "console/create_project/catalogue.hpp"
+#include "model/tables.hpp"
 
 namespace judge {
 
 // The judge's expectation: per column a line of table, column name, data type and
 // comment in hexadecimal (a table without columns gets a line with its name alone).
-std::string expectation(const std::vector<create_project::Table>& tables);
+std::string expectation(const std::vector<model::Table>& tables);
 
 std::string hex(std::string_view bytes);
 

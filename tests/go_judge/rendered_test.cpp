@@ -5,15 +5,16 @@
 
 #include <filesystem>
 
-#include "console/create_project/models.hpp"
-#include "console/create_project/names.hpp"
 #include "go_judge/judge_support.hpp"
+#include "model/camel_case.hpp"
+#include "model/renderer.hpp"
+#include "model/type_map.hpp"
 #include "support/checkout.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace {
 
-using namespace create_project;
+using namespace model;
 
 using namespace std::string_literals;
 

@@ -1,7 +1,7 @@
 // The Go compiler judges the model files that the real command writes from the real
 // server: schemas are loaded, the command runs in a throwaway checkout, and the judge
 // compares every struct tag with the columns the server lists. One schema is made to
-// hold every type the server reports and hostile names and comments; three are real-world
+// hold every type the server reports and hostile names and comments; six are real-world
 // schemas from Debian packages (go_judge/schemas).
 #include <gtest/gtest.h>
 
@@ -57,19 +57,25 @@ TEST(GoJudgeServer, RealWorldSchemas) {
     ASSERT_TRUE(support::fixtureMariaDb()) << "needs the mariadb fixture";
     support::sql(
         "DROP DATABASE IF EXISTS phpmyadmin; DROP DATABASE IF EXISTS rw_roundcube; "
-        "DROP DATABASE IF EXISTS rw_icinga; CREATE DATABASE rw_roundcube; "
-        "CREATE DATABASE rw_icinga");
+        "DROP DATABASE IF EXISTS rw_icinga; DROP DATABASE IF EXISTS rw_pdns; "
+        "DROP DATABASE IF EXISTS rw_gammu; DROP DATABASE IF EXISTS rw_rsyslog; "
+        "CREATE DATABASE rw_roundcube; CREATE DATABASE rw_icinga; CREATE DATABASE rw_pdns; "
+        "CREATE DATABASE rw_gammu; CREATE DATABASE rw_rsyslog");
     ASSERT_NO_FATAL_FAILURE(load("schemas/roundcube.sql", "rw_roundcube"));
     ASSERT_NO_FATAL_FAILURE(load("schemas/icinga2-ido.sql", "rw_icinga"));
     ASSERT_NO_FATAL_FAILURE(load("schemas/phpmyadmin.sql"));  // creates its database
+    ASSERT_NO_FATAL_FAILURE(load("schemas/pdns.sql", "rw_pdns"));
+    ASSERT_NO_FATAL_FAILURE(load("schemas/gammu-smsd.sql", "rw_gammu"));
+    ASSERT_NO_FATAL_FAILURE(load("schemas/rsyslog.sql", "rw_rsyslog"));
 
-    const std::vector<std::string> databases = {"rw_roundcube", "phpmyadmin", "rw_icinga"};
+    const std::vector<std::string> databases = {"rw_roundcube", "phpmyadmin", "rw_icinga",
+                                                "rw_pdns",      "rw_gammu",   "rw_rsyslog"};
     e2e::Checkout checkout;
     for (const std::string& database : databases) {
         ASSERT_NO_FATAL_FAILURE(generateAll(checkout, database));
     }
     const std::string expected = judge::serverExpectation(databases);
-    EXPECT_EQ(lines(expected), 971u);
+    EXPECT_EQ(lines(expected), 1122u);
     const judge::Outcome verdict =
         judge::runJudge(checkout.commandDir() + "/models", expected, checkout.scratch());
     EXPECT_EQ(verdict.status, 0) << verdict.output;

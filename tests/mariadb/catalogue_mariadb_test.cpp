@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "console/create_project/catalogue.hpp"
-#include "console/create_project/mysql_client.hpp"
+#include "create_project/catalogue.hpp"
+#include "sqldb/mysql_client.hpp"
 #include "support/catalogue_read.hpp"
 #include "support/checkout.hpp"
 #include "support/mariadb_fixture.hpp"
@@ -120,7 +120,7 @@ class MariaDbLink : public support::CatalogueStepTest {
 
     // The database step through the MySQL client with whatever stands at the settings path.
     Catalogue runAsIs(const std::string& table) {
-        MysqlClient client;
+        sqldb::MysqlClient client;
         return readWith(client, table);
     }
 };

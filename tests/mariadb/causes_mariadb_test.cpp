@@ -70,6 +70,10 @@ TEST_F(FailureCauses, EachFailureLineSaysWhyOnStandardError) {
     const CauseCase cases[] = {
         {"wrong password", account().password("Wr0ng-Pw!").text(), "cause_t", kTableInfoNotRead,
          kCauseStart + address + denied + "YES) (error 1045)\n", 1, "Wr0ng-Pw!"},
+        // The server's words hold many an "e": they stay, as the password is no word of its
+        // own there (the exact line is the check; a search for "e" would find the words).
+        {"a wrong password of one letter", account().password("e").text(), "cause_t",
+         kTableInfoNotRead, kCauseStart + address + denied + "YES) (error 1045)\n", 1, ""},
         {"a password equal to the user name",
          account().user("cp_cause_same").password("cp_cause_same").text(), "cause_t",
          kTableInfoNotRead,

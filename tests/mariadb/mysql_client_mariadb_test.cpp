@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "console/create_project/db.hpp"
-#include "console/create_project/dsn.hpp"
-#include "console/create_project/mysql_client.hpp"
+#include "sqldb/db.hpp"
+#include "create_project/dsn.hpp"
+#include "sqldb/mysql_client.hpp"
 #include "support/mariadb_fixture.hpp"
 #include "support/mysql_handle.hpp"
 
@@ -195,6 +195,9 @@ TEST(MysqlClient, DataSourceNamesThatCannotConnect) {
     const std::string account = server().user + ":" + server().password;
     const std::string badPort = "connect: the port is not a number from 1 to 65535";
     const std::string tried = "connect to 127.0.0.1:" + port + ": ";
+    const std::string noPlainName =
+        "no character set of the list is a plain name (ASCII letters, digits and \"_\" only); "
+        "a COLLATE clause belongs to the server's settings, not to Charset";
     const struct {
         std::string dsn;
         std::string error;  // why the client gave up: the cause the command shows
@@ -207,8 +210,9 @@ TEST(MysqlClient, DataSourceNamesThatCannotConnect) {
         {account + "@tcp(127.0.0.1:" + port + ")/?charset=%zz",
          "connect: the charset parameter holds a \"%\" without two hexadecimal digits after "
          "it"},
-        {account + "@tcp(127.0.0.1:" + port + ")/?charset=utf8mb4%00",
-         tried + "no character set of the list is a plain name"},
+        {account + "@tcp(127.0.0.1:" + port + ")/?charset=utf8mb4%00", tried + noPlainName},
+        {account + "@tcp(127.0.0.1:" + port + ")/?charset=utf8mb4+COLLATE+utf8mb4_bin",
+         tried + noPlainName},
         {account + "@tcp(127.0.0.1:" + port + ")/?charset=x,y",
          tried + "no character set of the list was accepted: Unknown character set: 'y' (error "
                  "1115)"},
@@ -259,7 +263,7 @@ TEST(MysqlClient, ConnectionFailuresNameTheAddressAndTheErrorButNotThePassword) 
 // server's 16 KiB network buffer one by one, each after its SLEEP.
 TEST(MysqlClient, ReadLimitBoundsEachWaitNotTheQuery) {
     using std::chrono::seconds;
-    const create_project::ServerWaits waits{seconds(5), seconds(1), seconds(1)};
+    const sqldb::ServerWaits waits{seconds(5), seconds(1), seconds(1)};
     const auto started = std::chrono::steady_clock::now();
     {
         auto db = support::openMysqlHandle(endpointOf(dsn()), waits);

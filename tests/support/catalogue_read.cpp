@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "console/create_project/settings.hpp"
-#include "internal/tool/split.hpp"
+#include "create_project/settings.hpp"
+#include "tool/split.hpp"
 #include "support/printers.hpp"
 
 namespace support {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/create_project/catalogue.hpp"
-#include "console/create_project/db.hpp"
+#include "create_project/catalogue.hpp"
+#include "sqldb/db.hpp"
 #include "support/checkout.hpp"
 #include "support/settings_json.hpp"
 

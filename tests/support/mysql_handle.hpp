@@ -3,9 +3,9 @@
 // client itself (a fake one, or the fixture's MariaDB).
 #include <memory>
 
-#include "console/create_project/db.hpp"
-#include "console/create_project/mysql_client.hpp"
-#include "internal/tool/expected.hpp"
+#include "sqldb/db.hpp"
+#include "sqldb/mysql_client.hpp"
+#include "tool/expected.hpp"
 
 namespace support {
 
@@ -13,8 +13,8 @@ namespace support {
 // uses unless a test shortens them; nullptr when the client gives none.
 inline std::unique_ptr<sqldb::Handle> openMysqlHandle(
     const tool::Expected<sqldb::Endpoint>& endpoint,
-    create_project::ServerWaits waits = create_project::kServerWaits) {
-    create_project::MysqlClient client(waits);
+    sqldb::ServerWaits waits = sqldb::kServerWaits) {
+    sqldb::MysqlClient client(waits);
     tool::Expected<std::unique_ptr<sqldb::Handle>> opened = client.Open(endpoint);
     return opened ? std::move(*opened) : nullptr;
 }

@@ -31,7 +31,7 @@ void quoted(std::string_view text, std::ostream* out) {
 
 }  // namespace
 
-namespace create_project {
+namespace model {
 
 void PrintTo(const Column& column, std::ostream* out) {
     *out << "{name ";
@@ -62,6 +62,10 @@ void PrintTo(const Catalogue& catalogue, std::ostream* out) {
     }
     *out << "}";
 }
+
+}  // namespace model
+
+namespace create_project {
 
 void PrintTo(const DataSource& source, std::ostream* out) {
     const std::pair<const char*, const std::string*> fields[] = {

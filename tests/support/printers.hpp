@@ -4,17 +4,22 @@
 // of which field differs.
 #include <ostream>
 
-#include "console/create_project/catalogue.hpp"
-#include "console/create_project/db.hpp"
-#include "console/create_project/dsn.hpp"
-#include "console/create_project/settings.hpp"
-#include "internal/tool/expected.hpp"
+#include "create_project/dsn.hpp"
+#include "create_project/settings.hpp"
+#include "model/tables.hpp"
+#include "sqldb/db.hpp"
+#include "tool/expected.hpp"
 
-namespace create_project {
+namespace model {
 
 void PrintTo(const Column& column, std::ostream* out);
 void PrintTo(const Table& table, std::ostream* out);
 void PrintTo(const Catalogue& catalogue, std::ostream* out);
+
+}  // namespace model
+
+namespace create_project {
+
 void PrintTo(const DataSource& source, std::ostream* out);
 void PrintTo(const Settings& settings, std::ostream* out);
 void PrintTo(const DecodedSettings& decoded, std::ostream* out);

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "console/create_project/db.hpp"
-#include "internal/tool/expected.hpp"
+#include "sqldb/db.hpp"
+#include "tool/expected.hpp"
 
 namespace support {
 

@@ -1,0 +1,27 @@
+#pragma once
+// The command line: two text options, pname and table, in the syntax the command accepts.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tool/expected.hpp"
+
+namespace create_project {
+
+// What the command line asks for: the steps, or only the usage text.
+enum class Request { Generate, Help };
+
+struct Options {
+    Request request = Request::Generate;
+    std::string pname;      // project name, exactly as typed
+    std::string tableList;  // the -table value: table names separated by ",", exactly as typed
+};
+
+// Parses the arguments that follow the program name. The error's text is the error line
+// without its line feed.
+tool::Expected<Options> parseOptions(const std::vector<std::string>& args);
+
+// The five-line usage text, each line ending in a line feed.
+std::string usageText(std::string_view programName);
+
+}  // namespace create_project

@@ -1,0 +1,70 @@
+#pragma once
+// The connection settings and the strict reader of the settings file.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tool/expected.hpp"
+
+namespace create_project {
+
+struct Settings {
+    std::string UserName;
+    std::string Password;
+    std::string Host;
+    std::string DbName;
+    std::string Charset;
+
+    friend bool operator==(const Settings&, const Settings&) = default;
+};
+
+// A member that names a setting but holds no string, so that it set nothing.
+struct NotAString {
+    std::string name;       // as the text writes it, escapes decoded
+    std::string_view kind;  // "a number", "true", "false", "null", "an object", "an array"
+
+    friend bool operator==(const NotAString&, const NotAString&) = default;
+};
+
+// How many members that hold no string a decoded text keeps by name.
+inline constexpr std::size_t kNotStringsKept = 8;
+
+// What a valid JSON text gave: the settings its members set, and why others set nothing.
+struct DecodedSettings {
+    Settings settings;
+    // The kind of the top-level value when it is no object (so nothing is set), else empty.
+    std::string_view notAnObject;
+    // In the order of the text, the first kNotStringsKept of them; notStringCount counts
+    // them all (a hostile text may hold millions).
+    std::vector<NotAString> notStrings;
+    std::size_t notStringCount = 0;
+
+    // Why some or all of the members set nothing, for the user; empty when none did.
+    std::string problem() const;
+
+    friend bool operator==(const DecodedSettings&, const DecodedSettings&) = default;
+};
+
+// The settings a text sets: the last string value of each top-level member whose name
+// selects a field. A text that is not one valid JSON text sets nothing; its error is
+// readJson's, which says where the first fault is and what stands there.
+tool::Expected<DecodedSettings> decodeSettings(std::string_view text);
+
+// The settings file of a checkout, below its root directory.
+std::string settingsPath(const std::string& checkoutRoot);
+
+// What the settings file gave, and, when it gave not all that it might, why.
+struct LoadedSettings {
+    Settings settings;
+    // "settings <path>: <why>" when the file was missing, was not valid JSON or held members
+    // that set nothing; empty otherwise. Not a failure by itself: the settings are used.
+    std::string problem;
+};
+
+// The settings file console/create_project/config below the checkout's root, decoded (a
+// text that is not valid JSON sets nothing); a missing file is created empty. The error is
+// the file's, when it cannot be created or read.
+tool::Expected<LoadedSettings> loadSettings(const std::string& checkoutRoot);
+
+}  // namespace create_project

@@ -1,0 +1,85 @@
+#pragma once
+// File and path utilities: the executable directory, the existence test, directory
+// creation and whole-file writing and reading. Each hands back what went wrong; none prints
+// or ends the process. Nothing here knows the checkout's layout (console/create_project).
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tool/expected.hpp"
+#include "tool/source_location.hpp"
+#include "tool/write_seams.hpp"
+
+namespace tool {
+
+// Lexical path cleaning: no "." or ".." elements, no doubled or trailing "/", "" -> ".".
+std::string CleanPath(std::string_view path);
+
+// The absolute, cleaned directory named by argument zero. The error (the line "getwd: ...",
+// line feed included) when the working directory was needed and could not be determined.
+Expected<std::string> ExecutableDir(std::string_view argumentZero);
+
+// True when anything stands at the path, following symbolic links.
+bool Exists(const std::string& path);
+
+// For a path that is left alone when something stands there: the error a FIFO or a socket
+// at the path would give if it were opened ("open <path>: is a named pipe", "... is a
+// socket"); success for every other kind and for a missing path.
+Expected<void> RefuseFifoOrSocket(const std::string& path,
+                                  SourceLocation caller = SourceLocation::current());
+
+// Makes dir and its missing parents (0777 less the mask). The error text names the first
+// directory that could not be made and ends in a line feed, a line of its own.
+Expected<void> CreateDir(const std::string& dir, SourceLocation caller = SourceLocation::current());
+
+// WriteFile, WriteNewFile and ReadFile never wait for another process: a FIFO or a socket
+// at the path is an error ("open <path>: is a named pipe", "... is a socket"); devices are
+// used without blocking. Symbolic links are followed, except by the final move of a file.
+
+// Replaces or creates the file with exactly data: written whole to a temporary file in the
+// same directory (named by seams, removed on every failure), then renamed onto
+// the path, so the path holds the old text or the new one and never a part. The new file
+// takes the owner and bits of the one it replaces as far as the system allows, and the
+// rename replaces the directory entry: a symbolic link there becomes the file, a hard link
+// no longer shares it. A regular file that already holds exactly data is left untouched;
+// one the user may not write is refused ("open <path>: permission denied"). A device or any
+// other kind of file that is no regular one is written where it stands.
+Expected<void> WriteFile(const std::string& filename, std::string_view data,
+                         const WriteSeams& seams,
+                         SourceLocation caller = SourceLocation::current());
+
+// Creates the file with exactly data, written to a temporary file beside it first and then
+// linked to the path, which never replaces: a file that appeared there meanwhile is left as
+// it is (success). Where the file system has no hard links (the link refused with EPERM,
+// EOPNOTSUPP or ENOSYS), the path itself is created exclusively and written whole instead,
+// and removed again when that write fails; only a process killed meanwhile can leave a part
+// of it. Errors name the path, never the temporary file.
+Expected<void> WriteNewFile(const std::string& filename, std::string_view data,
+                            const WriteSeams& seams,
+                            SourceLocation caller = SourceLocation::current());
+
+// The most ReadFile reads: far above any real settings file, small enough to hold.
+inline constexpr std::size_t kReadLimit = std::size_t{16} << 20;
+
+// Creates an empty file at the path when nothing stands there (0666 less the mask); true
+// when it made one. Nothing that stands there is changed.
+Expected<bool> CreateEmptyFileIfMissing(const std::string& fileName,
+                                        SourceLocation caller = SourceLocation::current());
+
+// The whole file, read without creating or changing anything. More than kReadLimit bytes,
+// also from a file without end, is the error "read <path>: file too large".
+Expected<std::string> ReadFile(const std::string& fileName,
+                               SourceLocation caller = SourceLocation::current());
+
+// Called with one entry name at a time.
+using EntryVisitor = std::function<void(std::string_view)>;
+
+// Hands the name of each entry of dir, "." and ".." left out, in no particular order, to
+// visit as it is read, so that a large directory is never held whole. On an error some
+// names may have been handed already.
+Expected<void> ForEachEntryName(const std::string& dir, const EntryVisitor& visit,
+                                SourceLocation caller = SourceLocation::current());
+
+}  // namespace tool

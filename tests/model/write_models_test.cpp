@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/renderer.hpp"
+#include "support/checkout.hpp"
+#include "support/model_dir.hpp"
+
+namespace {
+
+using namespace model;
+using namespace support;
+
+TEST_F(WriteModels, MakesTheModelDirectoryEvenWithoutEntries) {
+    const tool::Outcome outcome = write("", {});
+    EXPECT_TRUE(outcome.failures.empty());
+    EXPECT_FALSE(outcome.fatal);
+    EXPECT_TRUE(std::filesystem::is_directory(dir("models")));
+    EXPECT_TRUE(tree("models").empty());
+}
+
+TEST_F(WriteModels, NamesEachFileAfterItsTable) {
+    const std::string old = "package models\nstale text that must go away entirely";
+    std::filesystem::create_directories(dir("models"));
+    e2e::writeFile(dir("models/UserInfo.go"), old);
+    // Empty and blank-led names; a name given twice is written twice, the later text last.
+    const tool::Outcome outcome = write("", {{"audit_log", {}},
+                                             {"", {{"id", "int", ""}}},
+                                             {"user_info", {{"a", "int", ""}}},
+                                             {" x", {{"b", "int", ""}}},
+                                             {"user_info", {{"c", "date", "last"}}}});
+    EXPECT_TRUE(outcome.failures.empty());
+    EXPECT_EQ(tree("models"),
+              (std::vector<std::string>{" x.go", "AuditLog.go", "UserInfo.go", "X.go"}));
+    EXPECT_EQ(e2e::readFile(dir("models/AuditLog.go")), renderModel("audit_log", {}));
+    EXPECT_EQ(e2e::readFile(dir("models/X.go")), renderModel("", {{"id", "int", ""}}));
+    EXPECT_EQ(e2e::readFile(dir("models/ x.go")), renderModel(" x", {{"b", "int", ""}}));
+    // The old text is gone.
+    EXPECT_EQ(e2e::readFile(dir("models/UserInfo.go")),
+              renderModel("user_info", {{"c", "date", "last"}}));
+}
+
+TEST_F(WriteModels, WritesIntoTheProjectWithoutCreatingAnything) {
+    std::filesystem::create_directories(dir("shop/models"));
+    write("shop", {{"shop_order", {{"id", "bigint", "row number"}}}});
+    EXPECT_EQ(tree("shop/models"), std::vector<std::string>{"ShopOrder.go"});
+    EXPECT_FALSE(std::filesystem::exists(dir("models")));
+}
+
+// A file name the file system refuses (no table the server holds has one so long, but a file
+// system may take far fewer bytes): the files before it are whole, none after it.
+TEST_F(WriteModels, NameTooLongEndsTheStepAfterTheEarlierFiles) {
+    const std::string longName(300, 'x');
+    const tool::Outcome outcome = write(
+        "",
+        {{"a", {{"id", "int", ""}}}, {longName, {{"id", "int", ""}}}, {"b", {{"id", "int", ""}}}});
+    ASSERT_TRUE(outcome.fatal);
+    EXPECT_EQ(outcome.fatal->text,
+              "open " + dir("models/X" + std::string(299, 'x') + ".go") + ": file name too long");
+    EXPECT_EQ(tree("models"), std::vector<std::string>{"A.go"});
+    EXPECT_EQ(e2e::readFile(dir("models/A.go")), renderModel("a", {{"id", "int", ""}}));
+}
+
+TEST_F(WriteModels, MissingProjectModelDirectoryEndsTheStep) {
+    const tool::Outcome outcome = write("gone", {{"a", {}}, {"b", {}}});
+    EXPECT_TRUE(outcome.failures.empty());
+    ASSERT_TRUE(outcome.fatal);
+    EXPECT_EQ(outcome.fatal->text,
+              "open " + dir("gone/models/A.go") + ": no such file or directory");
+    EXPECT_FALSE(std::filesystem::exists(dir("gone")));
+    EXPECT_FALSE(std::filesystem::exists(dir("models")));
+}
+
+}  // namespace
