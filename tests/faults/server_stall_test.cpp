@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "sqldb/mysql_client.hpp"
 #include "faults/faults_support.hpp"
+#include "sqldb/mysql_client.hpp"
 #include "support/checkout.hpp"
 #include "support/messages.hpp"
 #include "support/settings_json.hpp"
