@@ -1,9 +1,11 @@
 // The checkout's top directory, as the command finds it from its executable directory.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "create_project/checkout.hpp"
+#include "support/messages.hpp"
 #include "tool/files.hpp"
 
 namespace {
@@ -14,11 +16,37 @@ tool::Expected<std::string> rootOf(const char* argumentZero,
     return create_project::checkoutRoot(*tool::ExecutableDir(argumentZero), caller);
 }
 
+struct RootCase {
+    const char* argumentZero;
+    const char* root;
+};
+
+template <std::size_t N>
+void expectRoots(const RootCase (&cases)[N]) {
+    for (const RootCase& c : cases) {
+        const tool::Expected<std::string> root = rootOf(c.argumentZero);
+        EXPECT_EQ(root ? *root : "error: " + root.error().text, c.root) << c.argumentZero;
+    }
+}
+
+// The executable in a checkout's console/create_project: the directory above that is the
+// root, wherever the checkout lies and whatever it is named, also inside a directory that
+// bears the marker (a clone nested in another checkout, or in a folder named after it).
+TEST(CheckoutRoot, IsTheDirectoryAboveTheCommandDirectory) {
+    const RootCase cases[] = {
+        {"/x/morvane_pluxo/feature-x/console/create_project/cp", "/x/morvane_pluxo/feature-x"},
+        {"/x/morvane_pluxo/a/b/console/create_project/cp", "/x/morvane_pluxo/a/b"},
+        {"/x/morvane_pluxo/console/create_project/clone/console/create_project/cp",
+         "/x/morvane_pluxo/console/create_project/clone"},
+        {"/x/morvane_pluxo_v2/wt/console/create_project/cp", "/x/morvane_pluxo_v2/wt"},
+    };
+    expectRoots(cases);
+}
+
+// Anywhere else the element that holds the last marker ends the root; the executable at
+// <that element>/console/create_project gives the same root by either rule.
 TEST(CheckoutRoot, EndsWithTheLastMarker) {
-    const struct {
-        const char* argumentZero;
-        const char* root;
-    } cases[] = {
+    const RootCase cases[] = {
         {"/home/dev/morvane_pluxo/console/create_project/create_project",
          "/home/dev/morvane_pluxo"},
         {"/a/morvane_pluxo/b/morvane_pluxo/console/create_project/cp",
@@ -38,10 +66,7 @@ TEST(CheckoutRoot, EndsWithTheLastMarker) {
         {"/x/Morvane_Pluxo/console/create_project/cp", "/x/Morvane_Pluxo"},
         {"/console/create_project/create_project", ""},
     };
-    for (const auto& c : cases) {
-        const tool::Expected<std::string> root = rootOf(c.argumentZero);
-        EXPECT_EQ(root ? *root : "error: " + root.error().text, c.root) << c.argumentZero;
-    }
+    expectRoots(cases);
 }
 
 TEST(CheckoutRoot, OutsideAnyCheckoutIsAnErrorWithItsTrace) {
@@ -56,11 +81,7 @@ TEST(CheckoutRoot, OutsideAnyCheckoutIsAnErrorWithItsTrace) {
     for (const auto& c : cases) {
         const tool::Expected<std::string> root = rootOf(c.argumentZero);
         ASSERT_FALSE(root) << c.argumentZero;
-        EXPECT_EQ(root.error().text,
-                  "the executable must lie inside a checkout of the code base (below a "
-                  "directory named morvane_pluxo, or in a checkout's console/create_project), "
-                  "not in \"" +
-                      std::string(c.dir) + "\"");
+        EXPECT_EQ(root.error().text, support::outsideCheckout(c.dir));
         // The trace names the command's layout and its caller.
         EXPECT_STREQ(root.error().raisedAt.file_name(), "console/create_project/checkout.cpp");
         EXPECT_STREQ(root.error().calledFrom.file_name(), "tests/checkout_root_test.cpp");

@@ -9,6 +9,7 @@
 #include "support/checkout.hpp"
 #include "support/messages.hpp"
 #include "support/settings_json.hpp"
+#include "support/trace.hpp"
 
 namespace {
 
@@ -18,6 +19,7 @@ using support::kEnd;
 using support::kNoOption;
 using support::kStart;
 using support::kTableInfoNotRead;
+using support::usage;
 
 std::string join(const std::vector<std::string>& lines) {
     std::string text;
@@ -56,17 +58,6 @@ const std::string kMainFile = join({
     "",
     "}",
 });
-
-// The usage text as the user reads it, written out apart from options.cpp's for the same
-// reason.
-std::string usage(const std::string& program) {
-    return "Usage of " + program +
-           ":\n"
-           "  -pname string\n"
-           "    \t项目名\n"
-           "  -table string\n"
-           "    \t需要生成字段的表名，多个表名用,隔开\n";
-}
 
 // What a fresh skeleton adds below the command directory, for a project at rel.
 Paths skeletonPaths(const std::string& rel) {
@@ -270,9 +261,7 @@ TEST_F(CommandTest, FailedModelsDirectoryIsReportedAndTheRunGoesOn) {
 // the settings from.
 TEST_F(CommandTest, LostWorkingDirectoryIsReportedOnceAndTheRunGoesOn) {
     const std::string project = co.scratch().substr(1) + "/p";
-    const std::string noCheckout =
-        "panic: the executable must lie inside a checkout of the code base (below a directory "
-        "named morvane_pluxo, or in a checkout's console/create_project), not in \"\"\n";
+    const std::string noCheckout = "panic: " + support::outsideCheckout("") + "\n";
     const struct {
         std::vector<std::string> args;
         std::string out;
@@ -382,6 +371,30 @@ TEST_F(CommandTest, OutsideACheckoutTheSkeletonStillLandsBesideTheExecutable) {
     EXPECT_EQ(e2e::readFile(stray + "/p/main.go"), kMainFile);
 }
 
+// Reading the settings outside a checkout ends the run: the panic and a trace that names
+// each function as Go's trace does, by its qualified name alone (with clang 14, whose
+// __builtin_FUNCTION() gives the bare name, that name).
+TEST_F(CommandTest, OutsideACheckoutTheTablesEndTheRunWithATraceOfNames) {
+#if defined(__clang__)
+    const std::string checkoutRoot = "checkoutRoot";
+    const std::string caller = "readAndWriteModels";
+#else
+    const std::string checkoutRoot = "create_project::checkoutRoot";
+    const std::string caller = "create_project::{anonymous}::readAndWriteModels";
+#endif
+    const std::string stray = co.scratch() + "/stray";
+    fs::create_directories(stray);
+    fs::copy_file(co.binary(), stray + "/create_project");
+    const e2e::Result r =
+        e2e::runProgram(stray + "/create_project", {stray + "/create_project", "-table", "t"});
+    EXPECT_EQ(r.out, kStart);
+    EXPECT_EQ(support::withoutLineNumbers(r.err),
+              "panic: " + support::outsideCheckout(stray) + "\n\n\t" + checkoutRoot +
+                  "\n\t\tconsole/create_project/checkout.cpp:N\n\t" + caller +
+                  "\n\t\tconsole/create_project/run.cpp:N\n");
+    EXPECT_EQ(r.status, 2);
+}
+
 }  // namespace
 
 namespace {
@@ -420,11 +433,12 @@ TEST_F(CommandTest, SkeletonComesBeforeModelsWhateverTheOrderOfOptions) {
     expectSkeletonFiles("shop");
 }
 
-// The checkout's top directory is the element of the executable's path that holds the last
-// "morvane_pluxo", as it stands: a backslash is part of a name, and a clone named
-// morvane_pluxo_v2 is its own checkout. A settings path that is a directory makes the run
-// name the path it reads; a decoy checkout where a cut path would lead holds settings that
-// would be read instead, and gets nothing.
+// The checkout's top directory is the one above the executable's console/create_project,
+// also when a directory named morvane_pluxo lies above it; else the element of the
+// executable's path that holds the last "morvane_pluxo", as it stands: a backslash is part
+// of a name, and a clone named morvane_pluxo_v2 is its own checkout. A settings path that is a
+// directory makes the run name the path it reads; a decoy checkout where a cut path would lead
+// holds settings that would be read instead, and gets nothing.
 TEST(CheckoutLayout, SettingsAndSkeletonStayInTheCheckoutOfTheExecutable) {
     const struct {
         const char* top;
@@ -434,6 +448,8 @@ TEST(CheckoutLayout, SettingsAndSkeletonStayInTheCheckoutOfTheExecutable) {
         {"morvane_pluxo_v2", "morvane_pluxo"},
         {"morvane_pluxo-feature", "morvane_pluxo"},
         {"morvane_pluxo/old/morvane_pluxo_v2", "morvane_pluxo/old/morvane_pluxo"},
+        // A clone nested in a checkout (or a folder named like one) is a checkout of its own.
+        {"morvane_pluxo/feature-x", "morvane_pluxo"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.top);

@@ -15,6 +15,7 @@ cp_add_test_binary(fake_mysql_tests
   fake_mysql/charset_test.cpp
   fake_mysql/handshake_test.cpp
   fake_mysql/link_test.cpp
+  fake_mysql/progress_test.cpp
   fake_mysql/rows_test.cpp
   fake_mysql/wait_test.cpp)
 target_link_libraries(fake_mysql_tests PRIVATE fake_mysql)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "create_project/options.hpp"
+#include "messages/messages.hpp"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST(ParseOptions, ValuesErrorsAndHelp) {
 
 TEST(UsageText, NamesTheProgramAsInvoked) {
     EXPECT_EQ(
-        usageText("../bin/create_project"),
+        messages::usageText("../bin/create_project"),
         "Usage of ../bin/create_project:\n"
         "  -pname string\n"
         "    \t\xE9\xA1\xB9\xE7\x9B\xAE\xE5\x90\x8D\n"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/trace.hpp"
 #include "tool/expected.hpp"
 #include "tool/report.hpp"
 
@@ -80,11 +81,15 @@ TEST(PanicText, OneWriteCallAndNoAllocation) {
         const char* name;
         tool::Error error;
         std::size_t frames;
+        std::string shown;  // the error's text as the panic shows it; empty: as it is
     } cases[] = {
-        {"raised and called on one line", sameLine, 1},
-        {"raised in a function, called from another line", twoFrames, 2},
+        {"raised and called on one line", sameLine, 1, ""},
+        {"raised in a function, called from another line", twoFrames, 2, ""},
         // Beyond the fixed buffer: a path of 40 KB, written with writev instead.
-        {"a text longer than the buffer", errorRaisedHere(std::string(40000, 'p')), 2},
+        {"a text longer than the buffer", errorRaisedHere(std::string(40000, 'p')), 2, ""},
+        // A name from outside cannot colour the terminal or fake a line of the trace.
+        {"control characters in the text", errorRaisedHere("open /x/a\x1b[31m\n\tb\u202e: denied"),
+         2, "open /x/a\\x1b[31m\\n\\tb\\u202e: denied"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,7 +97,8 @@ TEST(PanicText, OneWriteCallAndNoAllocation) {
         ASSERT_EQ(printed.writes.size(), 1u);
         EXPECT_EQ(printed.allocations, 0u);
         const std::string& text = printed.writes[0];
-        EXPECT_EQ(text.substr(0, text.find('\n') + 2), "panic: " + c.error.text + "\n\n");
+        EXPECT_EQ(text.substr(0, text.find('\n') + 2),
+                  "panic: " + (c.shown.empty() ? c.error.text : c.shown) + "\n\n");
         std::size_t lines = 0;
         for (char ch : text) {
             lines += ch == '\n' ? 1 : 0;
@@ -101,6 +107,40 @@ TEST(PanicText, OneWriteCallAndNoAllocation) {
         EXPECT_NE(text.find("\t\ttests/report_test.cpp:"), std::string::npos);
         EXPECT_EQ(text.back(), '\n');
     }
+}
+
+// Each frame names its function as Go's trace does, the qualified name without return type,
+// parameters or template arguments; with clang 14, whose __builtin_FUNCTION() gives the bare
+// name, that name.
+TEST(PanicText, FramesNameTheirFunctionsAlone) {
+#if defined(__clang__)
+    const std::string raised = "errorRaisedHere";
+    const std::string caller = "TestBody";
+#else
+    const std::string raised = "{anonymous}::errorRaisedHere";
+    const std::string caller =
+        "{anonymous}::PanicText_FramesNameTheirFunctionsAlone_Test::TestBody";
+#endif
+    const Printed printed = printPanic(errorRaisedHere("x"));
+    ASSERT_EQ(printed.writes.size(), 1u);
+    EXPECT_EQ(support::withoutLineNumbers(printed.writes[0]),
+              "panic: x\n\n\t" + raised + "\n\t\ttests/report_test.cpp:N\n\t" + caller +
+                  "\n\t\ttests/report_test.cpp:N\n");
+}
+
+// A text beyond the buffer that holds escapes is written a buffer at a time, still
+// without allocating, every byte of it shown.
+TEST(PanicText, LongTextWithEscapesIsWrittenWhole) {
+    const std::string text = std::string(20000, 'p') + "\x1b" + std::string(20000, 'q');
+    const Printed printed = printPanic(errorRaisedHere(text));
+    EXPECT_EQ(printed.allocations, 0u);
+    std::string whole;
+    for (const std::string& write : printed.writes) {
+        whole += write;
+    }
+    EXPECT_EQ(whole.substr(0, whole.find('\n') + 2),
+              "panic: " + std::string(20000, 'p') + "\\x1b" + std::string(20000, 'q') + "\n\n");
+    EXPECT_NE(whole.find("\t\ttests/report_test.cpp:"), std::string::npos);
 }
 
 }  // namespace

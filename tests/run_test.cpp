@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "create_project/options.hpp"
 #include "create_project/run.hpp"
 #include "support/captured_output.hpp"
 #include "support/case_name.hpp"
@@ -42,13 +42,25 @@ class RunTest : public testing::Test {
 
     // run with argument zero = the checkout's command and these arguments after it.
     support::CapturedOutput run(const std::vector<std::string>& args) {
-        std::vector<std::string> words = checkout_.commandLine(args);
+        return runWords(checkout_.commandLine(args));
+    }
+    // run with this whole argument vector, argument zero included. Its progress line goes to
+    // progressFd, taken for a terminal when one is given, by a clock that moves a second at
+    // each look; else standard error is no terminal and shows none.
+    support::CapturedOutput runWords(std::vector<std::string> words,
+                                     std::optional<int> progressFd = std::nullopt) {
         std::vector<char*> argv = e2e::pointers(words);
         support::ScriptedClient client(script_);
         tool::InFlightFile inFlight;
+        std::chrono::steady_clock::time_point now;
         return support::captureOutput([&] {
+            create_project::ProgressLine progress(progressFd.value_or(STDERR_FILENO),
+                                                  progressFd.has_value(), [&now] {
+                                                      now += std::chrono::seconds(1);
+                                                      return now;
+                                                  });
             return create_project::run(static_cast<int>(words.size()), argv.data(), client,
-                                       inFlight);
+                                       inFlight, progress);
         });
     }
 
@@ -85,7 +97,7 @@ TEST_P(RunOutcomeTest, PrintsItsLinesAndGivesItsStatus) {
     }
     const support::CapturedOutput r = run(c.args);
     EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.err, c.err + (c.usage ? create_project::usageText(checkout_.binary()) : ""));
+    EXPECT_EQ(r.err, c.err + (c.usage ? support::usage(checkout_.binary()) : ""));
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(!script_->endpoints.empty(), c.clientAsked);
     EXPECT_EQ(exists("models/User.go"), c.model == "models/User.go");
@@ -215,6 +227,76 @@ TEST_F(RunTest, SettingsProblemAccompaniesTheFailureLines) {
                               "table \"user\": the column query could not be prepared: "
                               "scripted prepare failure\n");
     EXPECT_EQ(failed.status, 1);
+}
+
+// A long run on a terminal: the progress line, then, before every line printed on either
+// stream (here the progress shares each stream in turn), the carriage return and ESC [ K
+// that take it away, also before a panic.
+TEST_F(RunTest, ProgressLineIsTakenAwayBeforeEveryLine) {
+    const std::string tables =
+        "\rcreate_project: 1/2 tables read\x1b[K"
+        "\rcreate_project: 2/2 tables read\x1b[K";
+    const std::string files = "\rcreate_project: 1/1 files written\x1b[K";
+    const std::string erase = "\r\x1b[K";
+    const std::vector<std::string> args = {"-table", "user,nosuch"};
+
+    const support::CapturedOutput onOut = runWords(checkout_.commandLine(args), STDOUT_FILENO);
+    EXPECT_EQ(onOut.out,
+              kStart + tables + erase + support::unmatchedLine("nosuch") + files + erase + kEnd);
+    EXPECT_EQ(onOut.err, support::unmatchedCause("nosuch", ""));
+    EXPECT_EQ(onOut.status, 1);
+
+    const support::CapturedOutput onErr = runWords(checkout_.commandLine(args), STDERR_FILENO);
+    EXPECT_EQ(onErr.out, kStart + support::unmatchedLine("nosuch") + kEnd);
+    EXPECT_EQ(onErr.err, tables + erase + support::unmatchedCause("nosuch", "") + files + erase);
+    EXPECT_EQ(onErr.status, 1);
+
+    fs::remove(checkout_.commandDir() + "/models/User.go");
+    fs::create_directories(checkout_.commandDir() + "/models/User.go");
+    const support::CapturedOutput panic =
+        runWords(checkout_.commandLine({"-table", "user"}), STDERR_FILENO);
+    EXPECT_EQ(panic.out, kStart);
+    EXPECT_EQ(panic.err.substr(0, panic.err.find('\n') + 1),
+              "\rcreate_project: 1/1 tables read\x1b[K" + erase + "panic: open " +
+                  checkout_.commandDir() + "/models/User.go: is a directory\n");
+    EXPECT_EQ(panic.status, create_project::kPanicStatus);
+}
+
+// Every line that shows outside text (a table or project name, a path, the program's own
+// name) shows its control characters as escapes: a name holding an escape sequence cannot
+// colour the terminal, nor one holding a line feed fake a line of its own.
+TEST_F(RunTest, OutsideTextCannotColourTheTerminalOrFakeALine) {
+    const std::string hostile = "x\x1b[31m\n\u202eq";
+    const std::string shown = "x\\x1b[31m\\n\\u202eq";
+    const std::string project = checkout_.commandDir() + "/" + hostile;
+    const std::string projectShown = checkout_.commandDir() + "/" + shown;
+    e2e::writeFile(project, "a file where the project would be");
+    const std::string mkdirFailed = "mkdir " + projectShown + ": not a directory\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> words;
+        std::string out;
+        std::string err;  // the whole of it, or the first line of a panic
+        int status;
+    } cases[] = {
+        {"a table name", checkout_.commandLine({"-table", "user," + hostile}),
+         kStart + support::unmatchedLine(shown) + kEnd, support::unmatchedCause(shown, ""), 1},
+        {"a project name in failure lines and a panic", checkout_.commandLine({"-pname", hostile}),
+         kStart + mkdirFailed + mkdirFailed,
+         "panic: open " + projectShown + "/etc/dev.toml: not a directory\n",
+         create_project::kPanicStatus},
+        {"an option", checkout_.commandLine({"-" + hostile}), kStart,
+         "flag provided but not defined: -" + shown + "\n" + support::usage(checkout_.binary()), 2},
+        {"the program name", {"/opt/" + hostile, "-h"}, kStart, support::usage("/opt/" + shown), 2},
+    };
+    for (const auto& c : cases) {
+        const support::CapturedOutput r = runWords(c.words);
+        EXPECT_EQ(r.out, c.out) << c.name;
+        EXPECT_EQ(r.err.rfind("panic: ", 0) == 0 ? r.err.substr(0, r.err.find('\n') + 1) : r.err,
+                  c.err)
+            << c.name;
+        EXPECT_EQ(r.status, c.status) << c.name;
+    }
 }
 
 }  // namespace

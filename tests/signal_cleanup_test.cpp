@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "create_project/progress.hpp"
 #include "create_project/signal_cleanup.hpp"
 #include "support/checkout.hpp"
 #include "support/scratch_dir.hpp"
@@ -30,11 +32,13 @@ std::string ending(int status) {
     return "status " + std::to_string(WEXITSTATUS(status));
 }
 
-// Runs write in a child process with the handlers installed on a record of its own, as main
-// does, and without core files (SIGQUIT and SIGXFSZ would leave one); how the child ended.
-// The child's status is 0 when the write succeeded, 1 when it failed. A signal given as
-// ignored is ignored before, as one the starting process ignores.
-std::string endingOf(const std::function<bool(tool::InFlightFile&)>& write, int ignored = 0) {
+// Runs write in a child process with the handlers installed on a record and a progress line
+// of its own, as main does, and without core files (SIGQUIT and SIGXFSZ would leave one);
+// how the child ended. The child's status is 0 when the write succeeded, 1 when it failed.
+// A signal given as ignored is ignored before, as one the starting process ignores. Given a
+// progressFd, the line stands there, as on a terminal, when the write begins.
+std::string endingOf(const std::function<bool(tool::InFlightFile&)>& write, int ignored = 0,
+                     int progressFd = -1) {
     const pid_t child = ::fork();
     if (child == 0) {
         const rlimit noCore{0, 0};
@@ -43,7 +47,12 @@ std::string endingOf(const std::function<bool(tool::InFlightFile&)>& write, int 
             ::signal(ignored, SIG_IGN);
         }
         tool::InFlightFile inFlight;
-        const create_project::SignalCleanup cleanup(inFlight);
+        // A clock that moves a second at each look: the line shows at once.
+        create_project::ProgressLine progress(progressFd, progressFd >= 0, [n = 0]() mutable {
+            return std::chrono::steady_clock::time_point(std::chrono::seconds(n++));
+        });
+        const create_project::SignalCleanup cleanup(inFlight, progress);
+        progress.filesWritten(1, 2);
         ::_exit(write(inFlight) ? 0 : 1);
     }
     int status = 0;
@@ -82,6 +91,31 @@ TEST(SignalCleanup, EachEndingSignalRemovesTheFileInFlightAndEndsTheProcessByIt)
         EXPECT_EQ(ended, "signal " + std::to_string(signal));
         EXPECT_EQ(e2e::listTree(dir.path()), std::vector<std::string>{});
     }
+}
+
+// A progress line on the terminal when a signal ends the run is taken away first, so the
+// shell's prompt does not follow it on its row.
+TEST(SignalCleanup, AShownProgressLineIsTakenAway) {
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const support::ScratchDir dir("cp-signals");
+    const std::string ended = endingOf(
+        [&](tool::InFlightFile& inFlight) {
+            return tool::WriteNewFile(dir.at("main.go"), "package main\n",
+                                      seamsOn(inFlight, [] { ::raise(SIGINT); }))
+                .has_value();
+        },
+        0, pipe[1]);
+    ::close(pipe[1]);
+    std::string terminal;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;) {
+        terminal.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipe[0]);
+    EXPECT_EQ(ended, "signal " + std::to_string(SIGINT));
+    EXPECT_EQ(terminal, "\rcreate_project: 1/2 files written\x1b[K\r\x1b[K");
+    EXPECT_EQ(e2e::listTree(dir.path()), std::vector<std::string>{});
 }
 
 // A signal that the starting process ignores (as nohup does SIGHUP) stays ignored: the

@@ -8,19 +8,11 @@
 #include <utility>
 
 #include "create_project/dsn.hpp"
+#include "messages/messages.hpp"
 
 namespace create_project {
 
 namespace {
-
-// The three failure lines, named after what they tell the user. "Database connection
-// failed": no handle could be made at all. "Table information could not be read": a
-// statement was not prepared, which is also how every failed connection shows, since the
-// first prepare connects. "Connection failed": a statement was not executed, or its rows
-// were cut short.
-constexpr std::string_view kDatabaseConnectionFailed = "数据库连接失败！\n";
-constexpr std::string_view kTableInfoNotRead = "表信息获取失败！\n";
-constexpr std::string_view kConnectionFailed = "连接失败！\n";
 
 // A NULL, or a column the row lacks, leaves only that field empty.
 std::string_view field(const sqldb::Row& row, std::size_t column) {
@@ -64,13 +56,13 @@ class TableReader {
         const tool::Expected<std::unique_ptr<sqldb::Statement>> statement = db_.Prepare(query_);
         if (!statement) {
             return closeAndFail(
-                db_, kTableInfoNotRead,
+                db_, messages::kTableInfoNotRead,
                 atTable(name, "the column query could not be prepared", statement.error()));
         }
         const tool::Expected<std::unique_ptr<sqldb::Rows>> rows =
             (*statement)->Execute(queryArguments(query_, name));
         if (!rows) {
-            return closeAndFail(db_, kConnectionFailed,
+            return closeAndFail(db_, messages::kConnectionFailed,
                                 atTable(name, "the column query could not be run", rows.error()));
         }
         std::size_t rowCount = 0;
@@ -100,7 +92,7 @@ class TableReader {
         // Rows cut short by a read error would become a model that silently lacks columns
         // and replaces a complete one; when no later step noticed the loss, report it here.
         if (!rowsLost_.empty()) {
-            return closeAndFail(db_, kConnectionFailed, rowsLost_);
+            return closeAndFail(db_, messages::kConnectionFailed, rowsLost_);
         }
         db_.Close();
         return std::move(read_);
@@ -117,25 +109,29 @@ class TableReader {
 }  // namespace
 
 tool::Expected<TablesRead> readCatalogue(sqldb::Client& client, const Settings& settings,
-                                         const std::vector<std::string_view>& tableNames) {
+                                         const std::vector<std::string_view>& tableNames,
+                                         const ProgressReport& progress) {
     // The user sees one fixed line per kind of failure; the access layer's words become its
     // cause, which the run shows apart from it.
     const tool::Expected<std::unique_ptr<sqldb::Handle>> opened =
         client.Open(endpointFor(settings));
     if (!opened) {
-        tool::Error failure = tool::MakeError(std::string(kDatabaseConnectionFailed));
+        tool::Error failure = tool::MakeError(std::string(messages::kDatabaseConnectionFailed));
         failure.cause = opened.error().text;
         return failure;
     }
     sqldb::Handle& db = **opened;
     if (const tool::Expected<void> connected = db.Connect(); !connected) {
-        return closeAndFail(db, kTableInfoNotRead, connected.error().text);
+        return closeAndFail(db, messages::kTableInfoNotRead, connected.error().text);
     }
     TableReader reader(db,
                        settings.DbName.empty() ? kColumnQueryAnyDatabase : kColumnQueryOneDatabase);
-    for (const std::string_view name : tableNames) {
-        if (const tool::Expected<void> done = reader.read(name); !done) {
+    for (std::size_t i = 0; i < tableNames.size(); ++i) {
+        if (const tool::Expected<void> done = reader.read(tableNames[i]); !done) {
             return done.error();
+        }
+        if (progress) {
+            progress(i + 1, tableNames.size());
         }
     }
     return reader.finish();

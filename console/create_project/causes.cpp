@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "create_project/dsn.hpp"
+#include "messages/messages.hpp"
 #include "tool/escape_controls.hpp"
 
 namespace create_project {
@@ -88,7 +89,7 @@ std::string causeLine(std::string_view why, const std::vector<std::string>& secr
         }
         shown = instead;
     }
-    return "create_project: " + shown + "\n";
+    return std::string(messages::kCauseStart) + shown + "\n";
 }
 
 std::vector<std::string> secretsOf(const Settings& settings) {

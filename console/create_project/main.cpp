@@ -1,6 +1,10 @@
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 
+#include "create_project/progress.hpp"
 #include "create_project/run.hpp"
 #include "create_project/signal_cleanup.hpp"
 #include "sqldb/mysql_client.hpp"
@@ -22,15 +26,20 @@ using create_project::kPanicStatus;
 
 int main(int argc, char** argv) {
     std::set_terminate(panicOnTerminate);
-    // The file a write has in flight and the handlers that remove it when a signal ends the
-    // run: process-wide by nature, so made once, here (signal_cleanup.hpp says why).
+    // The run begins now; its progress is shown only to a person at a terminal.
+    create_project::ProgressLine progress(STDERR_FILENO, ::isatty(STDERR_FILENO) == 1,
+                                          std::chrono::steady_clock::now);
+    // The file a write has in flight and the handlers that remove it (and take the progress
+    // line away) when a signal ends the run: process-wide by nature, so made once, here
+    // (signal_cleanup.hpp says why).
     tool::InFlightFile inFlight;
-    const create_project::SignalCleanup cleanup(inFlight);
+    const create_project::SignalCleanup cleanup(inFlight, progress);
     try {
         sqldb::MysqlClient client;
-        return create_project::run(argc, argv, client, inFlight);
+        return create_project::run(argc, argv, client, inFlight, progress);
     } catch (...) {
         // Out of memory or any other exception: the unrecoverable-error form, status 2.
+        progress.erase();
         tool::PrintPanicForException();
         return kPanicStatus;
     }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "messages/messages.hpp"
+
 namespace create_project {
 namespace {
 
@@ -36,7 +38,7 @@ tool::Expected<Options> parseOptions(const std::vector<std::string>& args) {
         }
         std::string_view name = std::string_view(arg).substr(dashes);
         if (name[0] == '-' || name[0] == '=') {
-            return failure("bad flag syntax: " + arg);
+            return failure(std::string(messages::kBadFlagSyntax) + arg);
         }
         std::optional<std::string> value;
         if (const std::size_t eq = name.find('=', 1); eq != std::string_view::npos) {
@@ -48,29 +50,17 @@ tool::Expected<Options> parseOptions(const std::vector<std::string>& args) {
                 result.request = Request::Help;
                 return result;
             }
-            return failure("flag provided but not defined: -" + std::string(name));
+            return failure(std::string(messages::kFlagNotDefined) + std::string(name));
         }
         if (!value) {
             if (i + 1 == args.size()) {
-                return failure("flag needs an argument: -" + std::string(name));
+                return failure(std::string(messages::kFlagNeedsArgument) + std::string(name));
             }
             value = args[++i];  // taken whatever it looks like, a leading "-" included
         }
         setOption(result, name, std::move(*value));
     }
     return result;
-}
-
-std::string usageText(std::string_view programName) {
-    std::string text = "Usage of ";
-    text += programName;
-    text +=
-        ":\n"
-        "  -pname string\n"
-        "    \t项目名\n"
-        "  -table string\n"
-        "    \t需要生成字段的表名，多个表名用,隔开\n";
-    return text;
 }
 
 }  // namespace create_project

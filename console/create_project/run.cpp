@@ -1,5 +1,6 @@
 #include "create_project/run.hpp"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,9 +11,12 @@
 #include "create_project/causes.hpp"
 #include "create_project/checkout.hpp"
 #include "create_project/options.hpp"
+#include "create_project/progress.hpp"
 #include "create_project/settings.hpp"
 #include "create_project/skeleton.hpp"
+#include "messages/messages.hpp"
 #include "model/write_models.hpp"
+#include "tool/escape_controls.hpp"
 #include "tool/expected.hpp"
 #include "tool/files.hpp"
 #include "tool/report.hpp"
@@ -32,11 +36,50 @@ constexpr std::string_view kTemporaryPrefix = ".create_project-";
 // Whether the run goes on after a step, or an error has ended it.
 enum class Next { GoOn, EndRun };
 
+// A line as the user reads it: the names and paths it shows, with their control characters
+// escaped, and the line feed it ends in, if any.
+std::string shownLine(std::string_view line) {
+    const bool ended = line.ends_with('\n');
+    std::string shown = tool::EscapeControls(ended ? line.substr(0, line.size() - 1) : line);
+    if (ended) {
+        shown += '\n';
+    }
+    return shown;
+}
+
+// Where run's lines go: each is written once the progress line is taken away, so that none
+// is written over it or after it on its row.
+class Screen {
+  public:
+    explicit Screen(ProgressLine& progress) : progress_(progress) {}
+
+    void print(std::string_view text) {
+        progress_.erase();
+        tool::Print(text);
+    }
+    void printError(std::string_view text) {
+        progress_.erase();
+        tool::PrintError(text);
+    }
+    // Prints the panic of the error that ends the run; the caller then ends it.
+    Next printPanicAndEnd(const tool::Error& error) {
+        progress_.erase();
+        tool::PrintPanic(error);
+        return Next::EndRun;
+    }
+    ProgressLine& progress() { return progress_; }
+
+  private:
+    ProgressLine& progress_;
+};
+
 // The failure lines of a run, printed as the steps report them: each makes the status 1.
 class FailureLines {
   public:
+    explicit FailureLines(Screen& screen) : screen_(screen) {}
+
     void print(const tool::Error& failure) {
-        tool::Print(failure.text);  // as given, line feed included
+        screen_.print(shownLine(failure.text));  // as given, line feed included
         printed_ = true;
     }
     // Prints the failure lines of a step that went on past them, then the panic of the
@@ -46,22 +89,16 @@ class FailureLines {
             print(failure);
         }
         if (outcome.fatal) {
-            tool::PrintPanic(*outcome.fatal);
-            return Next::EndRun;
+            return screen_.printPanicAndEnd(*outcome.fatal);
         }
         return Next::GoOn;
     }
     bool printed() const { return printed_; }
 
   private:
+    Screen& screen_;
     bool printed_ = false;
 };
-
-// Prints the panic of the error that ends the run; the caller then ends it.
-Next printPanicAndEnd(const tool::Error& error) {
-    tool::PrintPanic(error);
-    return Next::EndRun;
-}
 
 // Everything the steps read and write lies relative to the executable's directory. Without
 // a working directory it is unknown: its failure line is printed once, and no step writes.
@@ -74,80 +111,74 @@ std::optional<std::string> executableDir(std::string_view programName, FailureLi
     return std::move(*dir);
 }
 
-// A name that matched no table gets no model, so that a good model of a table of a
-// similar name is never replaced by an empty one; the line names it among the others.
-std::string unmatchedTableLine(std::string_view name) {
-    return "表“" + std::string(name) + "”不存在或无权访问！\n";
-}
-
 // The causes of the database step's failure lines, on standard error: the settings'
 // problem once, beside the first of them, then each line's own cause. A run without such a
 // line writes none of them.
 class DatabaseCauses {
   public:
-    explicit DatabaseCauses(const LoadedSettings& settings)
-        : secrets_(secretsOf(settings.settings)), settingsProblem_(settings.problem) {}
+    DatabaseCauses(const LoadedSettings& settings, Screen& screen)
+        : screen_(screen),
+          secrets_(secretsOf(settings.settings)),
+          settingsProblem_(settings.problem) {}
 
     void print(std::string_view why) {
         if (!settingsProblem_.empty()) {
-            tool::PrintError(causeLine(settingsProblem_, secrets_));
+            screen_.printError(causeLine(settingsProblem_, secrets_));
             settingsProblem_.clear();
         }
         if (!why.empty()) {
-            tool::PrintError(causeLine(why, secrets_));
+            screen_.printError(causeLine(why, secrets_));
         }
     }
 
   private:
+    Screen& screen_;
     std::vector<std::string> secrets_;
     std::string settingsProblem_;
 };
 
-// Why a name matched no table: where the column query looked.
-std::string unmatchedTableCause(std::string_view name, const Settings& settings) {
-    const std::string table = "table \"" + std::string(name) + "\": ";
-    if (settings.DbName.empty()) {
-        return table + "no database that the account may see holds a table of that name";
-    }
-    return table + "the database \"" + settings.DbName +
-           "\" holds no table of that name that the account may see";
-}
-
 // Reads the named tables through client from the server the checkout's settings name and
 // writes their models.
 Next readAndWriteModels(const Options& options, const std::string& executableDir,
-                        sqldb::Client& client, const tool::WriteSeams& seams,
+                        sqldb::Client& client, const tool::WriteSeams& seams, Screen& screen,
                         FailureLines& failures) {
     const tool::Expected<std::string> root = checkoutRoot(executableDir);
     if (!root) {
-        return printPanicAndEnd(root.error());
+        return screen.printPanicAndEnd(root.error());
     }
     const tool::Expected<LoadedSettings> settings = loadSettings(*root);
     if (!settings) {
-        return printPanicAndEnd(settings.error());
+        return screen.printPanicAndEnd(settings.error());
     }
-    const tool::Expected<TablesRead> read =
-        readCatalogue(client, settings->settings, tool::SplitAtCommas(options.tableList));
-    DatabaseCauses causes(*settings);
+    ProgressLine& progress = screen.progress();
+    const tool::Expected<TablesRead> read = readCatalogue(
+        client, settings->settings, tool::SplitAtCommas(options.tableList),
+        [&progress](std::size_t done, std::size_t total) { progress.tablesRead(done, total); });
+    DatabaseCauses causes(*settings, screen);
     if (!read) {
         failures.print(read.error());
         causes.print(read.error().cause);
     } else {
+        // A name that matched no table gets no model, so that a good model of a table of a
+        // similar name is never replaced by an empty one; the line names it among the others.
         for (const std::string& name : read->unmatched) {
-            failures.print(tool::MakeError(unmatchedTableLine(name)));
-            causes.print(unmatchedTableCause(name, settings->settings));
+            failures.print(tool::MakeError(messages::unmatchedTableLine(name)));
+            causes.print(messages::unmatchedTableCause(name, settings->settings.DbName));
         }
     }
     // After a failure no table is known, and no model is written.
     const Catalogue none;
-    return failures.printStep(
-        model::writeModels(executableDir, options.pname, read ? read->found : none, seams));
+    return failures.printStep(model::writeModels(
+        modelDir(executableDir, options.pname),
+        options.pname.empty() ? model::MissingDir::Make : model::MissingDir::Leave,
+        read ? read->found : none, seams,
+        [&progress](std::size_t done, std::size_t total) { progress.filesWritten(done, total); }));
 }
 
 // The steps the options ask for and the end line; the exit status.
 int generate(const Options& options, std::string_view programName, sqldb::Client& client,
-             tool::InFlightFile& inFlight) {
-    FailureLines failures;
+             tool::InFlightFile& inFlight, Screen& screen) {
+    FailureLines failures(screen);
     const tool::WriteSeams seams = tool::SystemWriteSeams(std::string(kTemporaryPrefix), &inFlight);
     const std::optional<std::string> dir = executableDir(programName, failures);
     // The skeleton comes first, so the models directory is there for the model files. An
@@ -157,37 +188,41 @@ int generate(const Options& options, std::string_view programName, sqldb::Client
         return kPanicStatus;
     }
     // An unknown directory lies in no checkout: the models step ends before writing.
-    if (!options.tableList.empty() &&
-        readAndWriteModels(options, dir.value_or(""), client, seams, failures) == Next::EndRun) {
+    if (!options.tableList.empty() && readAndWriteModels(options, dir.value_or(""), client, seams,
+                                                         screen, failures) == Next::EndRun) {
         return kPanicStatus;
     }
-    tool::Print("Finshed!\n");
+    screen.print(messages::kEndLine);
     // Status 0 promises that every step worked; a printed failure line breaks that promise.
     return failures.printed() ? 1 : 0;
 }
 
 }  // namespace
 
-int run(int argc, char** argv, sqldb::Client& client, tool::InFlightFile& inFlight) {
+int run(int argc, char** argv, sqldb::Client& client, tool::InFlightFile& inFlight,
+        ProgressLine& progress) {
+    Screen screen(progress);
     // A caller may pass no argument vector at all; then there is no program name either.
     const std::string programName = argc > 0 && argv[0] != nullptr ? argv[0] : "";
-    tool::Print("Generatting...\n");
+    screen.print(messages::kStartLine);
 
     const tool::Expected<Options> parsed =
         parseOptions(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    const std::string shownProgram = tool::EscapeControls(programName);
     if (!parsed) {
-        tool::PrintError(parsed.error().text + "\n" + usageText(programName));
+        screen.printError(shownLine(parsed.error().text + "\n") +
+                          messages::usageText(shownProgram));
         return kUsageStatus;
     }
     if (parsed->request == Request::Help) {
-        tool::PrintError(usageText(programName));
+        screen.printError(messages::usageText(shownProgram));
         return kUsageStatus;
     }
     if (parsed->pname.empty() && parsed->tableList.empty()) {
-        tool::Print("请指定参数！\n");
+        screen.print(messages::kNoOptionLine);
         return 0;
     }
-    return generate(*parsed, programName, client, inFlight);
+    return generate(*parsed, programName, client, inFlight, screen);
 }
 
 }  // namespace create_project

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "create_project/checkout.hpp"
 #include "create_project/json_reader.hpp"
 #include "tool/files.hpp"
 #include "tool/unicode_case.hpp"
@@ -102,10 +103,6 @@ tool::Expected<DecodedSettings> decodeSettings(std::string_view text) {
     return std::move(mapping).decoded();
 }
 
-std::string settingsPath(const std::string& checkoutRoot) {
-    return checkoutRoot + "/console/create_project/config";
-}
-
 namespace {
 
 // The settings file's problem as the user is told it: "settings <path>: <why>".
@@ -116,7 +113,7 @@ std::string problemOf(const std::string& path, std::string_view why) {
 }  // namespace
 
 tool::Expected<LoadedSettings> loadSettings(const std::string& checkoutRoot) {
-    const std::string path = settingsPath(checkoutRoot);
+    const std::string path = settingsFile(checkoutRoot);
     TRY_ASSIGN(const bool created, tool::CreateEmptyFileIfMissing(path));
     if (created) {
         return LoadedSettings{

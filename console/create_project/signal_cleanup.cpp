@@ -9,14 +9,18 @@
 namespace create_project {
 namespace {
 
-// What the handler removes: the record handed to the one SignalCleanup alive. A lock-free
-// atomic, so that the handler reads it safely.
+// What the handler removes and takes away: the record and the line handed to the one
+// SignalCleanup alive. Lock-free atomics, so that the handler reads them safely.
 std::atomic<const tool::InFlightFile*> handled{nullptr};
+std::atomic<ProgressLine*> shownProgress{nullptr};
 
 // Removes the file in flight, then raises the signal again with its default action. The
 // other ending signals are held while this runs (the action's mask), so two of them never
 // interleave here. Everything called is async-signal-safe.
 extern "C" void removeAndEnd(int signal) {
+    if (ProgressLine* progress = shownProgress.load()) {
+        progress->eraseFromSignal();
+    }
     if (const tool::InFlightFile* inFlight = handled.load()) {
         inFlight->RemoveNow();
     }
@@ -34,8 +38,9 @@ extern "C" void removeAndEnd(int signal) {
 
 }  // namespace
 
-SignalCleanup::SignalCleanup(const tool::InFlightFile& inFlight) {
+SignalCleanup::SignalCleanup(const tool::InFlightFile& inFlight, ProgressLine& progress) {
     handled.store(&inFlight);
+    shownProgress.store(&progress);
     struct sigaction action {};
     action.sa_handler = removeAndEnd;
     ::sigemptyset(&action.sa_mask);
@@ -60,6 +65,7 @@ SignalCleanup::~SignalCleanup() {
         }
     }
     handled.store(nullptr);
+    shownProgress.store(nullptr);
 }
 
 }  // namespace create_project

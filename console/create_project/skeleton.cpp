@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "create_project/checkout.hpp"
 #include "tool/files.hpp"
 
 namespace create_project {
@@ -63,12 +64,12 @@ bool writeUnlessPresent(const std::string& filename, std::string_view data,
 
 tool::Outcome makeSkeleton(const std::string& executableDir, const std::string& projectName,
                            const tool::WriteSeams& seams) {
-    // The "/" is always added, also after the root "/". The caller never passes an unknown
-    // (empty) directory: that would put the project below the file-system root.
-    const std::string project = executableDir + "/" + projectName;
+    // The caller never passes an unknown (empty) directory: that would put the project
+    // below the file-system root.
+    const std::string project = projectDir(executableDir, projectName);
     tool::Outcome outcome;
     makeDirUnlessPresent(project + "/etc", outcome);
-    makeDirUnlessPresent(project + "/models", outcome);
+    makeDirUnlessPresent(modelDir(executableDir, projectName), outcome);
     const struct {
         std::string_view path;
         std::string_view data;

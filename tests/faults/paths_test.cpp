@@ -188,7 +188,7 @@ TEST_F(HostilePaths, OutOfMemoryEndsInThePanicForm) {
     e2e::writeFile(settingsPath(), "{\"x\":\"" + std::string(settingsSize - 8, 'a') + "\"}");
     const e2e::Result t = run({"-table", "t"}, startupAddressSpace() + 4 * kMiB);
     expectPanic(t, "out of memory");
-    EXPECT_NE(t.err.find("\n\tint main("), std::string::npos) << t.err;
+    EXPECT_NE(t.err.find("\n\tmain\n"), std::string::npos) << t.err;
 }
 
 // A -pname of 60 000 elements (120 KB): the directories are made, one by one, up to the

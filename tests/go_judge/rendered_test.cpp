@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "go_judge/judge_support.hpp"
-#include "model/camel_case.hpp"
+#include "model/file_names.hpp"
 #include "model/renderer.hpp"
 #include "model/type_map.hpp"
 #include "support/checkout.hpp"
@@ -114,7 +114,7 @@ TEST(GoJudge, RenderedModelsCompileAndCarryTheColumns) {
     std::filesystem::create_directories(models);
     const auto tables = handMadeTables();
     for (const auto& table : tables) {
-        e2e::writeFile(models + "/" + stringToCamel(table.name) + ".go",
+        e2e::writeFile(models + "/" + modelFileStem(table.name) + ".go",
                        renderModel(table.name, table.columns));
     }
     const judge::Outcome outcome =

@@ -41,11 +41,26 @@ TEST_F(WriteModels, NamesThatDeclareOneTypeAreRefused) {
          {"表“user”、“USER”的模型同名，均未生成！\n"},
          {"Ok.go"}},
         {"Kelvin sign", {"k", "\u212A"}, {"表“k”、“\u212A”的模型同名，均未生成！\n"}, {}},
+        // Folding, not lower-casing: "ſ" and "ς" lower-case to themselves.
+        {"long s", {"a\u017F", "as"}, {"表“a\u017F”、“as”的模型同名，均未生成！\n"}, {}},
+        {"final sigma",
+         {"a\u03C2", "a\u03C3"},
+         {"表“a\u03C2”、“a\u03C3”的模型同名，均未生成！\n"},
+         {}},
         {"one set by type and by case",
          {"a b", "A-B", "a-b"},
          {"表“a b”、“A-B”、“a-b”的模型同名，均未生成！\n"},
          {}},
         {"the same name twice", {"t", "t"}, {}, {"T.go"}},
+        // Signs a file name cannot hold become "_": a reserved name's file can meet another's.
+        {"signs that become one file",
+         {"a;b", "a<b", "ok"},
+         {"表“a;b”、“a<b”的模型同名，均未生成！\n"},
+         {"Ok.go"}},
+        {"a reserved name and its file",
+         {"aux", "aux;"},
+         {"表“aux”、“aux;”的模型同名，均未生成！\n"},
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -77,8 +92,22 @@ TEST_F(WriteModels, EarlierFileOfTheSameTypeUnderAnotherNameRefusesTheTable) {
          "表“a/test”的模型与已有的“A_test.go”同名，未生成！\n", "A-test.go"},
         {"hand-written, equal but for case", "user.go", "user",
          "表“user”的模型与已有的“user.go”同名，未生成！\n", "User.go"},
+        // A file an earlier run wrote under a name that Go, Windows or module zips refuse
+        // declares the type of the model that now gets another name.
+        {"leading sign", "-x.go", "-x", "表“-x”的模型与已有的“-x.go”同名，未生成！\n", "X-x.go"},
+        {"leading blank", " x.go", " x", "表“ x”的模型与已有的“ x.go”同名，未生成！\n", "X x.go"},
+        {"reserved on Windows", "Aux.go", "aux", "表“aux”的模型与已有的“Aux.go”同名，未生成！\n",
+         "Aux_.go"},
+        {"sign modules refuse", "A:b.go", "a:b", "表“a:b”的模型与已有的“A:b.go”同名，未生成！\n",
+         "A_b.go"},
+        // A digit beyond ASCII stays in the type but not in the file name, of either rule.
+        {"digit beyond ASCII", "\xD9\xA3k.go", "\xD9\xA3k",
+         "表“\xD9\xA3k”的模型与已有的“\xD9\xA3k.go”同名，未生成！\n", "X_k.go"},
+        {"digit beyond ASCII, the file of another spelling", "X_-k.go", "\xD9\xA3 k",
+         "表“\xD9\xA3 k”的模型与已有的“X_-k.go”同名，未生成！\n", "X_ k.go"},
         {"same file", "A b.go", "a b", "", "A b.go"},
         {"left out by Go", ".A b.go", "a-b", "", "A-b.go"},
+        {"left out by Go, of the same type", ".hidden.go", ".hidden", "", "X.hidden.go"},
         {"named by hand", "helpers.go", "xhelpers", "", "Xhelpers.go"},
         {"not Go", "A b.txt", "a-b", "", "A-b.go"},
     };

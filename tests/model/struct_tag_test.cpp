@@ -20,4 +20,13 @@ TEST(RenderModel, JsonNameLowerCaseAndColumnTypeUpperCase) {
               "\xC4\xB0n_\xC3\x9F\"`    //\n");
 }
 
+// A backquote would end a raw literal: wherever the tag holds one, from the name or from the
+// data type, the tag is an interpreted literal.
+TEST(RenderModel, BackquoteAnywhereGivesAnInterpretedTag) {
+    EXPECT_EQ(fieldLine({"a`b", "int", ""}),
+              "\tA_b    int    \"json:\\\"a_b\\\" xorm:\\\"a`b INT\\\"\"    //\n");
+    EXPECT_EQ(fieldLine({"a", "x`y", ""}),
+              "\tA    string    \"json:\\\"a\\\" xorm:\\\"X`Y a\\\"\"    //\n");
+}
+
 }  // namespace

@@ -33,10 +33,10 @@ TEST_F(WriteModels, NamesEachFileAfterItsTable) {
                                              {"user_info", {{"c", "date", "last"}}}});
     EXPECT_TRUE(outcome.failures.empty());
     EXPECT_EQ(tree("models"),
-              (std::vector<std::string>{" x.go", "AuditLog.go", "UserInfo.go", "X.go"}));
+              (std::vector<std::string>{"AuditLog.go", "UserInfo.go", "X x.go", "X.go"}));
     EXPECT_EQ(e2e::readFile(dir("models/AuditLog.go")), renderModel("audit_log", {}));
     EXPECT_EQ(e2e::readFile(dir("models/X.go")), renderModel("", {{"id", "int", ""}}));
-    EXPECT_EQ(e2e::readFile(dir("models/ x.go")), renderModel(" x", {{"b", "int", ""}}));
+    EXPECT_EQ(e2e::readFile(dir("models/X x.go")), renderModel(" x", {{"b", "int", ""}}));
     // The old text is gone.
     EXPECT_EQ(e2e::readFile(dir("models/UserInfo.go")),
               renderModel("user_info", {{"c", "date", "last"}}));

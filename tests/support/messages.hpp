@@ -1,5 +1,6 @@
 #pragma once
-// The lines the command prints on standard output, byte for byte as it prints them.
+// The lines the command prints, byte for byte as it prints them: written out apart from the
+// command's own messages.hpp, so that a changed byte there fails a test.
 #include <string>
 
 namespace support {
@@ -7,6 +8,15 @@ namespace support {
 inline const std::string kStart = "Generatting...\n";
 inline const std::string kEnd = "Finshed!\n";
 inline const std::string kNoOption = "请指定参数！\n";
+// The usage text as the user reads it, after an option error or for help.
+inline std::string usage(const std::string& program) {
+    return "Usage of " + program +
+           ":\n"
+           "  -pname string\n"
+           "    \t项目名\n"
+           "  -table string\n"
+           "    \t需要生成字段的表名，多个表名用,隔开\n";
+}
 // The three database lines, named for what they tell the user: no client handle ("database
 // connection failed"), the table information not read (a statement not prepared, and every
 // way the connection cannot be made), the connection failed (a statement not executed, or
@@ -17,6 +27,13 @@ inline const std::string kConnectionFailed = "连接失败！\n";
 // A name that matched no table the account may see.
 inline std::string unmatchedLine(const std::string& name) {
     return "表“" + name + "”不存在或无权访问！\n";
+}
+
+// The panic's text when the settings are needed and the executable lies in no checkout.
+inline std::string outsideCheckout(const std::string& executableDir) {
+    return "the executable must lie inside a checkout of the code base (below a directory "
+           "named morvane_pluxo, or in a checkout's console/create_project), not in \"" +
+           executableDir + "\"";
 }
 
 // The start of each line on standard error that gives the cause of a failure line.

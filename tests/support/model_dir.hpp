@@ -2,9 +2,13 @@
 // The writing step run in this process, into a throwaway checkout's model directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "create_project/checkout.hpp"
+#include "model/go_identifiers.hpp"
+#include "model/renderer.hpp"
 #include "model/write_models.hpp"
 #include "support/checkout.hpp"
 #include "tool/write_seams.hpp"
@@ -29,6 +33,13 @@ inline std::vector<std::string> failureLines(const tool::Outcome& outcome) {
     return lines;
 }
 
+// A table, the file its model gets, and the type it declares where the case names one.
+struct NamedFile {
+    const char* table;
+    const char* file;
+    const char* type = nullptr;
+};
+
 // writeModels in this process, with the checkout's command directory as the executable's.
 class WriteModels : public ::testing::Test {
   protected:
@@ -37,8 +48,32 @@ class WriteModels : public ::testing::Test {
     }
     std::vector<std::string> tree(const std::string& rel) const { return e2e::listTree(dir(rel)); }
     tool::Outcome write(const std::string& projectName, const model::Catalogue& catalogue) const {
-        return model::writeModels(checkout_.commandDir(), projectName, catalogue, seams_);
+        return model::writeModels(
+            create_project::modelDir(checkout_.commandDir(), projectName),
+            projectName.empty() ? model::MissingDir::Make : model::MissingDir::Leave, catalogue,
+            seams_);
     }
+    // Writes one model per table: exactly these files, each holding its table's model.
+    void expectFiles(const std::vector<NamedFile>& cases) const {
+        model::Catalogue catalogue;
+        std::vector<std::string> files;
+        for (const NamedFile& c : cases) {
+            catalogue.push_back({c.table, {{"id", "int", ""}}});
+            files.emplace_back(c.file);
+        }
+        EXPECT_EQ(failureLines(write("", catalogue)), std::vector<std::string>{});
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(tree("models"), files);
+        for (const NamedFile& c : cases) {
+            if (c.type != nullptr) {
+                EXPECT_EQ(model::modelTypeName(c.table), c.type) << c.table;
+            }
+            EXPECT_EQ(e2e::readFile(dir("models/") + c.file),
+                      model::renderModel(c.table, {{"id", "int", ""}}))
+                << c.table;
+        }
+    }
+
     e2e::Checkout checkout_;
     const tool::WriteSeams seams_ = tool::SystemWriteSeams(".create_project-");
 };

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "model/camel_case.hpp"
+#include "model/go_identifiers.hpp"
+#include "model/go_unicode.hpp"
+#include "tool/unicode_case.hpp"
+#include "tool/utf8.hpp"
 
 namespace model {
 
@@ -47,13 +52,54 @@ bool isBuildConstraint(std::string_view head) {
     return holds(kGoSystems, word) || holds(kGoArchitectures, word);
 }
 
+// Whether module zips and "go mod vendor" take the character into a file name
+// (golang.org/x/mod's CheckFilePath): ASCII letters and digits, the blank and the signs
+// !#$%&()+,-.=@[]^_{}~, and beyond ASCII only letters. Every other sign, control characters
+// among them, is refused, and so are "/" and a bad byte's U+FFFD.
+bool fileNameChar(char32_t cp) {
+    if (cp < 0x80) {
+        return isLetter(cp) || (cp >= U'0' && cp <= U'9') ||
+               std::string_view("!#$%&()+,-.=@[]^_{}~ ").find(static_cast<char>(cp)) !=
+                   std::string_view::npos;
+    }
+    return isLetter(cp);
+}
+
+// The converted name with every character a file name cannot hold as "_".
+std::string fileNameChars(std::string camel) {
+    if (tool::IsAscii(camel) && std::all_of(camel.begin(), camel.end(), [](char c) {
+            return fileNameChar(static_cast<unsigned char>(c));
+        })) {
+        return camel;
+    }
+    std::string out;
+    out.reserve(camel.size());
+    for (std::size_t pos = 0; pos < camel.size();) {
+        const std::size_t start = pos;
+        const char32_t cp = tool::DecodeUtf8(camel, pos);
+        if (fileNameChar(cp)) {
+            out.append(camel, start, pos - start);
+        } else {
+            out += '_';
+        }
+    }
+    return out;
+}
+
+// The go command refuses a package holding a file whose name starts with an ASCII
+// character other than a letter, a digit, "." or "_": it could be taken for an option.
+bool goCommandTakesFirst(std::string_view fileName) {
+    const auto c = static_cast<unsigned char>(fileName[0]);
+    return c >= 0x80 || isLetter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_';
+}
+
 // Makes a file name Go compiles into the package, whatever the system: a name Go would leave
-// out gets a leading "X"; in one that Go reads as a test ("_test" at the end) or as built for
-// one system ("_linux", "_amd64" and the like before the first "."), the "_" before that
-// last word becomes "-". The type name turns "-" and "." into "_" as well and gets the same
-// leading "X", so the type a model declares stays its file name made an identifier.
+// out, or whose first character the go command refuses, gets a leading "X"; in one that Go
+// reads as a test ("_test" at the end) or as built for one system ("_linux", "_amd64" and
+// the like before the first "."), the "_" before that last word becomes "-". The type name
+// turns "-" and "." into "_" as well and gets the same leading "X".
 void makeGoBuildTheFile(std::string& stem) {
-    if (leftOutByGo(stem)) {
+    if (leftOutByGo(stem) || !goCommandTakesFirst(stem)) {
         stem.insert(0, 1, 'X');
     }
     const std::string_view head = std::string_view(stem).substr(0, stem.find('.'));
@@ -62,6 +108,24 @@ void makeGoBuildTheFile(std::string& stem) {
     }
     if (stem.ends_with("_test")) {
         stem[stem.size() - 5] = '-';
+    }
+}
+
+// The device names Windows reserves, in any letter case and whatever follows a "."; a file
+// of such a name cannot be made there, and module zips refuse it.
+constexpr auto kWindowsDevices = std::to_array<std::string_view>(
+    {"con",  "prn",  "aux",  "nul",  "com1", "com2", "com3", "com4", "com5", "com6", "com7",
+     "com8", "com9", "lpt1", "lpt2", "lpt3", "lpt4", "lpt5", "lpt6", "lpt7", "lpt8", "lpt9"});
+
+bool isWindowsDevice(std::string_view head) {
+    return head.size() <= 4 && holds(kWindowsDevices, tool::Folded(head));
+}
+
+// A name that Windows reserves up to its first "." gets "_" there: "Aux_", "Con_.x".
+void avoidWindowsDevices(std::string& stem) {
+    const std::size_t dot = std::min(stem.find('.'), stem.size());
+    if (isWindowsDevice(std::string_view(stem).substr(0, dot))) {
+        stem.insert(dot, 1, '_');
     }
 }
 
@@ -77,20 +141,45 @@ std::string slashFreeStem(std::string_view tableName) {
 }  // namespace
 
 std::string modelFileStem(std::string_view tableName) {
-    std::string stem = slashFreeStem(tableName);
+    std::string stem = fileNameChars(stringToCamel(tableName));
     makeGoBuildTheFile(stem);
+    avoidWindowsDevices(stem);
     return stem;
 }
 
 bool mayBeModelFile(std::string_view stem) {
     std::string asTableName(stem);
     std::replace(asTableName.begin(), asTableName.end(), '_', '/');
-    std::string earlier = slashFreeStem(asTableName);
-    if (earlier == stem) {
-        return true;
+    return slashFreeStem(asTableName) == stem;
+}
+
+std::string typeNameKey(std::string_view typeName) {
+    if (tool::IsAscii(typeName)) {
+        return std::string(typeName);
     }
-    makeGoBuildTheFile(earlier);
-    return earlier == stem;
+    std::string key;
+    key.reserve(typeName.size());
+    for (std::size_t pos = 0; pos < typeName.size();) {
+        const std::size_t start = pos;
+        const char32_t cp = tool::DecodeUtf8(typeName, pos);
+        if (isIdentifierChar(cp) && !fileNameChar(cp)) {
+            key += '_';
+        } else {
+            key.append(typeName, start, pos - start);
+        }
+    }
+    return key;
+}
+
+std::vector<std::string> typeKeysOfFile(std::string_view stem) {
+    std::vector<std::string> keys{typeNameKey(exportedIdentifier(std::string(stem)))};
+    const std::size_t dot = std::min(stem.find('.'), stem.size());
+    if (dot > 0 && stem[dot - 1] == '_' && isWindowsDevice(stem.substr(0, dot - 1))) {
+        std::string unmarked(stem);
+        unmarked.erase(dot - 1, 1);
+        keys.push_back(typeNameKey(exportedIdentifier(std::move(unmarked))));
+    }
+    return keys;
 }
 
 }  // namespace model

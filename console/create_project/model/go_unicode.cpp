@@ -14,13 +14,19 @@ bool knownToGo(char32_t cp) {
 
 }  // namespace
 
+bool isLetter(char32_t cp) {
+    if (cp < 0x80) {
+        return (cp >= U'a' && cp <= U'z') || (cp >= U'A' && cp <= U'Z');
+    }
+    return u_isalpha(static_cast<UChar32>(cp)) && knownToGo(cp);
+}
+
 bool isIdentifierChar(char32_t cp) {
     if (cp < 0x80) {
-        return (cp >= U'a' && cp <= U'z') || (cp >= U'A' && cp <= U'Z') ||
-               (cp >= U'0' && cp <= U'9') || cp == U'_';
+        return isLetter(cp) || (cp >= U'0' && cp <= U'9') || cp == U'_';
     }
-    const auto c = static_cast<UChar32>(cp);
-    return (u_isalpha(c) || u_charType(c) == U_DECIMAL_DIGIT_NUMBER) && knownToGo(cp);
+    return isLetter(cp) ||
+           (u_charType(static_cast<UChar32>(cp)) == U_DECIMAL_DIGIT_NUMBER && knownToGo(cp));
 }
 
 bool isExportedStart(char32_t cp) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <numeric>
 
+#include "messages/messages.hpp"
 #include "model/file_names.hpp"
 #include "model/go_identifiers.hpp"
 #include "tool/unicode_case.hpp"
@@ -24,6 +25,7 @@ struct Span {
 struct PlannedModel {
     std::uint32_t table = 0;
     Span typeName;
+    Span typeKey;
     Span stem;
     Span foldedStem;
 };
@@ -59,6 +61,7 @@ class PlannedModels {
     std::size_t modelOfTable(std::size_t table) const { return modelOfTable_[table]; }
     std::string_view tableName(std::size_t m) const { return catalogue_.name(models_[m].table); }
     std::string_view typeName(std::size_t m) const { return text(models_[m].typeName); }
+    std::string_view typeKey(std::size_t m) const { return text(models_[m].typeKey); }
     std::string_view stem(std::size_t m) const { return text(models_[m].stem); }
     std::string_view foldedStem(std::size_t m) const { return text(models_[m].foldedStem); }
 
@@ -87,6 +90,7 @@ class PlannedModels {
         const std::string stem = modelFileStem(name);
         model.stem = keep(stem, {});
         model.typeName = keep(modelTypeName(name), model.stem);
+        model.typeKey = keep(typeNameKey(text(model.typeName)), model.typeName);
         model.foldedStem = keep(tool::Folded(stem), model.stem);
         models_.push_back(model);
     }
@@ -112,15 +116,6 @@ class PlannedModels {
     std::vector<PlannedModel> models_;
     std::string arena_;
 };
-
-// The quoted names of a line: “a”、“b”.
-std::string quotedNames(const std::vector<std::string_view>& names) {
-    std::string text;
-    for (const std::string_view name : names) {
-        text += (text.empty() ? "“" : "、“") + std::string(name) + "”";
-    }
-    return text;
-}
 
 // Sets of models that may not be written together, as a forest over their numbers.
 class CollidingSets {
@@ -188,12 +183,13 @@ class ModelsByKey {
 
 // Per model, the first file in name order already in the model directory that its model
 // would clash with, other than its own: by folded name any file Go reads, by type name a
-// file an earlier run may have written. Kept only for the models that have one.
+// file an earlier run may have written (under any of the file name rules). Kept only for
+// the models that have one.
 class EarlierFiles {
   public:
-    EarlierFiles(const PlannedModels& models, const ModelsByKey& byTypeName,
+    EarlierFiles(const PlannedModels& models, const ModelsByKey& byTypeKey,
                  const ModelsByKey& byFoldedStem)
-        : models_(models), byTypeName_(byTypeName), byFoldedStem_(byFoldedStem) {}
+        : models_(models), byTypeKey_(byTypeKey), byFoldedStem_(byFoldedStem) {}
 
     // Notes one entry of the model directory.
     void note(std::string_view entry) {
@@ -204,8 +200,9 @@ class EarlierFiles {
         byFoldedStem_.forEachOf(tool::Folded(stem),
                                 [&](std::size_t m) { keepFirst(byFolded_, m, entry); });
         if (mayBeModelFile(stem)) {
-            byTypeName_.forEachOf(exportedIdentifier(std::string(stem)),
-                                  [&](std::size_t m) { keepFirst(byType_, m, entry); });
+            for (const std::string& key : typeKeysOfFile(stem)) {
+                byTypeKey_.forEachOf(key, [&](std::size_t m) { keepFirst(byType_, m, entry); });
+            }
         }
     }
 
@@ -234,7 +231,7 @@ class EarlierFiles {
     }
 
     const PlannedModels& models_;
-    const ModelsByKey& byTypeName_;
+    const ModelsByKey& byTypeKey_;
     const ModelsByKey& byFoldedStem_;
     FileOfModel byFolded_;
     FileOfModel byType_;
@@ -256,7 +253,8 @@ Refusals refusedModels(const Catalogue& catalogue, const EntryNameStream& entryN
         ++setSize[sets.root(m)];
     }
 
-    EarlierFiles earlier(models, byTypeName, byFoldedStem);
+    const ModelsByKey byTypeKey(models, &PlannedModels::typeKey);
+    EarlierFiles earlier(models, byTypeKey, byFoldedStem);
     // The entries of a directory that could not be read through do not count.
     const bool readThrough = entryNames([&](std::string_view entry) { earlier.note(entry); });
     // The models of sets of more than one, set by set in the order of their first.
@@ -277,14 +275,12 @@ Refusals refusedModels(const Catalogue& catalogue, const EntryNameStream& entryN
             for (; next != namesakes.end() && sets.root(*next) == m; ++next) {
                 members.push_back(models.tableName(*next));
             }
-            refusals.lines.push_back(
-                tool::MakeError("表" + quotedNames(members) + "的模型同名，均未生成！\n"));
+            refusals.lines.push_back(tool::MakeError(messages::namesakesLine(members)));
             refusedSet[m] = true;
         } else if (const std::string* file =
                        setSize[m] == 1 && readThrough ? earlier.clashWith(m) : nullptr) {
-            refusals.lines.push_back(tool::MakeError("表" + quotedNames({models.tableName(m)}) +
-                                                     "的模型与已有的“" + *file +
-                                                     "”同名，未生成！\n"));
+            refusals.lines.push_back(
+                tool::MakeError(messages::namesakeOfFileLine(models.tableName(m), *file)));
             refusedSet[m] = true;
         }
     }

@@ -1,5 +1,6 @@
 #include "model/write_models.hpp"
 
+#include <algorithm>
 #include <iterator>
 
 #include "model/file_names.hpp"
@@ -9,38 +10,42 @@
 
 namespace model {
 
-tool::Outcome writeModels(const std::string& executableDir, const std::string& projectName,
-                          const Catalogue& catalogue, const tool::WriteSeams& seams) {
+tool::Outcome writeModels(
+    const std::string& modelDir, MissingDir missing, const Catalogue& catalogue,
+    const tool::WriteSeams& seams,
+    const std::function<void(std::size_t done, std::size_t total)>& progress) {
     tool::Outcome outcome;
-    std::string modelDir = executableDir + "/";
-    if (!projectName.empty()) {
-        modelDir += projectName + "/models/";
-    } else {
-        modelDir += "models/";
-        if (!tool::Exists(modelDir)) {
-            if (auto made = tool::CreateDir(modelDir); !made) {
-                outcome.failures.push_back(made.error());
-            }
+    // With a "/" after it, ready for the files' names.
+    const std::string dir = modelDir + "/";
+    if (missing == MissingDir::Make && !tool::Exists(dir)) {
+        if (auto made = tool::CreateDir(dir); !made) {
+            outcome.failures.push_back(made.error());
         }
     }
     // A directory that cannot be read is not looked into; writing into it fails on its own.
     Refusals refusals = refusedModels(catalogue, [&](const tool::EntryVisitor& visit) {
-        return tool::ForEachEntryName(modelDir, visit).has_value();
+        return tool::ForEachEntryName(dir, visit).has_value();
     });
     outcome.failures.insert(outcome.failures.end(), std::make_move_iterator(refusals.lines.begin()),
                             std::make_move_iterator(refusals.lines.end()));
     ModelRenderer renderer;
     Table table;
+    const auto toWrite = static_cast<std::size_t>(
+        std::count(refusals.refused.begin(), refusals.refused.end(), false));
+    std::size_t filesWritten = 0;
     for (std::size_t i = 0; i < catalogue.size(); ++i) {
         if (refusals.refused[i]) {
             continue;
         }
         catalogue.unpack(i, table);
-        auto written = tool::WriteFile(modelDir + modelFileStem(table.name) + ".go",
+        auto written = tool::WriteFile(dir + modelFileStem(table.name) + ".go",
                                        renderer.render(table.name, table.columns), seams);
         if (!written) {
             outcome.fatal = written.error();
             return outcome;
+        }
+        if (progress) {
+            progress(++filesWritten, toWrite);
         }
     }
     return outcome;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "create_project/progress.hpp"
 #include "create_project/settings.hpp"
 #include "model/tables.hpp"
 #include "sqldb/db.hpp"
@@ -55,8 +56,10 @@ struct TablesRead {
 // Opens one handle on the client for the data source of the settings and reads the columns
 // of every named table. A failure ends the conversation and drops what was read; its error
 // text is the one line the run reports for it, its cause the access layer's words and
-// where they were met (the address tried, or the table).
+// where they were met (the address tried, or the table). Each name read is told to
+// progress, when given.
 tool::Expected<TablesRead> readCatalogue(sqldb::Client& client, const Settings& settings,
-                                         const std::vector<std::string_view>& tableNames);
+                                         const std::vector<std::string_view>& tableNames,
+                                         const ProgressReport& progress = {});
 
 }  // namespace create_project

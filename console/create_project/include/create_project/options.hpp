@@ -1,7 +1,6 @@
 #pragma once
 // The command line: two text options, pname and table, in the syntax the command accepts.
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "tool/expected.hpp"
@@ -20,8 +19,5 @@ struct Options {
 // Parses the arguments that follow the program name. The error's text is the error line
 // without its line feed.
 tool::Expected<Options> parseOptions(const std::vector<std::string>& args);
-
-// The five-line usage text, each line ending in a line feed.
-std::string usageText(std::string_view programName);
 
 }  // namespace create_project

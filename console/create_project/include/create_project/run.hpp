@@ -1,5 +1,6 @@
 #pragma once
 // The command: start line, options, skeleton, models, end line. Returns the exit status.
+#include "create_project/progress.hpp"
 #include "sqldb/db.hpp"
 #include "tool/in_flight_file.hpp"
 
@@ -9,8 +10,10 @@ namespace create_project {
 // step worked, 1 when a step printed a failure line, 2 for help, an option error or an
 // error that ends the run ("panic: ..." on standard error). The tables are read through
 // client: main hands in the MySQL client, a test a scripted one. Each file being written is
-// recorded in inFlight, for the signal handler that removes it.
-int run(int argc, char** argv, sqldb::Client& client, tool::InFlightFile& inFlight);
+// recorded in inFlight, for the signal handler that removes it. How far the steps have come
+// goes to progress, which each line printed takes away first.
+int run(int argc, char** argv, sqldb::Client& client, tool::InFlightFile& inFlight,
+        ProgressLine& progress);
 
 // The exit status of a run ended by an error, also when it ends by an exception.
 inline constexpr int kPanicStatus = 2;

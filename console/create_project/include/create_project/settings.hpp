@@ -51,9 +51,6 @@ struct DecodedSettings {
 // readJson's, which says where the first fault is and what stands there.
 tool::Expected<DecodedSettings> decodeSettings(std::string_view text);
 
-// The settings file of a checkout, below its root directory.
-std::string settingsPath(const std::string& checkoutRoot);
-
 // What the settings file gave, and, when it gave not all that it might, why.
 struct LoadedSettings {
     Settings settings;
@@ -62,7 +59,7 @@ struct LoadedSettings {
     std::string problem;
 };
 
-// The settings file console/create_project/config below the checkout's root, decoded (a
+// The settings file of the checkout whose top directory is checkoutRoot, decoded (a
 // text that is not valid JSON sets nothing); a missing file is created empty. The error is
 // the file's, when it cannot be created or read.
 tool::Expected<LoadedSettings> loadSettings(const std::string& checkoutRoot);

@@ -103,9 +103,33 @@ func valid(s string) string {
 	return b.String()
 }
 
-// fileStem is the file name without ".go": the CamelCase name with "/" as "_".
+// fileStem is the file name without ".go": the CamelCase name with every character that a
+// module's file path may not hold as "_" (golang.org/x/mod's CheckFilePath: ASCII letters,
+// digits, the blank and "!#$%&()+,-.=@[]^_{}~", beyond ASCII letters alone, which Go 1.19
+// knows as Unicode 13 does), an "X" before a name Go skips or whose first character the go
+// command refuses, and a "_" after a name Windows reserves. The judged tables never end in
+// a system, architecture or test word; go_judge/file_names_test.cpp judges those names.
 func fileStem(s string) string {
-	return strings.ReplaceAll(camel(s), "/", "_")
+	stem := strings.Map(func(r rune) rune {
+		if r < utf8.RuneSelf && (unicode.IsLetter(r) || unicode.IsDigit(r) ||
+			strings.ContainsRune("!#$%&()+,-.=@[]^_{}~ ", r)) || r >= utf8.RuneSelf && unicode.IsLetter(r) {
+			return r
+		}
+		return '_'
+	}, camel(s))
+	if stem == "" || !(stem[0] >= utf8.RuneSelf || unicode.IsLetter(rune(stem[0])) || unicode.IsDigit(rune(stem[0]))) {
+		stem = "X" + stem
+	}
+	head, rest, dotted := strings.Cut(stem, ".")
+	switch strings.ToUpper(head) {
+	case "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+		"COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9":
+		stem = head + "_"
+		if dotted {
+			stem += "." + rest
+		}
+	}
+	return stem
 }
 
 // toUpper is the simple upper case of the command's Unicode tables (ICU, Unicode 15),

@@ -4,6 +4,9 @@
 // points count as any other sign.
 namespace model {
 
+// A letter (category L), as Go's unicode.IsLetter has it.
+bool isLetter(char32_t cp);
+
 // A letter or decimal digit Go takes into an identifier (ASCII, "_" included, or beyond).
 bool isIdentifierChar(char32_t cp);
 

@@ -1,0 +1,54 @@
+#include "messages/messages.hpp"
+
+namespace messages {
+namespace {
+
+// Table names as the namesake lines list them: “a”、“b”.
+std::string quotedTableNames(const std::vector<std::string_view>& names) {
+    std::string text;
+    for (const std::string_view name : names) {
+        text += (text.empty() ? "“" : "、“") + std::string(name) + "”";
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string usageText(std::string_view programName) {
+    return "Usage of " + std::string(programName) +
+           ":\n"
+           "  -pname string\n"
+           "    \t项目名\n"
+           "  -table string\n"
+           "    \t需要生成字段的表名，多个表名用,隔开\n";
+}
+
+std::string unmatchedTableLine(std::string_view name) {
+    return "表“" + std::string(name) + "”不存在或无权访问！\n";
+}
+
+std::string namesakesLine(const std::vector<std::string_view>& names) {
+    return "表" + quotedTableNames(names) + "的模型同名，均未生成！\n";
+}
+
+std::string namesakeOfFileLine(std::string_view name, std::string_view file) {
+    return "表" + quotedTableNames({name}) + "的模型与已有的“" + std::string(file) +
+           "”同名，未生成！\n";
+}
+
+std::string outsideCheckoutText(std::string_view executableDir) {
+    return "the executable must lie inside a checkout of the code base (below a directory "
+           "named morvane_pluxo, or in a checkout's console/create_project), not in \"" +
+           std::string(executableDir) + "\"";
+}
+
+std::string unmatchedTableCause(std::string_view name, std::string_view database) {
+    const std::string table = "table \"" + std::string(name) + "\": ";
+    if (database.empty()) {
+        return table + "no database that the account may see holds a table of that name";
+    }
+    return table + "the database \"" + std::string(database) +
+           "\" holds no table of that name that the account may see";
+}
+
+}  // namespace messages

@@ -1,0 +1,156 @@
+// The real command's progress line, on a pseudo-terminal: a run against a slow server that
+// takes a few seconds shows how far it has come on standard error, overwriting itself, and
+// takes it away before its end line; with standard error not a terminal nothing of it shows.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "fake_mysql/harness.hpp"
+#include "support/checkout.hpp"
+#include "support/messages.hpp"
+
+namespace fake_mysql {
+namespace {
+
+using std::chrono::milliseconds;
+
+// Which of the command's streams go to the terminal; the others go to a pipe.
+enum class OnTerminal { Error, Both, Output };
+
+struct TerminalRun {
+    std::string terminal;  // what the terminal received
+    std::string piped;     // what the other stream wrote, when one was piped
+    int status = -1;
+};
+
+// Reads fd until its end (a terminal whose every writer is gone reads EIO); false once it
+// is done.
+bool drain(int fd, std::string& into) {
+    char buffer[4096];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+        into.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+    return n < 0 && errno == EINTR;
+}
+
+// Runs the command of the checkout with args, as the harness does but with the chosen
+// streams on a pseudo-terminal in raw mode (so its bytes arrive as written, no line feed
+// turned into a carriage return and a line feed).
+TerminalRun runOnTerminal(const e2e::Checkout& co, const std::vector<std::string>& args,
+                          OnTerminal on) {
+    int master = -1;
+    int slave = -1;
+    termios raw{};
+    ::cfmakeraw(&raw);
+    EXPECT_EQ(::openpty(&master, &slave, nullptr, &raw, nullptr), 0);
+    int pipe[2];
+    EXPECT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    std::vector<std::string> words = co.commandLine(args);
+    std::vector<char*> argv = e2e::pointers(words);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int devNull = ::open("/dev/null", O_RDONLY);
+        ::dup2(devNull, STDIN_FILENO);
+        ::dup2(on == OnTerminal::Error ? pipe[1] : slave, STDOUT_FILENO);
+        ::dup2(on == OnTerminal::Output ? pipe[1] : slave, STDERR_FILENO);
+        ::close(master);
+        ::close(slave);
+        if (::chdir(co.commandDir().c_str()) == 0) {
+            ::execv(co.binary().c_str(), argv.data());
+        }
+        ::_exit(127);
+    }
+    ::close(slave);
+    ::close(pipe[1]);
+    TerminalRun run;
+    pollfd fds[2] = {{master, POLLIN, 0}, {pipe[0], POLLIN, 0}};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((fds[0].fd >= 0 || fds[1].fd >= 0) && std::chrono::steady_clock::now() < deadline) {
+        if (::poll(fds, 2, 1000) <= 0) {
+            continue;
+        }
+        for (pollfd& p : fds) {
+            if (p.fd >= 0 && p.revents != 0 &&
+                !drain(p.fd, p.fd == master ? run.terminal : run.piped)) {
+                p.fd = -1;
+            }
+        }
+    }
+    if (fds[0].fd >= 0 || fds[1].fd >= 0) {
+        ADD_FAILURE() << "the command did not end within 60 s";
+        ::kill(pid, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    ::close(master);
+    ::close(pipe[0]);
+    return run;
+}
+
+// Five tables from a server that takes some 25 ms for each packet it sends: about two
+// seconds for the tables, past the quiet second.
+class Progress : public testing::Test {
+  protected:
+    Progress() {
+        script_.packetDelay = milliseconds(25);
+        for (const char* name : {"t1", "t2", "t3", "t4", "t5"}) {
+            script_.tables[name] = {{"id", "int", ""}};
+        }
+    }
+    // A run of the five tables against a server of its own.
+    TerminalRun run(OnTerminal on) {
+        Server server(script_);
+        WriteSettingsFor(checkout_, server, script_);
+        return runOnTerminal(checkout_, {"-table", "t1,t2,t3,t4,t5"}, on);
+    }
+
+    Script script_;
+    const e2e::Checkout checkout_;
+};
+
+const std::string kTablesRead = R"((\rcreate_project: [1-5]/5 tables read\x1b\[K)+)";
+const std::string kFilesWritten = R"((\rcreate_project: [1-5]/5 files written\x1b\[K)+)";
+const std::string kErase = R"(\r\x1b\[K)";
+
+TEST_F(Progress, OnATerminalTheLineOverwritesItselfAndIsGoneBeforeTheEndLine) {
+    const TerminalRun both = run(OnTerminal::Both);
+    EXPECT_EQ(both.status, 0);
+    EXPECT_TRUE(std::regex_match(both.terminal, std::regex("Generatting\\.\\.\\.\\n" + kTablesRead +
+                                                           kFilesWritten + kErase + "Finshed!\\n")))
+        << testing::PrintToString(both.terminal);
+    // Past the quiet second the last table is shown read.
+    EXPECT_NE(both.terminal.find("\rcreate_project: 5/5 tables read\x1b[K"), std::string::npos)
+        << testing::PrintToString(both.terminal);
+}
+
+TEST_F(Progress, OnlyStandardErrorOnTheTerminalShowsIt) {
+    const TerminalRun onError = run(OnTerminal::Error);
+    EXPECT_EQ(onError.status, 0);
+    EXPECT_EQ(onError.piped, support::kStart + support::kEnd);
+    EXPECT_TRUE(
+        std::regex_match(onError.terminal, std::regex(kTablesRead + kFilesWritten + kErase)))
+        << testing::PrintToString(onError.terminal);
+}
+
+TEST_F(Progress, NeverWhenStandardErrorIsNoTerminal) {
+    const TerminalRun onOutput = run(OnTerminal::Output);
+    EXPECT_EQ(onOutput.status, 0);
+    EXPECT_EQ(onOutput.terminal, support::kStart + support::kEnd);
+    EXPECT_EQ(onOutput.piped, "");
+}
+
+}  // namespace
+}  // namespace fake_mysql
