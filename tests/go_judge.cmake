@@ -14,9 +14,13 @@ cp_add_test_binary(cp_go_judge_tests
   go_judge/property_test.cpp
   go_judge/rendered_test.cpp
   go_judge/server_test.cpp)
+# The judge's runs share one Go build cache in the build tree, so that only the first
+# compiles the standard library and the judge's own test; the cache keys every result by
+# its inputs, so each run's model files are still compiled and vetted.
 target_compile_definitions(cp_go_judge_tests PRIVATE
   CP_GO_BIN_DIR="${CP_GO_BIN_DIR}"
-  CP_GO_JUDGE_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/go_judge/judge.sh")
+  CP_GO_JUDGE_SCRIPT="${CMAKE_CURRENT_SOURCE_DIR}/go_judge/judge.sh"
+  CP_GO_JUDGE_CACHE="${CMAKE_CURRENT_BINARY_DIR}/go-judge-cache")
 
 # The tests against the real server need the "mariadb" fixture and its env file. Their
 # runs of the Go toolchain take seconds: the cost (seconds, about) has CTest start them

@@ -63,6 +63,7 @@ Outcome runJudge(const std::string& modelsDir, const std::string& expected,
     const char* path = std::getenv("PATH");
     e2e::RunOptions options;
     options.env["PATH"] = std::string(CP_GO_BIN_DIR) + ":" + (path != nullptr ? path : "");
+    options.env["CP_GO_JUDGE_CACHE"] = CP_GO_JUDGE_CACHE;
     options.timeout = std::chrono::seconds(500);
     const e2e::Result r = e2e::runProgram(
         "/bin/bash", {"bash", CP_GO_JUDGE_SCRIPT, modelsDir, expectedPath, workDir + "/go"},
