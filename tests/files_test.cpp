@@ -644,4 +644,46 @@ TEST_F(FilesTest, IdenticalFileIsLeftAloneAndAnyOtherRewritten) {
     }
 }
 
+// The caller's test spares a file whose bytes differ; it sees the file's text and the new
+// one, in that order, and is asked only when the bytes differ and the file can be read whole.
+TEST_F(FilesTest, FileTheCallersTestFindsEquivalentIsLeftAlone) {
+    const std::string tooLarge(tool::kReadLimit + 1, 'z');
+    const struct {
+        const char* name;
+        std::string before;
+        std::string data;
+        bool verdict;
+        bool asked;
+        bool untouched;
+    } cases[] = {
+        {"equivalent", "old text", "new text", true, true, true},
+        {"not equivalent", "old text", "new text", false, true, false},
+        {"the same size, not equivalent", "old", "new", false, true, false},
+        {"identical: no need to ask", "same", "same", false, false, true},
+        {"too large to read", tooLarge, "new", true, false, false},
+    };
+    for (const auto& c : cases) {
+        put("f", c.before);
+        const timespec longAgo[2] = {{978307200, 0}, {978307200, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path("f").c_str(), longAgo, 0), 0);
+        const ino_t inode = inodeOf(path("f"));
+        std::vector<std::pair<std::string, std::string>> asked;
+        const tool::Equivalence test = [&](std::string_view held, std::string_view data) {
+            asked.emplace_back(held, data);
+            return c.verdict;
+        };
+        EXPECT_EQ(errorText(tool::WriteFile(path("f"), c.data, seams(), test)), "") << c.name;
+        EXPECT_EQ(asked.size(), c.asked ? 1u : 0u) << c.name;
+        if (!asked.empty()) {
+            EXPECT_TRUE(asked[0].first == c.before && asked[0].second == c.data) << c.name;
+        }
+        EXPECT_TRUE(contents("f") == (c.untouched ? c.before : c.data)) << c.name;
+        struct stat st {};
+        ASSERT_EQ(::stat(path("f").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mtim.tv_sec == longAgo[1].tv_sec, c.untouched) << c.name;
+        EXPECT_EQ(st.st_ino == inode, c.untouched) << c.name;
+    }
+    EXPECT_EQ(entries(), std::vector<std::string>{"f"}) << "no temporary file stays";
+}
+
 }  // namespace

@@ -10,6 +10,7 @@ get_filename_component(CP_GO_BIN_DIR ${CP_GO_EXECUTABLE} DIRECTORY)
 cp_add_test_binary(cp_go_judge_tests
   go_judge/consumer_test.cpp
   go_judge/file_names_test.cpp
+  go_judge/go_tokens_test.cpp
   go_judge/judge_support.cpp
   go_judge/property_test.cpp
   go_judge/rendered_test.cpp

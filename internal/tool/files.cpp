@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -191,6 +192,32 @@ bool holdsExactly(const std::string& path, struct stat st, std::string_view data
         offset += count;
     }
     return same;  // a failed close is ignored: nothing was written
+}
+
+// True when the regular file at path (of status st, not holding exactly data) holds a text
+// that equivalent finds equal to data. A file too large to read, or one that cannot be read,
+// is not: it is then written as usual.
+bool holdsEquivalent(const std::string& path, const struct stat& st, std::string_view data,
+                     const Equivalence& equivalent) {
+    if (!S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) > kReadLimit) {
+        return false;
+    }
+    const int fd = openRetrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat opened {};
+    std::optional<std::string> held;
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)) {
+        const SourceLocation here = SourceLocation::current();
+        Expected<std::string> read =
+            readAtMost(fd, path, static_cast<std::size_t>(opened.st_size), kReadLimit, here, here);
+        if (read) {
+            held = std::move(*read);
+        }
+    }
+    ::close(fd);  // a failed close is ignored: nothing was written
+    return held && equivalent(*held, data);
 }
 
 // How often a fresh temporary name is tried when the one drawn is taken.
@@ -559,7 +586,8 @@ Expected<void> CreateDir(const std::string& dir, SourceLocation caller) {
 }
 
 Expected<void> WriteFile(const std::string& filename, std::string_view data,
-                         const WriteSeams& seams, SourceLocation caller) {
+                         const WriteSeams& seams, const Equivalence& equivalent,
+                         SourceLocation caller) {
     const SourceLocation here = SourceLocation::current();
     struct stat st {};
     const bool exists = ::stat(filename.c_str(), &st) == 0;
@@ -571,9 +599,11 @@ Expected<void> WriteFile(const std::string& filename, std::string_view data,
     if (exists && !S_ISREG(st.st_mode)) {
         return writeInPlace(filename, data, here, caller);
     }
-    // A file that already holds the very bytes is left as it is, neither written nor
-    // replaced, so its inode and time stay when nothing changed.
-    if (exists && holdsExactly(filename, st, data)) {
+    // A file that already holds the very bytes, or a text the caller takes for the same, is
+    // left as it is, neither written nor replaced, so its inode and time stay when nothing
+    // changed.
+    if (exists && (holdsExactly(filename, st, data) ||
+                   (equivalent && holdsEquivalent(filename, st, data, equivalent)))) {
         return {};
     }
     // A file the user may not write is not replaced behind its back, though the directory

@@ -1,13 +1,67 @@
 #include "go_judge/judge_support.hpp"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <map>
+#include <utility>
 
+#include "model/file_names.hpp"
 #include "support/checkout.hpp"
+#include "support/file_stamps.hpp"
 #include "support/mariadb_fixture.hpp"
+#include "support/messages.hpp"
 #include "tool/hex.hpp"
 
 namespace judge {
+
+namespace {
+
+// The test's environment with the Go toolchain found at configure time first on the path.
+e2e::RunOptions withGo() {
+    const char* path = std::getenv("PATH");
+    e2e::RunOptions options;
+    options.env["PATH"] = std::string(CP_GO_BIN_DIR) + ":" + (path != nullptr ? path : "");
+    options.timeout = std::chrono::seconds(500);
+    return options;
+}
+
+// The bytes of a text in hexadecimal, as the server's HEX() gives them.
+std::string unhex(std::string_view digits) {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < digits.size(); i += 2) {
+        out += static_cast<char>(std::stoi(std::string(digits.substr(i, 2)), nullptr, 16));
+    }
+    return out;
+}
+
+// Renames the first column of the database's first table (in name order); that table's
+// name.
+std::string renameOneColumn(const std::string& database) {
+    const std::string row = support::sql(
+        "SELECT HEX(table_name), HEX(column_name) FROM information_schema.COLUMNS "
+        "WHERE table_schema = '" +
+        database + "' ORDER BY table_name, ordinal_position LIMIT 1");
+    const std::size_t tab = row.find('\t');
+    const std::string table = unhex(row.substr(0, tab));
+    const std::string column = unhex(row.substr(tab + 1, row.find('\n') - tab - 1));
+    support::sql("ALTER TABLE " + sqlName(database) + "." + sqlName(table) + " RENAME COLUMN " +
+                 sqlName(column) + " TO cp_renamed_column");
+    return table;
+}
+
+std::map<std::string, std::string> contentsOf(const std::string& dir,
+                                              const std::map<std::string, support::Stamp>& files) {
+    std::map<std::string, std::string> contents;
+    for (const auto& [file, stamp] : files) {
+        contents[file] = e2e::readFile(dir + file).value_or("(unreadable)");
+    }
+    return contents;
+}
+
+}  // namespace
 
 std::string hex(std::string_view bytes) {
     std::string out;
@@ -18,6 +72,14 @@ std::string hex(std::string_view bytes) {
         out += tool::HexDigit(b & 0xF);
     }
     return out;
+}
+
+std::string sqlName(std::string_view name) {
+    std::string out = "`";
+    for (const char c : name) {
+        out += c == '`' ? "``" : std::string(1, c);
+    }
+    return out + "`";
 }
 
 std::string expectation(const std::vector<model::Table>& tables) {
@@ -56,15 +118,80 @@ std::string tableList(const std::string& database) {
     return list;
 }
 
+Outcome runGo(const std::vector<std::string>& args, const std::string& workDir) {
+    e2e::RunOptions options = withGo();
+    options.cwd = workDir;
+    for (const auto& [name, value] : {std::pair{"GOPROXY", "off"},
+                                      {"GOSUMDB", "off"},
+                                      {"GOENV", "off"},
+                                      {"GOWORK", "off"},
+                                      {"GO111MODULE", "on"},
+                                      {"CGO_ENABLED", "0"},
+                                      {"GOTOOLCHAIN", "local"},
+                                      {"GOFLAGS", "-mod=mod"}}) {
+        options.env[name] = value;
+    }
+    options.env["GOCACHE"] = workDir + "/gocache";
+    options.env["GOPATH"] = workDir + "/gopath";
+    options.env["HOME"] = workDir;
+    std::vector<std::string> argv = {"go"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const e2e::Result r = e2e::runProgram(std::string(CP_GO_BIN_DIR) + "/go", argv, options);
+    return {r.status, r.out + r.err};
+}
+
+Outcome gofmt(const std::string& dir) {
+    const e2e::Result r = e2e::runProgram(std::string(CP_GO_BIN_DIR) + "/gofmt",
+                                          {"gofmt", "-l", "-w", dir}, withGo());
+    return {r.status, r.out + r.err};
+}
+
+void expectFormattedModelsKept(const e2e::Checkout& checkout, const std::vector<std::string>& args,
+                               const std::string& database) {
+    const std::string models = checkout.commandDir() + "/models/";
+    const Outcome formatted = gofmt(models);
+    ASSERT_EQ(formatted.status, 0) << formatted.output;
+    std::map<std::string, support::Stamp> stamps = support::backdate(models);
+    ASSERT_FALSE(stamps.empty());
+    // gofmt names each file it changed: every model, as none is laid out as gofmt would.
+    EXPECT_EQ(static_cast<std::size_t>(
+                  std::count(formatted.output.begin(), formatted.output.end(), '\n')),
+              stamps.size())
+        << formatted.output;
+    const std::map<std::string, std::string> before = contentsOf(models, stamps);
+
+    const e2e::Result rerun = checkout.run(args);
+    ASSERT_EQ(rerun.status, 0) << rerun.out << rerun.err;
+    EXPECT_EQ(rerun.out, support::kStart + support::kEnd);
+    std::size_t kept = 0;
+    for (const auto& [file, stamp] : stamps) {
+        const bool same = support::untouched(models + file, stamp) &&
+                          e2e::readFile(models + file) == before.at(file);
+        EXPECT_TRUE(same) << file << " was written again; gofmt had left\n"
+                          << before.at(file) << "\nand now it holds\n"
+                          << e2e::readFile(models + file).value_or("");
+        kept += same ? 1 : 0;
+    }
+    EXPECT_EQ(kept, stamps.size());
+
+    const std::string changed = model::modelFileStem(renameOneColumn(database)) + ".go";
+    ASSERT_EQ(stamps.count(changed), 1u) << changed;
+    stamps = support::backdate(models);
+    const e2e::Result afterChange = checkout.run(args);
+    ASSERT_EQ(afterChange.status, 0) << afterChange.out << afterChange.err;
+    for (const auto& [file, stamp] : stamps) {
+        EXPECT_EQ(support::untouched(models + file, stamp), file != changed) << file;
+    }
+    const std::string rewritten = e2e::readFile(models + changed).value_or("");
+    EXPECT_NE(rewritten.find("cp_renamed_column"), std::string::npos) << rewritten;
+}
+
 Outcome runJudge(const std::string& modelsDir, const std::string& expected,
                  const std::string& workDir) {
     const std::string expectedPath = workDir + "/expected.hex";
     e2e::writeFile(expectedPath, expected);
-    const char* path = std::getenv("PATH");
-    e2e::RunOptions options;
-    options.env["PATH"] = std::string(CP_GO_BIN_DIR) + ":" + (path != nullptr ? path : "");
+    e2e::RunOptions options = withGo();
     options.env["CP_GO_JUDGE_CACHE"] = CP_GO_JUDGE_CACHE;
-    options.timeout = std::chrono::seconds(500);
     const e2e::Result r = e2e::runProgram(
         "/bin/bash", {"bash", CP_GO_JUDGE_SCRIPT, modelsDir, expectedPath, workDir + "/go"},
         options);

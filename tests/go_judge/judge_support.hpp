@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/tables.hpp"
+#include "support/checkout.hpp"
 
 namespace judge {
 
@@ -14,6 +15,9 @@ namespace judge {
 std::string expectation(const std::vector<model::Table>& tables);
 
 std::string hex(std::string_view bytes);
+
+// A name quoted for SQL with backquotes.
+std::string sqlName(std::string_view name);
 
 // The same expectation read from the test server: every column of the databases' tables.
 std::string serverExpectation(const std::vector<std::string>& databases);
@@ -26,6 +30,20 @@ struct Outcome {
     int status = -1;
     std::string output;  // standard output, then standard error
 };
+
+// Runs the go command with these arguments in workDir, offline, with a build cache and
+// GOPATH of its own below workDir, so nothing of the user's Go setup is read or changed.
+Outcome runGo(const std::vector<std::string>& args, const std::string& workDir);
+
+// Runs gofmt -l -w on the directory: every Go file there formatted in place.
+Outcome gofmt(const std::string& dir);
+
+// The model files that gofmt formats are left alone by a rerun over the same schema; when
+// one column of the table changes (the first column of the first table of the database,
+// renamed), exactly that table's model is written anew. The checkout's models must be
+// those of a run of the command with args, whose settings name the database.
+void expectFormattedModelsKept(const e2e::Checkout& checkout, const std::vector<std::string>& args,
+                               const std::string& database);
 
 // Runs the judge on the model files of modelsDir against the expectation text, with the
 // Go toolchain found at configure time first on the search path.

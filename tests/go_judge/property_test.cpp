@@ -300,14 +300,6 @@ std::string sqlString(std::string_view text) {
     return out + "'";
 }
 
-std::string sqlName(std::string_view name) {
-    std::string out = "`";
-    for (const char c : name) {
-        out += c == '`' ? "``" : std::string(1, c);
-    }
-    return out + "`";
-}
-
 std::string comment(Draw& draw) {
     std::string text;
     for (std::size_t n = draw.below(5); n > 0; --n) {
@@ -345,12 +337,12 @@ std::string schemaOf(std::uint64_t seed, const std::string& database) {
     std::string sql = "DROP DATABASE IF EXISTS " + database + ";\nCREATE DATABASE " + database +
                       " CHARACTER SET utf8mb4;\nUSE " + database + ";\n";
     for (std::size_t t = 0, tables = 2 + draw.below(5); t < tables; ++t) {
-        const std::string table = sqlName(tableName(draw, seed, t));
+        const std::string table = judge::sqlName(tableName(draw, seed, t));
         sql += "CREATE TABLE " + table + " (`pp\xC2\xA7marker` INT) COMMENT " +
                sqlString(comment(draw)) + ";\n";
         for (std::size_t c = 0, columns = 1 + draw.below(12); c < columns; ++c) {
             sql += "ALTER TABLE " + table + " ADD COLUMN IF NOT EXISTS " +
-                   sqlName(columnName(draw)) + " " + columnType(draw) + " COMMENT " +
+                   judge::sqlName(columnName(draw)) + " " + columnType(draw) + " COMMENT " +
                    sqlString(comment(draw)) + ";\n";
         }
         sql += "ALTER TABLE " + table + " DROP COLUMN `pp\xC2\xA7marker`;\n";
@@ -485,6 +477,39 @@ TEST(GoJudgeServer, RandomHostileTables) {
     }
     std::cout << "judged: " << judged << " random seeds and the fixed ones, " << tally.tables.size()
               << " tables, " << tally.columns << " columns\n";
+}
+
+// The models of random hostile tables, formatted with gofmt: a rerun keeps every one, and
+// a change to one column writes that table's model alone. Seeds of their own, so that no
+// database is shared with the test above; CP_PROPERTY_SECONDS=N goes on with random seeds.
+TEST(GoJudgeServer, FormattedModelsOfRandomTablesAreKept) {
+    ASSERT_TRUE(support::fixtureMariaDb()) << "needs the mariadb fixture";
+    const auto formatThenRerun = [](std::uint64_t seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed) +
+                     " (replay: CP_PROPERTY_SEED=" + std::to_string(seed) + ")");
+        const e2e::Checkout checkout;
+        const std::string failure = generate(seed, checkout);
+        ASSERT_EQ(failure, "");
+        const std::string database = databaseOf(seed);
+        judge::expectFormattedModelsKept(checkout, {"-table", judge::tableList(database)},
+                                         database);
+        dropDatabases({seed});
+    };
+    if (const std::uint64_t replay = numberFrom("CP_PROPERTY_SEED"); replay != 0) {
+        formatThenRerun(replay);
+        return;
+    }
+    for (std::uint64_t seed = 1001; seed <= 1012 && !testing::Test::HasFailure(); ++seed) {
+        formatThenRerun(seed);
+    }
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::seconds(numberFrom("CP_PROPERTY_SECONDS"));
+    std::random_device entropy;
+    std::size_t formatted = 0;
+    for (; std::chrono::steady_clock::now() < end && !testing::Test::HasFailure(); ++formatted) {
+        formatThenRerun((std::uint64_t{entropy()} << 20 | entropy() % (1u << 20)) + 7);
+    }
+    std::cout << "formatted and rerun: " << formatted << " random seeds and the fixed ones\n";
 }
 
 }  // namespace

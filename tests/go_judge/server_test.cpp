@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "go_judge/judge_support.hpp"
@@ -79,6 +81,48 @@ TEST(GoJudgeServer, RealWorldSchemas) {
     const judge::Outcome verdict =
         judge::runJudge(checkout.commandDir() + "/models", expected, checkout.scratch());
     EXPECT_EQ(verdict.status, 0) << verdict.output;
+}
+
+// A schema file loaded into a database of the given name, made afresh; where the file
+// makes and selects a database of its own (ownName), that name is replaced.
+void loadAs(const std::string& file, const std::string& database, const std::string& ownName) {
+    const std::string path = std::string(CP_TEST_SOURCE_DIR "/go_judge/") + file;
+    std::optional<std::string> statements = e2e::readFile(path);
+    ASSERT_TRUE(statements) << "cannot read " << path;
+    if (!ownName.empty()) {
+        for (const auto& [before, after] :
+             {std::pair{"`", "`"}, {"USE ", ";"}, {"DATABASE ", " "}, {"EXISTS ", ";"}}) {
+            const std::string named = before + ownName + after;
+            for (std::size_t at = 0; (at = statements->find(named, at)) != std::string::npos;) {
+                statements->replace(at, named.size(), before + database + after);
+                at += named.size();
+            }
+        }
+    }
+    support::sql("DROP DATABASE IF EXISTS " + database + "; CREATE DATABASE " + database);
+    support::sql(*statements, database);
+}
+
+// Models of real-world schemas that gofmt formatted: a rerun keeps every one, and a change
+// to one column writes that table's model alone.
+TEST(GoJudgeServer, FormattedModelsOfRealWorldSchemasAreKept) {
+    ASSERT_TRUE(support::fixtureMariaDb()) << "needs the mariadb fixture";
+    const struct {
+        std::string file, database, ownName;
+    } schemas[] = {
+        {"schemas/roundcube.sql", "fmt_roundcube", ""},
+        {"schemas/icinga2-ido.sql", "fmt_icinga", ""},
+        {"schemas/phpmyadmin.sql", "fmt_phpmyadmin", "phpmyadmin"},
+        {"server-schema.sql", "fmt_go_judge", "go_judge"},
+    };
+    for (const auto& [file, database, ownName] : schemas) {
+        SCOPED_TRACE(database);
+        ASSERT_NO_FATAL_FAILURE(loadAs(file, database, ownName));
+        e2e::Checkout checkout;
+        ASSERT_NO_FATAL_FAILURE(generateAll(checkout, database));
+        judge::expectFormattedModelsKept(checkout, {"-table", judge::tableList(database)},
+                                         database);
+    }
 }
 
 }  // namespace

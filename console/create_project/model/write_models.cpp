@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "model/file_names.hpp"
+#include "model/go_tokens.hpp"
 #include "model/namesakes.hpp"
 #include "model/renderer.hpp"
 #include "tool/files.hpp"
@@ -29,6 +30,8 @@ tool::Outcome writeModels(
     outcome.failures.insert(outcome.failures.end(), std::make_move_iterator(refusals.lines.begin()),
                             std::make_move_iterator(refusals.lines.end()));
     ModelRenderer renderer;
+    // A model that gofmt or an editor reformatted says what the new text says: it stays.
+    const tool::Equivalence sameGoSource = sameGoTokens;
     Table table;
     const auto toWrite = static_cast<std::size_t>(
         std::count(refusals.refused.begin(), refusals.refused.end(), false));
@@ -38,8 +41,9 @@ tool::Outcome writeModels(
             continue;
         }
         catalogue.unpack(i, table);
-        auto written = tool::WriteFile(dir + modelFileStem(table.name) + ".go",
-                                       renderer.render(table.name, table.columns), seams);
+        auto written =
+            tool::WriteFile(dir + modelFileStem(table.name) + ".go",
+                            renderer.render(table.name, table.columns), seams, sameGoSource);
         if (!written) {
             outcome.fatal = written.error();
             return outcome;

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "model/go_literals.hpp"
+#include "model/go_unicode.hpp"
 #include "model/xorm_words.hpp"
 #include "tool/unicode_case.hpp"
 #include "tool/utf8.hpp"
@@ -50,54 +51,6 @@ bool beginsWithExtends(std::string_view text) {
         }
     }
     return true;
-}
-
-// The white space Go's strings.TrimSpace takes off the ends of the whole tag.
-bool isGoSpace(char32_t cp) {
-    switch (cp) {
-        case U'\t':
-        case U'\n':
-        case U'\v':
-        case U'\f':
-        case U'\r':
-        case U' ':
-        case 0x85:
-        case 0xA0:
-        case 0x1680:
-        case 0x2028:
-        case 0x2029:
-        case 0x202F:
-        case 0x205F:
-        case 0x3000:
-            return true;
-        default:
-            return cp >= 0x2000 && cp <= 0x200A;
-    }
-}
-
-// The text without the white space Go's strings.TrimSpace takes off its ends: today's
-// reader trims the whole tag so, and the older one each token as well.
-std::string_view trimGoSpace(std::string_view text) {
-    while (!text.empty()) {
-        std::size_t pos = 0;
-        if (!isGoSpace(tool::DecodeUtf8(text, pos))) {
-            break;
-        }
-        text.remove_prefix(pos);
-    }
-    while (!text.empty()) {
-        // The last code point starts at the last byte that is not a continuation byte.
-        std::size_t last = text.size() - 1;
-        while (last > 0 && (static_cast<unsigned char>(text[last]) & 0xC0) == 0x80) {
-            --last;
-        }
-        std::size_t pos = last;
-        if (!isGoSpace(tool::DecodeUtf8(text, pos)) || pos != text.size()) {
-            break;
-        }
-        text.remove_suffix(text.size() - last);
-    }
-    return text;
 }
 
 bool startsOrEndsWithGoSpace(std::string_view text) {

@@ -34,6 +34,11 @@ Expected<void> RefuseFifoOrSocket(const std::string& path,
 // directory that could not be made and ends in a line feed, a line of its own.
 Expected<void> CreateDir(const std::string& dir, SourceLocation caller = SourceLocation::current());
 
+// Whether a file that holds the text held may stay as it is where data was to be written,
+// though the bytes differ: the caller's sense of saying the same, as this layer knows only
+// bytes.
+using Equivalence = std::function<bool(std::string_view held, std::string_view data)>;
+
 // WriteFile, WriteNewFile and ReadFile never wait for another process: a FIFO or a socket
 // at the path is an error ("open <path>: is a named pipe", "... is a socket"); devices are
 // used without blocking. Symbolic links are followed, except by the final move of a file.
@@ -43,11 +48,12 @@ Expected<void> CreateDir(const std::string& dir, SourceLocation caller = SourceL
 // the path, so the path holds the old text or the new one and never a part. The new file
 // takes the owner and bits of the one it replaces as far as the system allows, and the
 // rename replaces the directory entry: a symbolic link there becomes the file, a hard link
-// no longer shares it. A regular file that already holds exactly data is left untouched;
-// one the user may not write is refused ("open <path>: permission denied"). A device or any
-// other kind of file that is no regular one is written where it stands.
+// no longer shares it. A regular file that already holds exactly data is left untouched, and
+// so is one whose text the caller's test (when given) finds equivalent to data; one the user
+// may not write is refused ("open <path>: permission denied"). A device or any other kind of
+// file that is no regular one is written where it stands.
 Expected<void> WriteFile(const std::string& filename, std::string_view data,
-                         const WriteSeams& seams,
+                         const WriteSeams& seams, const Equivalence& equivalent = {},
                          SourceLocation caller = SourceLocation::current());
 
 // Creates the file with exactly data, written to a temporary file beside it first and then
