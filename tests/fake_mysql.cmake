@@ -20,4 +20,14 @@ cp_add_test_binary(fake_mysql_tests
   fake_mysql/rows_test.cpp
   fake_mysql/wait_test.cpp)
 target_link_libraries(fake_mysql_tests PRIVATE fake_mysql)
-gtest_discover_tests(fake_mysql_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+# The command's own runs wait out its 10 s and 30 s limits, and the slow server takes
+# seconds: a high cost has CTest start them first even in a fresh build, before it has
+# measured any test, so that they do not hold up the end of the run. They only wait, and
+# so take no processor slot.
+set(cp_fake_mysql_waiting_tests "StallPoints/RunWait.*:ClientWait.SlowServer*")
+gtest_discover_tests(fake_mysql_tests DISCOVERY_TIMEOUT 60
+  TEST_FILTER "${cp_fake_mysql_waiting_tests}"
+  PROPERTIES TIMEOUT 120 COST 30)
+gtest_discover_tests(fake_mysql_tests DISCOVERY_TIMEOUT 60
+  TEST_FILTER "-${cp_fake_mysql_waiting_tests}"
+  PROPERTIES TIMEOUT 120 ${CP_BUSY_TEST})

@@ -1,7 +1,8 @@
 // Writes cut short: a run killed (SIGTERM, SIGINT, SIGKILL) while it rewrites two thousand
 // models, and a disk that fills up while the skeleton is written. Each file holds its old
 // text or its new one, never a part; a file that could not be written whole is not there,
-// so the next run makes it.
+// so the next run makes it. Each signal is a test of its own, so that CTest runs the three
+// side by side.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -23,11 +24,13 @@
 #include <vector>
 
 #include "faults/faults_support.hpp"
+#include "support/case_name.hpp"
 #include "support/checkout.hpp"
 #include "support/messages.hpp"
 
 namespace {
 
+using support::CaseName;
 using support::kEnd;
 using support::kStart;
 
@@ -42,13 +45,16 @@ std::string tableName(int i) {
     return name;
 }
 
+// MyISAM: its information schema is InnoDB's, and the three tests that load it at once
+// wait far less for two thousand tables (MEMORY would be quicker still, but refuses text).
 std::string makeSchema() {
     std::string sql =
         "CREATE DATABASE IF NOT EXISTS cp_fault_interrupted;\nUSE cp_fault_interrupted;\n";
     for (int i = 0; i < kTableCount; ++i) {
         sql += "CREATE TABLE IF NOT EXISTS " + tableName(i) +
                " (id bigint PRIMARY KEY COMMENT 'row', name varchar(20) COMMENT 'name', "
-               "made datetime, note text COMMENT 'a longer comment, so the file takes a while');\n";
+               "made datetime, note text COMMENT 'a longer comment, so the file takes a while') "
+               "ENGINE=MyISAM;\n";
     }
     return sql;
 }
@@ -129,7 +135,15 @@ class FirstChange {
 
 const std::string kDatabase = "cp_fault_interrupted";
 
-class Interrupted : public faults::CheckoutSuite<kSchema, kDatabase> {
+// A signal that ends the run, named for the test.
+struct Kill {
+    int signal;
+    std::string name;
+};
+using support::PrintTo;
+
+class Interrupted : public faults::CheckoutSuite<kSchema, kDatabase>,
+                    public ::testing::WithParamInterface<Kill> {
   protected:
     void SetUp() override {
         CheckoutSuite::SetUp();
@@ -153,10 +167,12 @@ class Interrupted : public faults::CheckoutSuite<kSchema, kDatabase> {
     std::map<std::string, std::string> fresh_;  // the new text of every model
 };
 
-// Two thousand models rewritten, the run killed at a random moment while it writes them:
-// every model holds its old text or its new one. The moment is drawn over the time the
-// writes take (measured on a whole run), counted from the first change in the directory.
-TEST_F(Interrupted, KilledRewriteLeavesEveryModelOldOrNew) {
+// Two thousand models rewritten, the run killed with the test's signal at a random moment
+// while it writes them: every model holds its old text or its new one. The moment is drawn
+// over the time the writes take (measured by this test on a whole run), counted from the
+// first change in the directory. The tests beside it load the machine unevenly, so a run
+// that finished before its signal came shortens that time to the moment it was given.
+TEST_P(Interrupted, KilledRewriteLeavesEveryModelOldOrNew) {
     const e2e::Result first = co_.run({"-table", tables_});
     ASSERT_EQ(first.status, 0) << first.out << first.err;
     for (const std::string& file : e2e::listTree(modelDir_)) {
@@ -181,46 +197,52 @@ TEST_F(Interrupted, KilledRewriteLeavesEveryModelOldOrNew) {
     const unsigned seed = std::random_device()();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<long long> moment(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(writing).count());
     int trialsCutInTheMiddle = 0;
-    for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
-        for (int trial = 0; trial < 5; ++trial) {
-            SCOPED_TRACE("signal " + std::to_string(signal) + ", trial " + std::to_string(trial));
-            setOldTexts();
-            const FirstChange change(modelDir_);
-            Started run(co_, {"-table", tables_});
-            ASSERT_TRUE(run.started());
-            ASSERT_TRUE(change.await(std::chrono::seconds(60)));
-            std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-            run.signal(signal);
-            run.wait();
-
-            int renewed = 0;
-            int temporaries = 0;
-            for (const std::string& file : e2e::listTree(modelDir_)) {
-                if (isTemporary(file)) {
-                    ++temporaries;
-                    fs::remove(modelDir_ + file);
-                    continue;
-                }
-                const std::string text = e2e::readFile(modelDir_ + file).value_or("(unreadable)");
-                const auto known = fresh_.find(file);
-                ASSERT_NE(known, fresh_.end()) << file;
-                if (text == known->second) {
-                    ++renewed;
-                } else {
-                    EXPECT_EQ(text, "package models\n// the old text of " + file + "\n");
-                }
-            }
-            // A kill between a temporary's creation and its move leaves that one behind.
-            EXPECT_LE(temporaries, 1);
-            trialsCutInTheMiddle += renewed > 0 && renewed < kTableCount ? 1 : 0;
+    for (int trial = 0; trial < 5; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        setOldTexts();
+        const FirstChange change(modelDir_);
+        Started run(co_, {"-table", tables_});
+        ASSERT_TRUE(run.started());
+        ASSERT_TRUE(change.await(std::chrono::seconds(60)));
+        const std::chrono::microseconds moment(std::uniform_int_distribution<long long>(
+            0, std::chrono::duration_cast<std::chrono::microseconds>(writing).count())(random));
+        std::this_thread::sleep_for(moment);
+        run.signal(GetParam().signal);
+        const int status = run.wait();
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            writing = std::min<Clock::duration>(writing, moment);
         }
+
+        int renewed = 0;
+        int temporaries = 0;
+        for (const std::string& file : e2e::listTree(modelDir_)) {
+            if (isTemporary(file)) {
+                ++temporaries;
+                fs::remove(modelDir_ + file);
+                continue;
+            }
+            const std::string text = e2e::readFile(modelDir_ + file).value_or("(unreadable)");
+            const auto known = fresh_.find(file);
+            ASSERT_NE(known, fresh_.end()) << file;
+            if (text == known->second) {
+                ++renewed;
+            } else {
+                EXPECT_EQ(text, "package models\n// the old text of " + file + "\n");
+            }
+        }
+        // A kill between a temporary's creation and its move leaves that one behind.
+        EXPECT_LE(temporaries, 1);
+        trialsCutInTheMiddle += renewed > 0 && renewed < kTableCount ? 1 : 0;
     }
     // The kills landed while the models were being written, not only before or after.
     EXPECT_GT(trialsCutInTheMiddle, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, Interrupted,
+                         testing::Values(Kill{SIGTERM, "SIGTERM"}, Kill{SIGINT, "SIGINT"},
+                                         Kill{SIGKILL, "SIGKILL"}),
+                         CaseName());
 
 // Unmounts what the test mounted, before the checkout around it goes.
 class Mounted {

@@ -82,26 +82,42 @@ void expectNoModel(const e2e::Checkout& co) {
     }
 }
 
-TEST(ServerStopped, EachWaitEndsAtItsLimitWithOneFailureLineAndNoModel) {
-    faults::PrivateServer own;
-    ASSERT_TRUE(own.started()) << own.startLog();
-    const support::MariaDb& server = own.server();
-    ASSERT_GT(own.pid(), 0);
-    ASSERT_EQ(support::runSql(server,
-                              "CREATE DATABASE cp_fault_stop;\nUSE cp_fault_stop;\n"
-                              "CREATE TABLE stop_a (id bigint PRIMARY KEY, name varchar(40));\n")
-                  .status,
-              0);
-    e2e::Checkout co;
-    support::writeAccountSettings(co, server, "cp_fault_stop");
-    e2e::RunOptions options;
-    options.timeout = std::chrono::seconds(120);
+// A private server of the test's own with one table, and a checkout whose settings name it.
+// Each stop is a test of its own, on a server of its own, so that CTest runs the two waits
+// side by side.
+class ServerStopped : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(own_.started()) << own_.startLog();
+        ASSERT_GT(own_.pid(), 0);
+        ASSERT_EQ(
+            support::runSql(own_.server(),
+                            "CREATE DATABASE cp_fault_stop;\nUSE cp_fault_stop;\n"
+                            "CREATE TABLE stop_a (id bigint PRIMARY KEY, name varchar(40));\n")
+                .status,
+            0);
+        support::writeAccountSettings(co_, own_.server(), "cp_fault_stop");
+        options_.timeout = std::chrono::seconds(120);
+    }
 
+    // Only stopped, never broken: once continued, the server answers a whole run.
+    void expectServesAgain() const {
+        const e2e::Result again = co_.run({"-table", "stop_a"}, options_);
+        EXPECT_EQ(again.out, kStart + kEnd);
+        EXPECT_EQ(again.status, 0);
+    }
+
+    faults::PrivateServer own_;
+    e2e::Checkout co_;
+    e2e::RunOptions options_;
+};
+
+// Stopped before the run: the system still accepts the connection, the greeting never comes.
+TEST_F(ServerStopped, BeforeTheRunTheGreetingWaitEndsAtItsLimitWithOneFailureLineAndNoModel) {
     {
-        SCOPED_TRACE("stopped before the run: the greeting never comes");
-        StoppedServer stop(own.pid());
+        StoppedServer stop(own_.pid());
         ASSERT_TRUE(stop.stopped());
-        const e2e::Result r = co.run({"-table", "stop_a"}, options);
+        const e2e::Result r = co_.run({"-table", "stop_a"}, options_);
         // From before the run: the wait for the greeting cannot begin any earlier.
         const milliseconds took = since(stop.at());
         const std::string seen = "status " + std::to_string(r.status) +
@@ -113,55 +129,52 @@ TEST(ServerStopped, EachWaitEndsAtItsLimitWithOneFailureLineAndNoModel) {
         EXPECT_EQ(r.status, 1) << seen;
         EXPECT_GE(took, kServerWaits.connect - kEarly) << seen;
         EXPECT_LT(took, kServerWaits.connect + kSlack) << seen;
-        expectNoModel(co);
+        expectNoModel(co_);
     }
+    expectServesAgain();
+}
 
-    {
-        SCOPED_TRACE("stopped in the middle of the run: no answer to a statement or its rows");
-        std::string tables = "stop_a";
-        for (int i = 1; i < 6000; ++i) {
-            tables += ",stop_a";
-        }
-        auto run = std::async(std::launch::async, [&] {
-            return co.run({"-table", tables}, options);
-        });
-        // Stopped once the run is past its handshake: a few hundred statements prepared.
-        std::optional<StoppedServer> stop;
-        long prepared = -1;
-        const auto deadline = Clock::now() + std::chrono::seconds(30);
-        while (!stop && Clock::now() < deadline &&
-               run.wait_for(milliseconds(0)) != std::future_status::ready) {
-            prepared = support::globalStatus(server, "Com_stmt_prepare");
-            if (prepared >= 300) {
-                stop.emplace(own.pid());
-            }
-            std::this_thread::sleep_for(milliseconds(20));
-        }
-        const e2e::Result r = run.get();
-        ASSERT_TRUE(stop && stop->stopped())
-            << "the run ended before the stop, " << prepared
-            << " statements prepared when last asked: " << r.out << r.err;
-        const milliseconds took = since(stop->at());
-        const std::string seen = "stopped at " + std::to_string(prepared) +
-                                 " statements prepared; status " + std::to_string(r.status) +
-                                 (r.timedOut ? " (timed out)" : "") + "\nout: " + r.out +
-                                 "err: " + r.err + "server log: " + own.errorLogTail();
-        EXPECT_FALSE(r.timedOut) << seen;
-        EXPECT_TRUE(r.out == kStart + kTableInfoNotRead + kEnd ||
-                    r.out == kStart + kConnectionFailed + kEnd)
-            << seen;
-        EXPECT_TRUE(endedByLimit(r.err, kServerWaits.read)) << seen;
-        EXPECT_EQ(r.status, 1) << seen;
-        EXPECT_GE(took, kServerWaits.read - kInFlight) << seen;
-        EXPECT_LT(took, kServerWaits.read + kSlack) << seen;
-        expectNoModel(co);
-        stop->resume();
+// Stopped in the middle of the run: no answer to a statement or its rows.
+TEST_F(ServerStopped, MidRunTheStatementWaitEndsAtItsLimitWithOneFailureLineAndNoModel) {
+    std::string tables = "stop_a";
+    for (int i = 1; i < 6000; ++i) {
+        tables += ",stop_a";
     }
-
-    // Only stopped, never broken: once continued, the server answers a whole run.
-    const e2e::Result again = co.run({"-table", "stop_a"}, options);
-    EXPECT_EQ(again.out, kStart + kEnd);
-    EXPECT_EQ(again.status, 0);
+    auto run = std::async(std::launch::async, [&] {
+        return co_.run({"-table", tables}, options_);
+    });
+    // Stopped once the run is past its handshake: a few hundred statements prepared.
+    std::optional<StoppedServer> stop;
+    long prepared = -1;
+    const auto deadline = Clock::now() + std::chrono::seconds(30);
+    while (!stop && Clock::now() < deadline &&
+           run.wait_for(milliseconds(0)) != std::future_status::ready) {
+        prepared = support::globalStatus(own_.server(), "Com_stmt_prepare");
+        if (prepared >= 300) {
+            stop.emplace(own_.pid());
+        }
+        std::this_thread::sleep_for(milliseconds(20));
+    }
+    const e2e::Result r = run.get();
+    ASSERT_TRUE(stop && stop->stopped())
+        << "the run ended before the stop, " << prepared
+        << " statements prepared when last asked: " << r.out << r.err;
+    const milliseconds took = since(stop->at());
+    const std::string seen = "stopped at " + std::to_string(prepared) +
+                             " statements prepared; status " + std::to_string(r.status) +
+                             (r.timedOut ? " (timed out)" : "") + "\nout: " + r.out +
+                             "err: " + r.err + "server log: " + own_.errorLogTail();
+    EXPECT_FALSE(r.timedOut) << seen;
+    EXPECT_TRUE(r.out == kStart + kTableInfoNotRead + kEnd ||
+                r.out == kStart + kConnectionFailed + kEnd)
+        << seen;
+    EXPECT_TRUE(endedByLimit(r.err, kServerWaits.read)) << seen;
+    EXPECT_EQ(r.status, 1) << seen;
+    EXPECT_GE(took, kServerWaits.read - kInFlight) << seen;
+    EXPECT_LT(took, kServerWaits.read + kSlack) << seen;
+    expectNoModel(co_);
+    stop->resume();
+    expectServesAgain();
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 # vets them, and runs the reflect test of module/models/judge_test.go against
 # EXPECTED_FILE (see there). Offline: no proxy, no checksum database, and a private build
 # cache and GOPATH inside WORK_DIR, so nothing of the user's Go setup is read or changed.
+# The build cache is the one CP_GO_JUDGE_CACHE names instead when it is set: the test
+# binary's runs share one in the build tree.
 set -euo pipefail
 
 [ $# -eq 3 ] || { echo "usage: judge.sh MODELS_DIR EXPECTED_FILE WORK_DIR" >&2; exit 2; }
@@ -19,7 +21,8 @@ mkdir -p "$work"
 work=$(cd "$work" && pwd)
 module=$work/module
 rm -rf "$module"
-mkdir -p "$module/models" "$work/gocache" "$work/gopath" "$work/home"
+cache=${CP_GO_JUDGE_CACHE:-$work/gocache}
+mkdir -p "$module/models" "$cache" "$work/gopath" "$work/home"
 cp -R "$here/module/gen" "$module/"
 cp "$here/module/models/judge_test.go" "$module/models/"
 shopt -s nullglob
@@ -30,7 +33,7 @@ printf 'module judge\n\ngo 1.19\n' >"$module/go.mod"
 
 export GOFLAGS=-mod=mod GOPROXY=off GOSUMDB=off GOENV=off GOWORK=off \
   GO111MODULE=on CGO_ENABLED=0 GOTOOLCHAIN=local \
-  GOCACHE=$work/gocache GOPATH=$work/gopath HOME=$work/home JUDGE_EXPECTED=$expected
+  GOCACHE=$cache GOPATH=$work/gopath HOME=$work/home JUDGE_EXPECTED=$expected
 cd "$module"
 go run ./gen models
 go vet ./...

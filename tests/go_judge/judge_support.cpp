@@ -190,9 +190,11 @@ Outcome runJudge(const std::string& modelsDir, const std::string& expected,
                  const std::string& workDir) {
     const std::string expectedPath = workDir + "/expected.hex";
     e2e::writeFile(expectedPath, expected);
+    e2e::RunOptions options = withGo();
+    options.env["CP_GO_JUDGE_CACHE"] = CP_GO_JUDGE_CACHE;
     const e2e::Result r = e2e::runProgram(
         "/bin/bash", {"bash", CP_GO_JUDGE_SCRIPT, modelsDir, expectedPath, workDir + "/go"},
-        withGo());
+        options);
     return {r.status, r.out + r.err};
 }
 
