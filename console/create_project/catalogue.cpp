@@ -203,7 +203,10 @@ tool::Expected<TablesRead> readCatalogue(sqldb::Client& client,
     }
     sqldb::Handle& db = **opened;
     if (const tool::Expected<void> connected = db.Connect(); !connected) {
-        return closeAndFail(db, messages::kTableInfoNotRead, connected.error().text);
+        // Its number tells the run which setting to point to.
+        tool::Error failure = closeAndFail(db, messages::kTableInfoNotRead, connected.error().text);
+        failure.number = connected.error().number;
+        return failure;
     }
     TRY_ASSIGN(const bool everyColumn, readsEveryColumnByOwnGrants(db));
     TableReader reader(

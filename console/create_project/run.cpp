@@ -11,6 +11,7 @@
 #include "create_project/causes.hpp"
 #include "create_project/checkout.hpp"
 #include "create_project/dsn.hpp"
+#include "create_project/next_step.hpp"
 #include "create_project/options.hpp"
 #include "create_project/progress.hpp"
 #include "create_project/settings.hpp"
@@ -138,6 +139,11 @@ class DatabaseCauses {
     std::string settingsProblem_;
 };
 
+// A cause and what to do about it, on one line.
+std::string withNextStep(std::string_view cause, std::string_view step) {
+    return step.empty() ? std::string(cause) : std::string(cause) + "; " + std::string(step);
+}
+
 // Reads the named tables through client from the server the checkout's settings name and
 // writes their models.
 Next readAndWriteModels(const Options& options, const std::string& executableDir,
@@ -159,7 +165,9 @@ Next readAndWriteModels(const Options& options, const std::string& executableDir
     DatabaseCauses causes(std::move(access.secrets), settings->problem, screen);
     if (!read) {
         failures.print(read.error());
-        causes.print(read.error().cause);
+        causes.print(withNextStep(
+            read.error().cause,
+            nextStep(read.error(), settings->settings, settingsFile(*root), access.endpoint)));
     } else {
         // A name that matched no table gets no model, so that a good model of a table of a
         // similar name is never replaced by an empty one; the line names it among the others.
@@ -229,6 +237,12 @@ int run(int argc, char** argv, sqldb::Client& client, tool::InFlightFile& inFlig
     }
     if (parsed->pname.empty() && parsed->tableList.empty()) {
         screen.print(messages::kNoOptionLine);
+        // Words typed before the options stopped them from being read: the run did nothing
+        // it was asked, which a script must not take for success.
+        if (!parsed->unreadWords.empty()) {
+            screen.printError(causeLine(messages::unreadWordsCause(parsed->unreadWords), {}));
+            return 1;
+        }
         return 0;
     }
     return generate(*parsed, programName, client, inFlight, screen);

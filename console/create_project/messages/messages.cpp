@@ -46,7 +46,22 @@ std::string namesakeOfFileLine(std::string_view name, std::string_view file) {
 std::string outsideCheckoutText(std::string_view executableDir) {
     return "the executable must lie inside a checkout of the code base (below a directory "
            "named morvane_pluxo, or in a checkout's console/create_project), not in \"" +
-           std::string(executableDir) + "\"";
+           std::string(executableDir) +
+           "\": copy or build it into <checkout>/console/create_project and start it there, "
+           "by its path (<checkout>/console/create_project/create_project -table <names>) or "
+           "as ./create_project from that directory";
+}
+
+std::string unreadWordsCause(const std::vector<std::string>& words) {
+    std::string typed;
+    for (const std::string& word : words) {
+        typed += (typed.empty() ? "" : " ") + word;
+    }
+    const std::string first = words.empty() ? std::string("<name>") : words.front();
+    return "nothing was done: the options end at the first word that is not one, so \"" + typed +
+           "\" " + (words.size() == 1 ? "was" : "were") +
+           " not read; options come first, as in \"-table " + first + "\" or \"-pname " + first +
+           "\"";
 }
 
 std::string unmatchedTableCause(std::string_view name, std::string_view database) {

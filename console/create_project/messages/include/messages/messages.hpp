@@ -51,6 +51,13 @@ std::string outsideCheckoutText(std::string_view executableDir);
 
 // What begins every line on standard error that says why a failure line was printed.
 inline constexpr std::string_view kCauseStart = "create_project: ";
+// What begins a note in a run that may otherwise succeed, where silence could give a wrong
+// result: the one form of such notes, whatever step finds them.
+inline constexpr std::string_view kWarningStart = "create_project: warning: ";
+
+// Why a run that set neither option did nothing although words were given: the words as
+// typed, the first of them in the forms that would have read it.
+std::string unreadWordsCause(const std::vector<std::string>& words);
 
 // The progress line on a terminal: "\r", kCauseStart, "<done>/<total>", what is counted,
 // and ESC [ K, which clears the rest of the row; kEraseLine takes it away.
