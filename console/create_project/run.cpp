@@ -11,6 +11,7 @@
 #include "create_project/causes.hpp"
 #include "create_project/checkout.hpp"
 #include "create_project/dsn.hpp"
+#include "create_project/nearest_names.hpp"
 #include "create_project/next_step.hpp"
 #include "create_project/options.hpp"
 #include "create_project/progress.hpp"
@@ -174,7 +175,9 @@ Next readAndWriteModels(const Options& options, const std::string& executableDir
         // Tables were read, so the endpoint was formed: its database is where they were sought.
         for (const std::string& name : read->unmatched) {
             failures.print(tool::MakeError(messages::unmatchedTableLine(name)));
-            causes.print(messages::unmatchedTableCause(name, access.endpoint->database));
+            causes.print(withNextStep(
+                messages::unmatchedTableCause(name, access.endpoint->database),
+                messages::unmatchedTableHint(name, nearestNames(name, read->tableNames))));
         }
         // Nor does a table of which the account may read only some columns: its model would
         // silently lack the others and replace a complete one.

@@ -77,4 +77,26 @@ std::string partlyReadableTableCause(std::string_view name) {
     return "table \"" + std::string(name) + "\": the account may read only some of its columns";
 }
 
+std::string unmatchedTableHint(std::string_view name, const std::vector<std::string>& nearest) {
+    std::string hint;
+    const bool leading = !name.empty() && name.front() == ' ';
+    const bool trailing = !name.empty() && name.back() == ' ';
+    if (leading || trailing) {
+        hint += std::string("the name ") +
+                (leading && trailing ? "begins and ends"
+                 : leading           ? "begins"
+                                     : "ends") +
+                " with a blank, which is part of it: separate the names by \",\" alone";
+    }
+    if (!nearest.empty()) {
+        hint += hint.empty() ? "did you mean " : "; did you mean ";
+        for (std::size_t i = 0; i < nearest.size(); ++i) {
+            hint += i == 0 ? "" : i + 1 == nearest.size() ? " or " : ", ";
+            hint += "\"" + nearest[i] + "\"";
+        }
+        hint += "?";
+    }
+    return hint;
+}
+
 }  // namespace messages

@@ -69,6 +69,10 @@ inline constexpr std::string_view kEraseLine = "\r\x1b[K";
 // Why a name matched no table: where the column query looked (database "" for any).
 std::string unmatchedTableCause(std::string_view name, std::string_view database);
 
+// What may have been meant by a name that matched no table: that a blank at either end is
+// part of the name, and the nearest names of the database; empty when there is nothing.
+std::string unmatchedTableHint(std::string_view name, const std::vector<std::string>& nearest);
+
 // Why a table read only in part got no model.
 std::string partlyReadableTableCause(std::string_view name);
 
