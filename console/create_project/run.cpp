@@ -117,27 +117,44 @@ std::optional<std::string> executableDir(std::string_view programName, FailureLi
 // The causes of the database step's failure lines, on standard error: the settings'
 // problem once, beside the first of them, then each line's own cause. A run without such a
 // line writes none of them.
+// The members that resemble one the reader reads join them there; a step without such a
+// line notes those members instead (noteLookAlikes), as they may have left a setting at a
+// value the user did not mean.
 class DatabaseCauses {
   public:
-    DatabaseCauses(std::vector<std::string> secrets, std::string settingsProblem, Screen& screen)
+    DatabaseCauses(std::vector<std::string> secrets, const LoadedSettings& settings, Screen& screen)
         : screen_(screen),
           secrets_(std::move(secrets)),
-          settingsProblem_(std::move(settingsProblem)) {}
+          settingsProblem_(settings.problem),
+          lookAlikes_(settings.lookAlikes) {}
 
     void print(std::string_view why) {
         if (!settingsProblem_.empty()) {
             screen_.printError(causeLine(settingsProblem_, secrets_));
             settingsProblem_.clear();
         }
+        for (const std::string& alike : lookAlikes_) {
+            screen_.printError(causeLine(alike, secrets_));
+        }
+        lookAlikes_.clear();
         if (!why.empty()) {
             screen_.printError(causeLine(why, secrets_));
         }
+    }
+
+    // The look-alike members as notes, unless a cause has told them.
+    void noteLookAlikes() {
+        for (const std::string& alike : lookAlikes_) {
+            screen_.printError(warningLine(alike, secrets_));
+        }
+        lookAlikes_.clear();
     }
 
   private:
     Screen& screen_;
     std::vector<std::string> secrets_;
     std::string settingsProblem_;
+    std::vector<std::string> lookAlikes_;
 };
 
 // A cause and what to do about it, on one line.
@@ -163,7 +180,7 @@ Next readAndWriteModels(const Options& options, const std::string& executableDir
     const tool::Expected<TablesRead> read = readCatalogue(
         client, access.endpoint, tool::SplitAtCommas(options.tableList),
         [&progress](std::size_t done, std::size_t total) { progress.tablesRead(done, total); });
-    DatabaseCauses causes(std::move(access.secrets), settings->problem, screen);
+    DatabaseCauses causes(std::move(access.secrets), *settings, screen);
     if (!read) {
         failures.print(read.error());
         causes.print(withNextStep(
@@ -186,6 +203,7 @@ Next readAndWriteModels(const Options& options, const std::string& executableDir
             causes.print(messages::partlyReadableTableCause(name));
         }
     }
+    causes.noteLookAlikes();
     // After a failure no table is known, and no model is written.
     const Catalogue none;
     return failures.printStep(model::writeModels(
@@ -193,6 +211,18 @@ Next readAndWriteModels(const Options& options, const std::string& executableDir
         options.pname.empty() ? model::MissingDir::Make : model::MissingDir::Leave,
         read ? read->found : none, seams,
         [&progress](std::size_t done, std::size_t total) { progress.filesWritten(done, total); }));
+}
+
+// A bare program name was found through PATH, and the executable directory is then the
+// working directory: unless that is where the command lies in a checkout, the files went
+// where the user may not look for them. A note, or a cause in a run with a failure line.
+void notePathStart(std::string_view programName, const std::optional<std::string>& dir,
+                   Screen& screen, const FailureLines& failures) {
+    if (!dir || programName.find('/') != std::string_view::npos || isCommandDirectory(*dir)) {
+        return;
+    }
+    const std::string why = messages::foundThroughPathNote(*dir);
+    screen.printError(failures.printed() ? causeLine(why, {}) : warningLine(why, {}));
 }
 
 // The steps the options ask for and the end line; the exit status.
@@ -212,6 +242,7 @@ int generate(const Options& options, std::string_view programName, sqldb::Client
                                                          screen, failures) == Next::EndRun) {
         return kPanicStatus;
     }
+    notePathStart(programName, dir, screen, failures);
     screen.print(messages::kEndLine);
     // Status 0 promises that every step worked; a printed failure line breaks that promise.
     return failures.printed() ? 1 : 0;

@@ -52,6 +52,14 @@ std::string outsideCheckoutText(std::string_view executableDir) {
            "as ./create_project from that directory";
 }
 
+std::string foundThroughPathNote(std::string_view workingDir) {
+    return "the command was started by its bare name, found through PATH, so it wrote "
+           "relative to the working directory \"" +
+           std::string(workingDir) +
+           "\", which is no checkout's console/create_project: start it by its path, as "
+           "<checkout>/console/create_project/create_project, to write beside it";
+}
+
 std::string unreadWordsCause(const std::vector<std::string>& words) {
     std::string typed;
     for (const std::string& word : words) {

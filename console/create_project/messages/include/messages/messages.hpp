@@ -55,6 +55,10 @@ inline constexpr std::string_view kCauseStart = "create_project: ";
 // result: the one form of such notes, whatever step finds them.
 inline constexpr std::string_view kWarningStart = "create_project: warning: ";
 
+// A run started by a bare name, found through PATH, writes relative to the working
+// directory, which is then no checkout's console/create_project.
+std::string foundThroughPathNote(std::string_view workingDir);
+
 // Why a run that set neither option did nothing although words were given: the words as
 // typed, the first of them in the forms that would have read it.
 std::string unreadWordsCause(const std::vector<std::string>& words);
