@@ -12,6 +12,7 @@ constexpr unsigned kAccessDenied = 1045;            // ER_ACCESS_DENIED_ERROR
 constexpr unsigned kUnknownDatabase = 1049;         // ER_BAD_DB_ERROR
 constexpr unsigned kUnknownCharset = 1115;          // ER_UNKNOWN_CHARACTER_SET
 constexpr unsigned kHostNotAllowed = 1130;          // ER_HOST_NOT_PRIVILEGED
+constexpr unsigned kWrongValue = 1231;              // ER_WRONG_VALUE_FOR_VAR: SET NAMES ucs2
 constexpr unsigned kCannotConnect = 2002;           // CR_CONNECTION_ERROR
 constexpr unsigned kCannotConnectToHost = 2003;     // CR_CONN_HOST_ERROR
 constexpr unsigned kUnknownHost = 2005;             // CR_UNKNOWN_HOST
@@ -86,6 +87,7 @@ std::string nextStep(const tool::Error& failure, const Settings& settings, std::
             return "the server has no database " + quoted(endpoint->database) + ": " +
                    check("\"DbName\"", path);
         case kUnknownCharset:
+        case kWrongValue:
             return "the server knows none of the character sets of " + quoted(settings.Charset) +
                    ": " + check("\"Charset\"", path) + ", as \"utf8mb4\"";
         case kCannotConnect:

@@ -15,6 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Paths = std::vector<std::string>;
+using support::kCauseStart;
 using support::kEnd;
 using support::kNoOption;
 using support::kStart;
@@ -114,7 +115,30 @@ TEST_F(CommandTest, RunsThatStopBeforeAnyStep) {
         {{}, "", 0},
         {{"-pname="}, "", 0},
         {{"-pname", ""}, "", 0},
-        {{"word", "-pname", "shop"}, "", 0},
+        // Words before the options: nothing is done, which is no success.
+        {{"word", "-pname", "shop"},
+         kCauseStart + "nothing was done: the options end at the first word that is not one, "
+                       "so \"word -pname shop\" were not read; options come first, as in "
+                       "\"-table word\" or \"-pname word\"\n",
+         1},
+        {{"tag"},
+         kCauseStart + "nothing was done: the options end at the first word that is not one, "
+                       "so \"tag\" was not read; options come first, as in \"-table tag\" or "
+                       "\"-pname tag\"\n",
+         1},
+        {{"-pname=", "a\x1b"},
+         kCauseStart + "nothing was done: the options end at the first word that is not one, "
+                       "so \"a\\x1b\" was not read; options come first, as in \"-table "
+                       "a\\x1b\" or \"-pname a\\x1b\"\n",
+         1},
+        {{"-", "tag"}, "", 0},
+        {{"--", "tag"}, "", 0},
+        {{"-pname", "", "tag"},
+         kCauseStart + "nothing was done: the options end at the first "
+                       "word that is not one, so \"tag\" was not read; "
+                       "options come first, as in \"-table tag\" or "
+                       "\"-pname tag\"\n",
+         1},
         {{"", "-pname", "shop"}, "", 0},
         {{"-h"}, help, 2},
         {{"--help=1"}, help, 2},
@@ -130,7 +154,7 @@ TEST_F(CommandTest, RunsThatStopBeforeAnyStep) {
             args += "[" + a + "]";
         }
         const e2e::Result r = co_.run(c.args);
-        EXPECT_EQ(r.out, c.status == 0 ? kStart + kNoOption : kStart) << args;
+        EXPECT_EQ(r.out, c.status < 2 ? kStart + kNoOption : kStart) << args;
         EXPECT_EQ(r.err, c.err) << args;
         EXPECT_EQ(r.status, c.status) << args;
         EXPECT_EQ(made(), Paths{}) << args;
@@ -409,8 +433,13 @@ const std::string kUnreachableSettings = support::SettingsJson()
                                              .text();
 
 // The library's words for a refused connection, with its error number.
+// The system's words for the refusal, not the client library's in-progress code, and the
+// member of the settings file to check.
 const std::regex kRefusedCause(
-    "create_project: connect to 127\\.0\\.0\\.1:1: [^\n]+ \\(error 2002\\)\n");
+    "create_project: connect to 127\\.0\\.0\\.1:1: Can't connect to server on '127\\.0\\.0\\.1': "
+    "connection refused \\(error 2002\\); is a MySQL server listening on 127\\.0\\.0\\.1:1\\? "
+    "check \"Host\" in /[^\n]+/console/create_project/config \\(host:port; 3306 when no port "
+    "is given\\)\n");
 
 TEST_F(CommandTest, FailedDatabaseStepIsReportedAndTheRunGoesOn) {
     support::writeSettings(co_, kUnreachableSettings);

@@ -66,6 +66,8 @@ Script RepeatingThePassword(const std::string& password) {
 }
 
 TEST(CausesOverFakeServer, StatementsRowsAndARepeatedPassword) {
+    const std::string kCheckLogin =
+        "; the server refused the login: check \"UserName\" and \"Password\" in @SETTINGS@\n";
     const std::string right = Script().password;
     const std::string wrong = "Hunter-2-pw";
     const CauseCase cases[] = {
@@ -97,10 +99,12 @@ TEST(CausesOverFakeServer, StatementsRowsAndARepeatedPassword) {
          "query (error 2013)\n"},
         {"the password repeated by the server", RepeatingThePassword(wrong), wrong,
          kTableInfoNotRead,
-         "connect to @ADDRESS@: Access denied: you sent '***' for 'app' (error 1045)\n"},
+         "connect to @ADDRESS@: Access denied: you sent '***' for 'app' (error 1045)" +
+             kCheckLogin},
         {"the password cut short by the server", RepeatingThePassword(wrong.substr(0, 6)), wrong,
          kTableInfoNotRead,
-         "connect to @ADDRESS@: Access denied: you sent '***' for 'app' (error 1045)\n"},
+         "connect to @ADDRESS@: Access denied: you sent '***' for 'app' (error 1045)" +
+             kCheckLogin},
     };
     for (const CauseCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,6 +122,9 @@ TEST(CausesOverFakeServer, StatementsRowsAndARepeatedPassword) {
         std::string err = kCauseStart + c.err;
         if (const std::size_t at = err.find("@ADDRESS@"); at != std::string::npos) {
             err.replace(at, 9, server.Address());
+        }
+        if (const std::size_t at = err.find("@SETTINGS@"); at != std::string::npos) {
+            err.replace(at, 10, support::settingsPath(checkout));
         }
         EXPECT_EQ(r.err, err);
         EXPECT_FALSE(Contains(r.out + r.err, c.password));
