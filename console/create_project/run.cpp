@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -162,6 +163,35 @@ std::string withNextStep(std::string_view cause, std::string_view step) {
     return step.empty() ? std::string(cause) : std::string(cause) + "; " + std::string(step);
 }
 
+// The lines of the names that got no model, in the order of the names whatever their kind,
+// each once, each with its cause. A name that matched no table gets no model, so that a
+// good model of a table of a similar name is never replaced by an empty one; nor does a
+// table of which the account may read only some columns, as its model would silently lack
+// the others and replace a complete one. Tables were read, so the endpoint was formed: its
+// database is where they were sought.
+void printTableLines(const std::vector<std::string_view>& names, const TablesRead& read,
+                     std::string_view database, FailureLines& failures, DatabaseCauses& causes) {
+    const std::unordered_set<std::string_view> unmatched(read.unmatched.begin(),
+                                                         read.unmatched.end());
+    const std::unordered_set<std::string_view> partlyReadable(read.partlyReadable.begin(),
+                                                              read.partlyReadable.end());
+    std::unordered_set<std::string_view> told;
+    for (const std::string_view name : names) {
+        if (!told.insert(name).second) {
+            continue;
+        }
+        if (unmatched.contains(name)) {
+            failures.print(tool::MakeError(messages::unmatchedTableLine(name)));
+            causes.print(withNextStep(
+                messages::unmatchedTableCause(name, database),
+                messages::unmatchedTableHint(name, nearestNames(name, read.tableNames))));
+        } else if (partlyReadable.contains(name)) {
+            failures.print(tool::MakeError(messages::partlyReadableTableLine(name)));
+            causes.print(messages::partlyReadableTableCause(name));
+        }
+    }
+}
+
 // Reads the named tables through client from the server the checkout's settings name and
 // writes their models.
 Next readAndWriteModels(const Options& options, const std::string& executableDir,
@@ -187,21 +217,8 @@ Next readAndWriteModels(const Options& options, const std::string& executableDir
             read.error().cause,
             nextStep(read.error(), settings->settings, settingsFile(*root), access.endpoint)));
     } else {
-        // A name that matched no table gets no model, so that a good model of a table of a
-        // similar name is never replaced by an empty one; the line names it among the others.
-        // Tables were read, so the endpoint was formed: its database is where they were sought.
-        for (const std::string& name : read->unmatched) {
-            failures.print(tool::MakeError(messages::unmatchedTableLine(name)));
-            causes.print(withNextStep(
-                messages::unmatchedTableCause(name, access.endpoint->database),
-                messages::unmatchedTableHint(name, nearestNames(name, read->tableNames))));
-        }
-        // Nor does a table of which the account may read only some columns: its model would
-        // silently lack the others and replace a complete one.
-        for (const std::string& name : read->partlyReadable) {
-            failures.print(tool::MakeError(messages::partlyReadableTableLine(name)));
-            causes.print(messages::partlyReadableTableCause(name));
-        }
+        printTableLines(tool::SplitAtCommas(options.tableList), *read,
+                        access.endpoint->database, failures, causes);
     }
     causes.noteLookAlikes();
     // After a failure no table is known, and no model is written.

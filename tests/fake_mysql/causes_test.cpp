@@ -131,5 +131,24 @@ TEST(CausesOverFakeServer, StatementsRowsAndARepeatedPassword) {
     }
 }
 
+// The lines of the names without a model come in the order of the names, whatever kind
+// each is, and each once; the names of the database, which this server does not give,
+// only lack their suggestions.
+TEST(CausesOverFakeServer, LinesOfTheNamesWithoutAModelFollowTheOrderOfTheNames) {
+    Server server(ReadingOnlySomeColumnsOf("a"));
+    const e2e::Checkout checkout;
+    support::writeSettings(checkout, support::SettingsJson()
+                                         .user(Script().user)
+                                         .password(Script().password)
+                                         .host(server.Address())
+                                         .charset("utf8")
+                                         .text());
+    const e2e::Result r = checkout.run({"-table", "a,nosuch,b,a,nosuch"});
+    EXPECT_EQ(r.out, kStart + support::partlyReadableLine("a") + support::unmatchedLine("nosuch") +
+                         kEnd);
+    EXPECT_EQ(r.err, support::partlyReadableCause("a") + support::unmatchedCause("nosuch", ""));
+    EXPECT_EQ(r.status, 1);
+}
+
 }  // namespace
 }  // namespace fake_mysql
