@@ -87,10 +87,15 @@ class FailureLines {
         printed_ = true;
     }
     // Prints the failure lines of a step that went on past them, then the panic of the
-    // error that ended it early, if one did.
-    Next printStep(const tool::Outcome& outcome) {
+    // error that ended it early, if one did. A step that failed to write under dir on a
+    // file system mounted read-only says so before the panic: the error names only what
+    // failed (a directory, or a file that could not be opened in it).
+    Next printStep(const tool::Outcome& outcome, const std::string& dir) {
         for (const tool::Error& failure : outcome.failures) {
             print(failure);
+        }
+        if ((!outcome.failures.empty() || outcome.fatal) && tool::OnReadOnlyFileSystem(dir)) {
+            screen_.printError(causeLine(messages::readOnlyCause(dir), {}));
         }
         if (outcome.fatal) {
             return screen_.printPanicAndEnd(*outcome.fatal);
@@ -217,17 +222,21 @@ Next readAndWriteModels(const Options& options, const std::string& executableDir
             read.error().cause,
             nextStep(read.error(), settings->settings, settingsFile(*root), access.endpoint)));
     } else {
-        printTableLines(tool::SplitAtCommas(options.tableList), *read,
-                        access.endpoint->database, failures, causes);
+        printTableLines(tool::SplitAtCommas(options.tableList), *read, access.endpoint->database,
+                        failures, causes);
     }
     causes.noteLookAlikes();
     // After a failure no table is known, and no model is written.
     const Catalogue none;
-    return failures.printStep(model::writeModels(
-        modelDir(executableDir, options.pname),
-        options.pname.empty() ? model::MissingDir::Make : model::MissingDir::Leave,
-        read ? read->found : none, seams,
-        [&progress](std::size_t done, std::size_t total) { progress.filesWritten(done, total); }));
+    const std::string models = modelDir(executableDir, options.pname);
+    return failures.printStep(
+        model::writeModels(
+            models, options.pname.empty() ? model::MissingDir::Make : model::MissingDir::Leave,
+            read ? read->found : none, seams,
+            [&progress](std::size_t done, std::size_t total) {
+                progress.filesWritten(done, total);
+            }),
+        models);
 }
 
 // A bare program name was found through PATH, and the executable directory is then the
@@ -251,7 +260,7 @@ int generate(const Options& options, std::string_view programName, sqldb::Client
     // The skeleton comes first, so the models directory is there for the model files. An
     // unknown directory ends it with the line printed above: it would put it in "/".
     if (!options.pname.empty() && dir &&
-        failures.printStep(makeSkeleton(*dir, options.pname, seams)) == Next::EndRun) {
+        failures.printStep(makeSkeleton(*dir, options.pname, seams), *dir) == Next::EndRun) {
         return kPanicStatus;
     }
     // An unknown directory lies in no checkout: the models step ends before writing.

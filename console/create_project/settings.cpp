@@ -126,13 +126,13 @@ std::optional<std::string_view> lookAlikeOf(std::string_view name) {
     // compares table names, letter case aside.
     static constexpr std::string_view kMembers[kFieldCount] = {"UserName", "Password", "Host",
                                                                "DbName", "Charset"};
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-        std::string member;
-        for (const char c : kMembers[i]) {
-            member += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    for (const std::string_view member : kMembers) {
+        std::string lowered;
+        for (const char c : member) {
+            lowered += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         }
-        if (!nearestNames(lower, {member}).empty()) {
-            return kMembers[i];
+        if (!nearestNames(lower, {lowered}).empty()) {
+            return member;
         }
     }
     return std::nullopt;

@@ -144,8 +144,8 @@ TEST(CausesOverFakeServer, LinesOfTheNamesWithoutAModelFollowTheOrderOfTheNames)
                                          .charset("utf8")
                                          .text());
     const e2e::Result r = checkout.run({"-table", "a,nosuch,b,a,nosuch"});
-    EXPECT_EQ(r.out, kStart + support::partlyReadableLine("a") + support::unmatchedLine("nosuch") +
-                         kEnd);
+    EXPECT_EQ(r.out,
+              kStart + support::partlyReadableLine("a") + support::unmatchedLine("nosuch") + kEnd);
     EXPECT_EQ(r.err, support::partlyReadableCause("a") + support::unmatchedCause("nosuch", ""));
     EXPECT_EQ(r.status, 1);
 }

@@ -60,6 +60,12 @@ std::string foundThroughPathNote(std::string_view workingDir) {
            "<checkout>/console/create_project/create_project, to write beside it";
 }
 
+std::string readOnlyCause(std::string_view dir) {
+    return "\"" + std::string(dir) +
+           "\" lies on a read-only file system, and the project and the models are made beside "
+           "the executable: start the command from a checkout on a writable file system";
+}
+
 std::string unreadWordsCause(const std::vector<std::string>& words) {
     std::string typed;
     for (const std::string& word : words) {

@@ -59,6 +59,10 @@ inline constexpr std::string_view kWarningStart = "create_project: warning: ";
 // directory, which is then no checkout's console/create_project.
 std::string foundThroughPathNote(std::string_view workingDir);
 
+// Why a file or directory beside the executable could not be made: dir lies on a file
+// system mounted read-only, where the project and the models cannot go.
+std::string readOnlyCause(std::string_view dir);
+
 // Why a run that set neither option did nothing although words were given: the words as
 // typed, the first of them in the forms that would have read it.
 std::string unreadWordsCause(const std::vector<std::string>& words);
