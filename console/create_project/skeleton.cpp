@@ -57,7 +57,8 @@ bool writeUnlessPresent(const std::string& filename, std::string_view data,
         outcome.fatal = done.error();
         // A file in a directory that could not be made fails for want of it ("no such file
         // or directory"): the panic names the directory's failure, the cause to act on.
-        if (!outcome.failures.empty()) {
+        if (!outcome.failures.empty() &&
+            outcome.fatal->text.ends_with(": no such file or directory")) {
             std::string first = outcome.failures.front().text;
             if (first.ends_with('\n')) {
                 first.pop_back();
