@@ -193,6 +193,27 @@ std::string withTheResolversWords(std::string words) {
     return words + ": " + why;
 }
 
+// One blocking call's wait, told to the watcher of the waits, if any, for as long as it
+// lasts.
+class Waiting {
+  public:
+    Waiting(const ServerWaits& waits, std::chrono::seconds limit) : watcher_(waits.watcher) {
+        if (watcher_ != nullptr) {
+            watcher_->waitBegins(limit);
+        }
+    }
+    ~Waiting() {
+        if (watcher_ != nullptr) {
+            watcher_->waitEnds();
+        }
+    }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+
+  private:
+    WaitWatcher* watcher_;
+};
+
 // One connection, shared by the handle and everything prepared on it.
 struct Connection {
     MYSQL* mysql = nullptr;
@@ -281,7 +302,8 @@ tool::Expected<void> setNames(MYSQL* mysql, const std::vector<std::string>& char
         }
         const std::string query = "SET NAMES " + entry;
         const Clock::time_point started = Clock::now();
-        if (mysql_real_query(mysql, query.data(), query.size()) == 0) {
+        if (const Waiting waiting(waits, waits.read);
+            mysql_real_query(mysql, query.data(), query.size()) == 0) {
             return {};
         }
         lastRefusal = connectionError(mysql, started, waits.read);
@@ -340,7 +362,8 @@ tool::Expected<std::shared_ptr<Connection>> connectTo(const Endpoint& endpoint,
     const char* database = endpoint.database.empty() ? nullptr : endpoint.database.c_str();
     const Clock::time_point started = Clock::now();
     // The connection's destructor sends COM_QUIT when connected.
-    if (mysql_real_connect(mysql, endpoint.host.c_str(), endpoint.user.c_str(),
+    if (const Waiting waiting(waits, waits.connect);
+        mysql_real_connect(mysql, endpoint.host.c_str(), endpoint.user.c_str(),
                            endpoint.password.c_str(), database, endpoint.port, nullptr,
                            0) == nullptr) {
         const unsigned number = mysql_errno(mysql);
@@ -432,7 +455,10 @@ class MysqlRows final : public Rows {
             return false;
         }
         const Clock::time_point started = Clock::now();
-        const int status = mysql_stmt_fetch(prepared_->stmt);
+        const int status = [this] {
+            const Waiting waiting(prepared_->connection->waits, prepared_->connection->waits.read);
+            return mysql_stmt_fetch(prepared_->stmt);
+        }();
         if (status == MYSQL_NO_DATA) {
             finish();  // the end of the rows
             return false;
@@ -575,7 +601,8 @@ class MysqlStatement final : public Statement {
             params[i].length = &lengths[i];
         }
         const Clock::time_point started = Clock::now();
-        if ((!params.empty() && mysql_stmt_bind_param(stmt, params.data()) != 0) ||
+        if (const Waiting waiting(prepared_->connection->waits, prepared_->connection->waits.read);
+            (!params.empty() && mysql_stmt_bind_param(stmt, params.data()) != 0) ||
             mysql_stmt_execute(stmt) != 0) {
             return tool::MakeError(
                 statementError(stmt, started, prepared_->connection->waits.read));
@@ -628,7 +655,8 @@ class MysqlHandle final : public Handle {
     tool::Expected<std::unique_ptr<Statement>> Prepare(std::string_view query) override {
         TRY_ASSIGN(std::shared_ptr<Prepared> prepared, freshStatement());
         const Clock::time_point started = Clock::now();
-        if (mysql_stmt_prepare(prepared->stmt, query.data(), query.size()) != 0) {
+        if (const Waiting waiting(waits_, waits_.read);
+            mysql_stmt_prepare(prepared->stmt, query.data(), query.size()) != 0) {
             return tool::MakeError(statementError(prepared->stmt, started, waits_.read));
         }
         return std::unique_ptr<Statement>(std::make_unique<MysqlStatement>(std::move(prepared)));
@@ -638,7 +666,8 @@ class MysqlHandle final : public Handle {
         // Closed (COM_STMT_CLOSE once prepared) as it goes out of scope.
         TRY_ASSIGN(const std::shared_ptr<Prepared> prepared, freshStatement());
         const Clock::time_point started = Clock::now();
-        if (mysql_stmt_prepare(prepared->stmt, query.data(), query.size()) == 0) {
+        if (const Waiting waiting(waits_, waits_.read);
+            mysql_stmt_prepare(prepared->stmt, query.data(), query.size()) == 0) {
             return true;
         }
         const unsigned number = mysql_stmt_errno(prepared->stmt);

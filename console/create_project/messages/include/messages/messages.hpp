@@ -71,6 +71,8 @@ std::string unreadWordsCause(const std::vector<std::string>& words);
 // and ESC [ K, which clears the rest of the row; kEraseLine takes it away.
 inline constexpr std::string_view kProgressTablesRead = " tables read";
 inline constexpr std::string_view kProgressFilesWritten = " files written";
+// A wait for the server that has lasted a second, then "<seconds> s of <limit> s".
+inline constexpr std::string_view kProgressWaiting = "waiting for the server: ";
 inline constexpr std::string_view kEraseToLineEnd = "\x1b[K";
 inline constexpr std::string_view kEraseLine = "\r\x1b[K";
 
