@@ -81,7 +81,7 @@ void ProgressLine::show(std::size_t done, std::size_t total, std::string_view wh
     draw(line.text(), now);
 }
 
-void ProgressLine::waitBegins(std::chrono::seconds limit) {
+void ProgressLine::WaitBegins(std::chrono::seconds limit) {
     if (!terminal_) {
         return;
     }
@@ -90,7 +90,7 @@ void ProgressLine::waitBegins(std::chrono::seconds limit) {
     waitSince_ = clock_();
 }
 
-void ProgressLine::waitEnds() {
+void ProgressLine::WaitEnds() {
     if (!terminal_) {
         return;
     }

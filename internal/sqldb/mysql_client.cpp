@@ -199,12 +199,12 @@ class Waiting {
   public:
     Waiting(const ServerWaits& waits, std::chrono::seconds limit) : watcher_(waits.watcher) {
         if (watcher_ != nullptr) {
-            watcher_->waitBegins(limit);
+            watcher_->WaitBegins(limit);
         }
     }
     ~Waiting() {
         if (watcher_ != nullptr) {
-            watcher_->waitEnds();
+            watcher_->WaitEnds();
         }
     }
     Waiting(const Waiting&) = delete;

@@ -99,7 +99,7 @@ TEST_F(Progress, TakenAwayWhenTheRunEnds) {
 // once, with the count of the step when there is one; a wait that ended shows nothing.
 TEST_F(Progress, AWaitThatLastsASecondIsShownAtTheNextTick) {
     ProgressLine line(pipe_[1], true, clock());
-    line.waitBegins(std::chrono::seconds(10));
+    line.WaitBegins(std::chrono::seconds(10));
     now_ = milliseconds(999);
     line.tick();
     EXPECT_EQ(written(), "") << "within the first second";
@@ -109,12 +109,12 @@ TEST_F(Progress, AWaitThatLastsASecondIsShownAtTheNextTick) {
     now_ = milliseconds(1900);
     line.tick();
     EXPECT_EQ(written(), "") << "the same second";
-    line.waitEnds();
+    line.WaitEnds();
     line.tablesRead(3, 9);
     EXPECT_EQ(written(), "\rcreate_project: 3/9 tables read\x1b[K");
 
     now_ = milliseconds(2000);
-    line.waitBegins(std::chrono::seconds(30));
+    line.WaitBegins(std::chrono::seconds(30));
     now_ = milliseconds(2999);
     line.tick();
     EXPECT_EQ(written(), "") << "this wait lasted less than a second";
@@ -122,7 +122,7 @@ TEST_F(Progress, AWaitThatLastsASecondIsShownAtTheNextTick) {
     line.tick();
     EXPECT_EQ(written(),
               "\rcreate_project: 3/9 tables read, waiting for the server: 2 s of 30 s\x1b[K");
-    line.waitEnds();
+    line.WaitEnds();
     now_ = milliseconds(9000);
     line.tick();
     EXPECT_EQ(written(), "") << "no wait under way";
@@ -132,10 +132,10 @@ TEST_F(Progress, AWaitThatLastsASecondIsShownAtTheNextTick) {
 
 TEST_F(Progress, NoWaitShownWhenNotATerminal) {
     ProgressLine line(pipe_[1], false, clock());
-    line.waitBegins(std::chrono::seconds(10));
+    line.WaitBegins(std::chrono::seconds(10));
     now_ = std::chrono::hours(1);
     line.tick();
-    line.waitEnds();
+    line.WaitEnds();
     EXPECT_EQ(written(), "");
 }
 

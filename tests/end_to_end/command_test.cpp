@@ -170,6 +170,45 @@ TEST_F(CommandTest, UsageNamesTheProgramAsInvoked) {
     EXPECT_EQ(r.status, 2);
 }
 
+// A bare name is found through PATH: the executable directory is then the working
+// directory, and unless that is the command's own directory of a checkout, the run notes
+// where its files went, and still succeeds.
+TEST_F(CommandTest, ABareNameFoundThroughPathNotesWhereTheFilesWent) {
+    const std::string elsewhere = co_.root() + "/work";
+    fs::create_directories(elsewhere);
+    const std::string note =
+        support::kWarningStart +
+        "the command was started by its bare name, found through PATH, so it wrote relative "
+        "to the working directory \"" +
+        elsewhere +
+        "\", which is no checkout's console/create_project: start it by its path, as "
+        "<checkout>/console/create_project/create_project, to write beside it\n";
+    const struct {
+        const char* name;
+        std::string argv0;
+        std::string cwd;
+        std::string err;
+        std::string made;  // the project directory
+    } cases[] = {
+        {"a bare name elsewhere", "create_project", elsewhere, note, elsewhere + "/shop"},
+        {"a bare name in the command's directory", "create_project", co_.commandDir(), "",
+         co_.commandDir() + "/shop"},
+        {"a path elsewhere", co_.binary(), elsewhere, "", co_.commandDir() + "/shop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::RunOptions options;
+        options.argv0 = c.argv0;
+        options.cwd = c.cwd;
+        const e2e::Result r = co_.run({"-pname", "shop"}, options);
+        EXPECT_EQ(r.out, kStart + kEnd);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(fs::is_directory(c.made + "/etc"));
+        fs::remove_all(c.made);
+    }
+}
+
 TEST_F(CommandTest, MakesTheSkeletonBesideTheExecutable) {
     const struct {
         std::vector<std::string> args;

@@ -50,8 +50,8 @@ class ProgressLine final : public sqldb::WaitWatcher {  // NOLINT(*-virtual-clas
     void filesWritten(std::size_t done, std::size_t total);
 
     // The client's waits; the line shows one only at the next tick.
-    void waitBegins(std::chrono::seconds limit) override;
-    void waitEnds() override;
+    void WaitBegins(std::chrono::seconds limit) override;
+    void WaitEnds() override;
     // Shows the wait under way, once it has lasted kQuiet, in whole seconds: called about
     // every kRedraw by a ProgressTicker while the client waits.
     void tick();

@@ -16,8 +16,8 @@ namespace sqldb {
 // on the thread that waits, once per blocking call; it must not block.
 class WaitWatcher {
   public:
-    virtual void waitBegins(std::chrono::seconds limit) = 0;
-    virtual void waitEnds() = 0;
+    virtual void WaitBegins(std::chrono::seconds limit) = 0;
+    virtual void WaitEnds() = 0;
 
   protected:
     ~WaitWatcher() = default;
