@@ -86,12 +86,17 @@ TEST_F(FailureCauses, EachFailureLineSaysWhyOnStandardError) {
              "connect to ***:@PORT@: Access denied for user 'cp_test'@'***' (using password: YES) "
              "(error 1045)\n",
          1, "127.0.0.1"},
-        {"a password holding the user and host names",
+        // The server repeats the user name with its own escape of ESC, "\001B".
+        {"a password equal to a user name holding a control character",
+         account().user("abc\\u001bdef").password("abc\\u001bdef").text(), "cause_t",
+         kTableInfoNotRead,
+         kCauseStart + address +
+             "Access denied for user '***'@'127.0.0.1' (using password: YES) (error 1045)\n",
+         1, "abc\\001Bdef"},
+        // Only the password whole is hidden: the names it holds are no password.
+        {"a password holding the user and host names, which stay",
          account().password("cp_test@127.0.0.1").text(), "cause_t", kTableInfoNotRead,
-         kCauseStart +
-             "connect to ***:@PORT@: Access denied for user '***'@'***' (using password: YES) "
-             "(error 1045)\n",
-         1, "cp_test@127.0.0.1"},
+         kCauseStart + address + denied + "YES) (error 1045)\n", 1, "cp_test@127.0.0.1"},
         {"nothing listens at the port",
          support::accountSettings(support::requireFixtureMariaDb(), "cp_cause", closed).text(),
          "cause_t", kTableInfoNotRead,
