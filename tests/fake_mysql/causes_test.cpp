@@ -70,6 +70,7 @@ TEST(CausesOverFakeServer, StatementsRowsAndARepeatedPassword) {
         "; the server refused the login: check \"UserName\" and \"Password\" in @SETTINGS@\n";
     const std::string right = Script().password;
     const std::string wrong = "Hunter-2-pw";
+    const std::string filler(480, 'x');
     const CauseCase cases[] = {
         // The statements in the order they are prepared: the account's own grants (which
         // here never cover every table), then per table its columns and the check of them.
@@ -101,9 +102,10 @@ TEST(CausesOverFakeServer, StatementsRowsAndARepeatedPassword) {
          kTableInfoNotRead,
          "connect to @ADDRESS@: Access denied: you sent '***' for 'app' (error 1045)" +
              kCheckLogin},
-        {"the password cut short by the server", RepeatingThePassword(wrong.substr(0, 6)), wrong,
+        // Connector/C keeps 511 bytes of a message: the password's first six bytes end it.
+        {"the password cut short by the client", RepeatingThePassword(filler + wrong), wrong,
          kTableInfoNotRead,
-         "connect to @ADDRESS@: Access denied: you sent '***' for 'app' (error 1045)" +
+         "connect to @ADDRESS@: Access denied: you sent '" + filler + "*** (error 1045)" +
              kCheckLogin},
     };
     for (const CauseCase& c : cases) {
