@@ -1,6 +1,8 @@
 #include "create_project/nearest_names.hpp"
 
 #include <algorithm>
+#include <array>
+#include <span>
 #include <utility>
 
 #include "tool/unicode_case.hpp"
@@ -26,14 +28,26 @@ std::u32string folded(std::u32string points) {
     return points;
 }
 
+// The distance allowed for a typed name of this many characters: within kFarthest and under
+// a third of it, as a short name resembles too many others for a guess to help.
+std::size_t limitFor(std::size_t length) {
+    return length == 0 ? 0 : std::min(kFarthest, (length - 1) / 3);
+}
+
 // Levenshtein distance over code points with one row, given up once every entry of a row
-// exceeds limit.
-std::size_t distance(const std::u32string& a, const std::u32string& b, std::size_t limit) {
+// exceeds limit. The row lies on the stack for names of up to kShortRow characters.
+constexpr std::size_t kShortRow = 64;
+
+std::size_t distance(std::u32string_view a, std::u32string_view b, std::size_t limit) {
     const std::size_t gap = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
     if (gap > limit) {
         return limit + 1;
     }
-    std::vector<std::size_t> row(b.size() + 1);
+    std::array<std::size_t, kShortRow + 1> shortRow{};
+    std::vector<std::size_t> longRow(b.size() > kShortRow ? b.size() + 1 : 0);
+    const std::span<std::size_t> row = b.size() > kShortRow
+                                           ? std::span<std::size_t>(longRow)
+                                           : std::span<std::size_t>(shortRow.data(), b.size() + 1);
     for (std::size_t j = 0; j <= b.size(); ++j) {
         row[j] = j;
     }
@@ -61,13 +75,19 @@ std::size_t editDistance(std::string_view a, std::string_view b, std::size_t lim
     return distance(codePoints(a), codePoints(b), limit);
 }
 
+bool isNear(std::u32string_view typed, std::u32string_view candidate) {
+    const std::size_t limit = limitFor(typed.size());
+    const std::size_t d = distance(typed, candidate, limit);
+    return d > 0 && d <= limit;
+}
+
 std::vector<std::string> nearestNames(std::string_view name,
                                       const std::vector<std::string>& names) {
     const std::u32string typed = codePoints(name);
     const std::u32string typedFolded = folded(typed);
     // Within kFarthest and under a third of the name's length: a short name resembles too
     // many others for a guess to help.
-    const std::size_t limit = typed.empty() ? 0 : std::min(kFarthest, (typed.size() - 1) / 3);
+    const std::size_t limit = limitFor(typed.size());
     // Ranked by (0 for another case, 1 + distance otherwise), then by the name's bytes.
     std::vector<std::pair<std::size_t, std::string_view>> ranked;
     for (const std::string& candidate : names) {

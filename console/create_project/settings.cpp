@@ -49,11 +49,43 @@ std::string utf8Of(const std::u32string& points) {
     return text;
 }
 
-std::optional<std::size_t> fieldFor(std::string_view name) {
-    const std::u32string folded = foldedName(name);
+std::optional<std::size_t> fieldOfFolded(std::u32string_view folded) {
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         if (folded == kFoldedNames[i]) {
             return i;
+        }
+    }
+    return std::nullopt;
+}
+
+// lookAlikeOf for a name already case-folded.
+std::optional<std::string_view> lookAlikeOfFolded(std::u32string_view folded) {
+    if (fieldOfFolded(folded)) {
+        return std::nullopt;
+    }
+    // Other names the same settings go by in other tools' files, then the five and these
+    // misspelt ("Datbase"), all compared case-folded.
+    static constexpr struct {
+        std::u32string_view name;
+        std::string_view member;
+    } kOtherNames[] = {{U"user", "UserName"}, {U"pass", "Password"}, {U"pwd", "Password"},
+                       {U"server", "Host"},   {U"port", "Host"},     {U"database", "DbName"},
+                       {U"db", "DbName"}};
+    for (const auto& other : kOtherNames) {
+        if (folded == other.name) {
+            return other.member;
+        }
+    }
+    static constexpr std::string_view kMembers[kFieldCount] = {"UserName", "Password", "Host",
+                                                               "DbName", "Charset"};
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        if (isNear(folded, kFoldedNames[i])) {
+            return kMembers[i];
+        }
+    }
+    for (const auto& other : kOtherNames) {
+        if (isNear(folded, other.name)) {
+            return other.member;
         }
     }
     return std::nullopt;
@@ -66,11 +98,12 @@ class SettingsMapping final : public TopLevelListener {  // NOLINT(*-virtual-cla
     void notAnObject(std::string_view kind) override { decoded_.notAnObject = kind; }
 
     bool wantsMember(std::string_view name) override {
-        field_ = fieldFor(name);
+        const std::u32string folded = foldedName(name);
+        field_ = fieldOfFolded(folded);
         if (field_) {
             memberName_ = name;
         } else if (decoded_.lookAlikes.size() < kLookAlikesKept) {
-            if (const std::optional<std::string_view> member = lookAlikeOf(name)) {
+            if (const std::optional<std::string_view> member = lookAlikeOfFolded(folded)) {
                 decoded_.lookAlikes.push_back({std::string(name), *member});
             }
         }
@@ -100,42 +133,7 @@ class SettingsMapping final : public TopLevelListener {  // NOLINT(*-virtual-cla
 }  // namespace
 
 std::optional<std::string_view> lookAlikeOf(std::string_view name) {
-    if (fieldFor(name)) {
-        return std::nullopt;
-    }
-    // Other names the same settings go by in other tools' files, already case-folded.
-    static constexpr struct {
-        std::u32string_view name;
-        std::string_view member;
-    } kOtherNames[] = {{U"user", "UserName"}, {U"pass", "Password"}, {U"pwd", "Password"},
-                       {U"server", "Host"},   {U"port", "Host"},     {U"database", "DbName"},
-                       {U"db", "DbName"}};
-    const std::u32string folded = foldedName(name);
-    for (const auto& other : kOtherNames) {
-        if (folded == other.name) {
-            return other.member;
-        }
-    }
-    const std::string lower = utf8Of(folded);
-    for (const auto& other : kOtherNames) {
-        if (!nearestNames(lower, {utf8Of(std::u32string(other.name))}).empty()) {
-            return other.member;
-        }
-    }
-    // Each of the five too (the others above, misspelt: "Datbase"), compared as nearestNames
-    // compares table names, letter case aside.
-    static constexpr std::string_view kMembers[kFieldCount] = {"UserName", "Password", "Host",
-                                                               "DbName", "Charset"};
-    for (const std::string_view member : kMembers) {
-        std::string lowered;
-        for (const char c : member) {
-            lowered += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        }
-        if (!nearestNames(lower, {lowered}).empty()) {
-            return member;
-        }
-    }
-    return std::nullopt;
+    return lookAlikeOfFolded(foldedName(name));
 }
 
 std::string DecodedSettings::problem() const {

@@ -20,4 +20,9 @@ std::vector<std::string> nearestNames(std::string_view name, const std::vector<s
 // The edit distance of two UTF-8 texts in characters, or limit + 1 once it exceeds limit.
 std::size_t editDistance(std::string_view a, std::string_view b, std::size_t limit);
 
+// Whether candidate is near typed by nearestNames' rule of distance, both as code points:
+// not equal, within 2 and under a third of typed's length. Allocates nothing, so that it
+// may be asked of every member of a settings file of any size.
+bool isNear(std::u32string_view typed, std::u32string_view candidate);
+
 }  // namespace create_project
