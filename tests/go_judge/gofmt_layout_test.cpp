@@ -1,18 +1,27 @@
 // gofmt judges the layout a model takes when it replaces one that gofmt formatted: for
 // hand-made tables made to find the corners of gofmt's alignment, model::gofmtLayout must
-// give, byte for byte, what gofmt makes of the model in the fixed layout. (The judge
+// give, byte for byte, what gofmt makes of the model in the fixed layout (the judge
 // applies the same test to every model it reads: the schemas, the server's every type and
-// the property test's seeds.)
+// the property test's seeds). End to end, a team's directory that gofmt formatted stays in
+// gofmt's layout through changes of the schema, and one in the fixed layout stays in it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "go_judge/judge_support.hpp"
 #include "model/gofmt_layout.hpp"
 #include "model/renderer.hpp"
+#include "support/checkout.hpp"
 #include "support/file_helpers.hpp"
+#include "support/file_stamps.hpp"
+#include "support/mariadb_fixture.hpp"
+#include "support/messages.hpp"
 #include "support/scratch_dir.hpp"
+#include "support/settings_json.hpp"
 
 namespace {
 
@@ -76,6 +85,90 @@ TEST(GoJudge, GofmtLayoutIsWhatGofmtMakesOfHandMadeModels) {
     EXPECT_EQ(declined, 2u);
     const judge::Outcome verdict = judge::gofmtLayoutVerdict(models, scratch.path());
     EXPECT_EQ(verdict.status, 0) << verdict.output;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The lines of after that differ from those of before, where both have as many.
+std::vector<std::string> changedLines(const std::string& before, const std::string& after) {
+    const std::vector<std::string> a = linesOf(before), b = linesOf(after);
+    if (a.size() != b.size()) {
+        return {"(" + std::to_string(a.size()) + " lines, then " + std::to_string(b.size()) + ")"};
+    }
+    std::vector<std::string> changed;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            changed.push_back(b[i]);
+        }
+    }
+    return changed;
+}
+
+// A team formats its models with gofmt and holds them to `gofmt -l` in CI; beside it, a
+// checkout that keeps the fixed layout. Both rerun after each change of the schema.
+TEST(GoJudgeServer, RegenerationKeepsTheLayoutOfTheDirectory) {
+    ASSERT_TRUE(support::fixtureMariaDb()) << "needs the mariadb fixture";
+    const std::string database = "gl_team";
+    support::sql(
+        "DROP DATABASE IF EXISTS gl_team; CREATE DATABASE gl_team;"
+        "CREATE TABLE gl_team.user_info (id bigint COMMENT 'row id',"
+        " user_name varchar(64) COMMENT 'login', created_at datetime COMMENT 'when',"
+        " score int COMMENT 'points');"
+        "CREATE TABLE gl_team.shop_order (id int, buyer varchar(10) COMMENT 'buyer')");
+    const e2e::Checkout team, plain;
+    const std::vector<std::string> args = {"-table", "user_info,shop_order"};
+    const auto run = [&](const e2e::Checkout& checkout) {
+        const e2e::Result result = checkout.run(args);
+        EXPECT_EQ(result.out, support::kStart + support::kEnd) << result.err;
+    };
+    for (const e2e::Checkout* checkout : {&team, &plain}) {
+        support::writeAccountSettings(*checkout, support::requireFixtureMariaDb(), database);
+        run(*checkout);
+    }
+    const std::string teamModels = team.commandDir() + "/models/";
+    const std::string plainModels = plain.commandDir() + "/models/";
+    ASSERT_EQ(judge::gofmt(teamModels).status, 0);
+    const std::string formatted = support::readFile(teamModels + "UserInfo.go").value_or("");
+    const std::string fixed = support::readFile(plainModels + "UserInfo.go").value_or("");
+
+    // One comment changes: the diff is that line alone, and gofmt finds nothing to do.
+    support::sql("ALTER TABLE gl_team.user_info MODIFY user_name varchar(64) COMMENT 'login name'");
+    std::map<std::string, support::Stamp> stamps = support::backdate(teamModels);
+    run(team);
+    const std::string afterComment = support::readFile(teamModels + "UserInfo.go").value_or("");
+    EXPECT_EQ(changedLines(formatted, afterComment),
+              std::vector<std::string>{"\tUserName  string    `json:\"user_name\" "
+                                       "xorm:\"user_name VARCHAR\"`    //login name"});
+    EXPECT_TRUE(support::untouched(teamModels + "ShopOrder.go", stamps.at("ShopOrder.go")));
+    EXPECT_EQ(judge::gofmt(teamModels).output, "");
+
+    // A type changes so that the columns move (and time is no longer imported): the model
+    // is what gofmt makes of the new model in the fixed layout, as the plain checkout has it.
+    support::sql("ALTER TABLE gl_team.user_info MODIFY created_at int COMMENT 'when'");
+    run(team);
+    run(plain);
+    const std::string afterType = support::readFile(teamModels + "UserInfo.go").value_or("");
+    const std::string plainAfter = support::readFile(plainModels + "UserInfo.go").value_or("");
+    const support::ScratchDir scratch("cp-gofmt-regeneration");
+    support::writeFile(scratch.path() + "/UserInfo.go", plainAfter);
+    ASSERT_EQ(judge::gofmt(scratch.path()).status, 0);
+    EXPECT_EQ(afterType, support::readFile(scratch.path() + "/UserInfo.go"));
+    EXPECT_EQ(afterType.find("time"), std::string::npos) << afterType;
+    EXPECT_EQ(judge::gofmt(teamModels).output, "");
+
+    // The plain checkout stayed in the fixed layout all along.
+    EXPECT_TRUE(fixed.starts_with("package models\nimport \"time\"\ntype UserInfo struct {\n"))
+        << fixed;
+    EXPECT_TRUE(plainAfter.starts_with("package models\ntype UserInfo struct {\n")) << plainAfter;
+    EXPECT_NE(plainAfter, afterType);
+    support::sql("DROP DATABASE gl_team");
 }
 
 }  // namespace
