@@ -14,6 +14,7 @@
 #include "model/go_tokens.hpp"
 #include "model/gofmt_layout.hpp"
 #include "model/renderer.hpp"
+#include "model_columns.hpp"
 
 namespace {
 
@@ -25,15 +26,10 @@ using fuzz::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto pieces = fuzz::splitPieces(data, size, fuzz::Quoting::Escape);
-    std::vector<Column> columns;
+    const std::vector<Column> columns = fuzz::columnsOf(pieces);
     bool buildWord = false;
-    for (std::size_t i = 1; i < pieces.size(); i += 3) {
-        Column c;
-        c.name = pieces[i];
-        c.dataType = i + 1 < pieces.size() ? pieces[i + 1] : "";
-        c.comment = i + 2 < pieces.size() ? pieces[i + 2] : "";
+    for (const Column& c : columns) {
         buildWord = buildWord || c.comment.find("build") != std::string::npos;
-        columns.push_back(std::move(c));
     }
     const std::string fixed = renderModel(pieces[0], columns);
     const std::optional<std::string> layout = gofmtLayout(fixed);
