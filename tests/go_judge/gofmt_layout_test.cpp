@@ -25,7 +25,6 @@
 
 namespace {
 
-using model::Column;
 using model::Table;
 
 const std::string kLong(300, 'w');

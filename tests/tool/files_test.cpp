@@ -693,16 +693,16 @@ TEST_F(Files, RelayoutGivesTheTextToWriteAfterTheFileItReplaces) {
         const char* name;
         std::string before;
         std::string data;
-        bool equivalent;
-        std::optional<std::string> relaid;
         std::string after;
+        std::optional<std::string> relaid;
+        bool equivalent;
         bool untouched;
     } cases[] = {
-        {"relaid", "old", "new", false, "NEW", "NEW", false},
-        {"no other text: data", "old", "new", false, std::nullopt, "new", false},
-        {"the file holds the relaid text already", "NEW", "new", false, "NEW", "NEW", true},
-        {"equivalent: not asked", "old", "new", true, "NEW", "old", true},
-        {"identical: not asked", "new", "new", false, "NEW", "new", true},
+        {"relaid", "old", "new", "NEW", "NEW", false, false},
+        {"no other text: data", "old", "new", "new", std::nullopt, false, false},
+        {"the file holds the relaid text already", "NEW", "new", "NEW", "NEW", false, true},
+        {"equivalent: not asked", "old", "new", "old", "NEW", true, true},
+        {"identical: not asked", "new", "new", "new", "NEW", false, true},
     };
     for (const auto& c : cases) {
         put("f", c.before);
