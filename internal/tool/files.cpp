@@ -69,6 +69,23 @@ int openRetrying(const std::string& path, int flags, mode_t bits = 0) {
     return fd;
 }
 
+// Where the symbolic link at path points, when one stands there and leads nowhere.
+std::optional<std::string> danglingLinkTarget(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || Exists(path)) {
+        return std::nullopt;
+    }
+    // A link's size is the length of its text, except on file systems that give 0.
+    std::string target(std::max<std::size_t>(static_cast<std::size_t>(st.st_size), PATH_MAX) + 1,
+                       '\0');
+    const ssize_t size = ::readlink(path.c_str(), target.data(), target.size());
+    if (size < 0) {
+        return std::string();  // a link all the same, but its text cannot be read
+    }
+    target.resize(std::min(static_cast<std::size_t>(size), target.size()));
+    return target;
+}
+
 // Kinds of file that would make an open or a transfer wait for another process; empty for
 // every other kind.
 std::string_view waitingKind(mode_t mode) {
@@ -653,15 +670,28 @@ Expected<void> WriteNewFile(const std::string& filename, std::string_view data,
     return writeExclusively(filename, data, seams.inFlight, here, caller);
 }
 
-Expected<bool> CreateEmptyFileIfMissing(const std::string& fileName, SourceLocation caller) {
+Expected<EmptyFileCreation> CreateEmptyFileIfMissing(const std::string& fileName,
+                                                     SourceLocation caller) {
     if (Exists(fileName)) {
-        return false;
+        return EmptyFileCreation{};
     }
-    // No truncation: a file that appeared meanwhile keeps what it holds.
+    // Exclusive, and no final link followed: a link that leads nowhere is refused, not made
+    // into its target. No truncation: a file that appeared meanwhile keeps what it holds.
     // Closed as the owner goes; a failed close is ignored: nothing was written.
-    TRY_ASSIGN(const OpenFile file,
-               openWithoutWaiting(fileName, O_RDWR | O_CREAT, SourceLocation::current(), caller));
-    return true;
+    const Fd file(openRetrying(fileName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666));
+    if (file) {
+        return EmptyFileCreation{true, std::nullopt};
+    }
+    const int error = errno;
+    if (error == EEXIST) {
+        if (std::optional<std::string> target = danglingLinkTarget(fileName)) {
+            return EmptyFileCreation{false, std::move(target)};
+        }
+        if (Exists(fileName)) {
+            return EmptyFileCreation{};  // made meanwhile: the user's now
+        }
+    }
+    return MakeError(errorText("open", fileName, error), SourceLocation::current(), caller);
 }
 
 Expected<std::string> ReadFile(const std::string& fileName, SourceLocation caller) {

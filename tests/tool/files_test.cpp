@@ -306,20 +306,33 @@ TEST_F(Files, ReadFileOnlyReadsAndAMissingFileIsMadeOnlyOnRequest) {
               "error: open " + path("missing") + ": no such file or directory");
     EXPECT_FALSE(fs::exists(path("missing")));
 
+    // A link that leads nowhere, to a file outside: neither followed nor replaced.
+    const std::string outside = path("outside/config");
+    fs::create_directories(path("outside"));
+    fs::create_symlink(outside, path("dangling"));
     const struct {
         const char* rel;
-        std::string result;  // "made", "left" or the error's text
+        std::string result;  // "made", "left", "link to <target>" or the error's text
         std::string after;
     } cases[] = {
         {"missing", "made", ""},
         {"text", "left", std::string("x\0y\n", 4)},
         {"nodir/f", "open " + path("nodir/f") + ": no such file or directory", "(unreadable)"},
+        {"dangling", "link to " + outside, "(unreadable)"},
     };
     for (const auto& c : cases) {
-        const tool::Expected<bool> made = tool::CreateEmptyFileIfMissing(path(c.rel));
-        EXPECT_EQ(made ? (*made ? "made" : "left") : made.error().text, c.result) << c.rel;
+        const tool::Expected<tool::EmptyFileCreation> made =
+            tool::CreateEmptyFileIfMissing(path(c.rel));
+        const std::string result = !made ? made.error().text
+                                   : made->danglingLinkTarget
+                                       ? "link to " + *made->danglingLinkTarget
+                                   : made->created ? "made"
+                                                   : "left";
+        EXPECT_EQ(result, c.result) << c.rel;
         EXPECT_EQ(contents(c.rel), c.after) << c.rel;
     }
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_TRUE(fs::is_symlink(path("dangling")));
     EXPECT_EQ(bits("missing"), 0644u);  // 0666 less the mask 022
 }
 

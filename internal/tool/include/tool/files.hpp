@@ -78,10 +78,19 @@ Expected<void> WriteNewFile(const std::string& filename, std::string_view data,
 // The most ReadFile reads: far above any real settings file, small enough to hold.
 inline constexpr std::size_t kReadLimit = std::size_t{16} << 20;
 
-// Creates an empty file at the path when nothing stands there (0666 less the mask); true
-// when it made one. Nothing that stands there is changed.
-Expected<bool> CreateEmptyFileIfMissing(const std::string& fileName,
-                                        SourceLocation caller = SourceLocation::current());
+// What CreateEmptyFileIfMissing found at the path, or made there.
+struct EmptyFileCreation {
+    bool created = false;
+    // Where the symbolic link that stands at the path points, when it leads nowhere: then
+    // nothing was created, neither the link's target nor anything else.
+    std::optional<std::string> danglingLinkTarget;
+};
+
+// Creates an empty file at the path when nothing at all stands there (0666 less the mask),
+// never through a symbolic link, so that a planted link cannot make a file elsewhere. Nothing
+// that stands there is changed.
+Expected<EmptyFileCreation> CreateEmptyFileIfMissing(
+    const std::string& fileName, SourceLocation caller = SourceLocation::current());
 
 // The whole file, read without creating or changing anything. More than kReadLimit bytes,
 // also from a file without end, is the error "read <path>: file too large".
