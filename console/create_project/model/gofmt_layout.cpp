@@ -9,13 +9,13 @@
 #include "tool/utf8.hpp"
 
 // The rules are those of go/printer as gofmt runs it (tabs for indentation, spaces for
-// alignment, a tab width of 8, a padding of 1, empty columns discarded) on the one kind
-// of file the renderer writes. go/printer ends every field's name, type and tag with a
-// tab stop of text/tabwriter and writes the comment after the last of them, so within an
-// alignment section (every field takes one line and none is blank, so the struct is one,
-// unless a comment ends one) each column is as wide as its widest cell and one space more. The
-// struct's opening and closing lines hold no tab stop and stand outside the columns. Text/tabwriter
-// counts a cell's width in runes, whatever a rune's width on a screen.
+// alignment, a tab width of 8, a padding of 1, empty columns discarded) on the one kind of
+// file the renderer writes. go/printer ends every field's name, type and tag with a tab stop
+// of text/tabwriter and writes the comment after the last of them, so within an alignment
+// section (every field takes one line and none is blank, so the struct is one, unless a
+// comment ends one) each column is as wide as its widest cell and one space more. The
+// struct's opening and closing lines hold no tab stop and stand outside the columns.
+// Text/tabwriter counts a cell's width in runes, whatever a rune's width on a screen.
 
 namespace model {
 namespace {
