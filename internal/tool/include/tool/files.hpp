@@ -25,6 +25,10 @@ Expected<std::string> ExecutableDir(std::string_view argumentZero);
 // True when anything stands at the path, following symbolic links.
 bool Exists(const std::string& path);
 
+// True when the path, or where it is missing the nearest directory above it that exists,
+// lies on a file system mounted read-only: what no change of bits or owner can mend.
+bool OnReadOnlyFileSystem(const std::string& path);
+
 // For a path that is left alone when something stands there: the error a FIFO or a socket
 // at the path would give if it were opened ("open <path>: is a named pipe", "... is a
 // socket"); success for every other kind and for a missing path.
