@@ -131,6 +131,8 @@ class DatabaseCauses {
             screen_.printError(causeLine(why, secrets_));
         }
     }
+    // A note that stands alone, also in a run without a failure line.
+    void note(std::string_view text) { screen_.printError(causeLine(text, secrets_)); }
 
   private:
     Screen& screen_;
@@ -173,6 +175,14 @@ Next readAndWriteModels(const Options& options, const std::string& executableDir
         for (const std::string& name : read->partlyReadable) {
             failures.print(tool::MakeError(messages::partlyReadableTableLine(name)));
             causes.print(messages::partlyReadableTableCause(name));
+        }
+        for (const auto& [name, why] : read->unholdable) {
+            failures.print(tool::MakeError(messages::unmatchedTableLine(name)));
+            causes.print(why);
+        }
+        // A table the check could not judge gets its model, as it would without the check.
+        for (const auto& [name, why] : read->unjudged) {
+            causes.note(messages::unjudgedTableNote(name, why));
         }
     }
     // After a failure no table is known, and no model is written.

@@ -62,4 +62,17 @@ std::string partlyReadableTableCause(std::string_view name) {
     return "table \"" + std::string(name) + "\": the account may read only some of its columns";
 }
 
+std::string unholdableTableCause(std::string_view shownName, bool notUtf8) {
+    return "table \"" + std::string(shownName) + "\": " +
+           (notUtf8 ? "the name is not UTF-8" : "the name holds a character beyond U+FFFF") +
+           ", and no server holds such a table name, so no table has it";
+}
+
+std::string unjudgedTableNote(std::string_view name, std::string_view why) {
+    return std::string(kWarningStart) + "table \"" + std::string(name) +
+           "\": this account cannot read the table, so whether it may read every column is "
+           "not known; its model is written from the columns the information schema shows: " +
+           std::string(why);
+}
+
 }  // namespace messages
