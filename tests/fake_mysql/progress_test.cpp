@@ -102,9 +102,9 @@ TerminalRun RunOnTerminal(const e2e::Checkout& co, const std::vector<std::string
 
 // Five tables from a server that takes some 25 ms for each packet it sends: about two
 // seconds for the tables, past the quiet second.
-class Progress : public testing::Test {
+class ProgressOverFakeServer : public testing::Test {
   protected:
-    Progress() {
+    ProgressOverFakeServer() {
         script_.packetDelay = milliseconds(25);
         for (const char* name : {"t1", "t2", "t3", "t4", "t5"}) {
             script_.tables[name] = {{"id", "int", ""}};
@@ -125,7 +125,7 @@ const std::string kTablesRead = R"((\rcreate_project: [1-5]/5 tables read\x1b\[K
 const std::string kFilesWritten = R"((\rcreate_project: [1-5]/5 files written\x1b\[K)+)";
 const std::string kErase = R"(\r\x1b\[K)";
 
-TEST_F(Progress, OnATerminalTheLineOverwritesItselfAndIsGoneBeforeTheEndLine) {
+TEST_F(ProgressOverFakeServer, OnATerminalTheLineOverwritesItselfAndIsGoneBeforeTheEndLine) {
     const TerminalRun both = Run(OnTerminal::kBoth);
     EXPECT_EQ(both.status, 0);
     EXPECT_TRUE(std::regex_match(both.terminal, std::regex("Generatting\\.\\.\\.\\n" + kTablesRead +
@@ -136,7 +136,7 @@ TEST_F(Progress, OnATerminalTheLineOverwritesItselfAndIsGoneBeforeTheEndLine) {
         << testing::PrintToString(both.terminal);
 }
 
-TEST_F(Progress, OnlyStandardErrorOnTheTerminalShowsIt) {
+TEST_F(ProgressOverFakeServer, OnlyStandardErrorOnTheTerminalShowsIt) {
     const TerminalRun onError = Run(OnTerminal::kError);
     EXPECT_EQ(onError.status, 0);
     EXPECT_EQ(onError.piped, support::kStart + support::kEnd);
@@ -145,7 +145,7 @@ TEST_F(Progress, OnlyStandardErrorOnTheTerminalShowsIt) {
         << testing::PrintToString(onError.terminal);
 }
 
-TEST_F(Progress, NeverWhenStandardErrorIsNoTerminal) {
+TEST_F(ProgressOverFakeServer, NeverWhenStandardErrorIsNoTerminal) {
     const TerminalRun onOutput = Run(OnTerminal::kOutput);
     EXPECT_EQ(onOutput.status, 0);
     EXPECT_EQ(onOutput.terminal, support::kStart + support::kEnd);

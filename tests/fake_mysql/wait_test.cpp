@@ -202,7 +202,7 @@ TEST_P(RunWait, SilentServerEndsTheRunWithItsLineAfterTheLimit) {
     EXPECT_TRUE(server.Snapshot().stalled);
     EXPECT_GE(took, c.limit - kEarly);
     EXPECT_LT(took, c.limit + kSlack);
-    for (const std::string& path : e2e::listTree(checkout.commandDir() + "/models")) {
+    for (const std::string& path : support::listTree(checkout.commandDir() + "/models")) {
         EXPECT_TRUE(path.ends_with("/")) << "a model was written: " << path;
     }
 }

@@ -156,13 +156,13 @@ PrivateServer::~PrivateServer() {
 }
 
 int PrivateServer::pid() const {
-    const std::optional<std::string> text = e2e::readFile(dir_.at("db/mariadbd.pid"));
+    const std::optional<std::string> text = support::readFile(dir_.at("db/mariadbd.pid"));
     return text ? std::atoi(text->c_str()) : 0;
 }
 
 std::string PrivateServer::errorLogTail() const {
     constexpr std::size_t kTail = 2000;
-    const std::optional<std::string> text = e2e::readFile(dir_.at("db/mariadbd.err"));
+    const std::optional<std::string> text = support::readFile(dir_.at("db/mariadbd.err"));
     if (!text) {
         return "(no server error log)";
     }

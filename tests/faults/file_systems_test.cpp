@@ -87,7 +87,7 @@ class ExfatMount {
 
   private:
     static std::string writtenEmpty(const std::string& path) {
-        e2e::writeFile(path, "");
+        support::writeFile(path, "");
         return path;
     }
 
@@ -103,10 +103,11 @@ class FileSystems : public faults::CheckoutSuite<kSchema, kDatabase> {
     // Every file below dir with its content.
     static std::vector<std::pair<std::string, std::string>> contents(const std::string& dir) {
         std::vector<std::pair<std::string, std::string>> files;
-        for (const std::string& rel : e2e::listTree(dir)) {
-            files.emplace_back(rel, rel.ends_with("/")
-                                        ? ""
-                                        : e2e::readFile(dir + "/" + rel).value_or("(unreadable)"));
+        for (const std::string& rel : support::listTree(dir)) {
+            files.emplace_back(rel,
+                               rel.ends_with("/")
+                                   ? ""
+                                   : support::readFile(dir + "/" + rel).value_or("(unreadable)"));
         }
         return files;
     }
@@ -130,7 +131,7 @@ TEST_F(FileSystems, ExfatHoldsWhatAnOrdinaryFileSystemDoes) {
     if (!exfat.reason().empty()) {
         GTEST_SKIP() << "no exFAT file system: " << exfat.reason();
     }
-    e2e::writeFile(project + "/probe", "");
+    support::writeFile(project + "/probe", "");
     ASSERT_NE(::link((project + "/probe").c_str(), (project + "/probe2").c_str()), 0)
         << "this exFAT takes hard links: the test would not try the way without them";
     ASSERT_EQ(errno, EPERM);
@@ -138,7 +139,7 @@ TEST_F(FileSystems, ExfatHoldsWhatAnOrdinaryFileSystemDoes) {
     for (const char* pass : {"first run", "rerun", "rerun after a model changed"}) {
         SCOPED_TRACE(pass);
         if (std::string_view(pass) == "rerun after a model changed") {
-            e2e::writeFile(project + "/models/FsB.go", "package models\n// changed by hand\n");
+            support::writeFile(project + "/models/FsB.go", "package models\n// changed by hand\n");
         }
         const e2e::Result r = co_.run(args);
         EXPECT_EQ(r.out, kStart + kEnd);

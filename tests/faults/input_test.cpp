@@ -50,7 +50,7 @@ class HostileInput : public faults::SharedServerSuite<kSchema> {
         const long limitKib = (faults::kSanitized ? 512 * 1024 : 64 * 1024) +
                               static_cast<long>(3 * settings.size() / 1024);
         EXPECT_LT(r.peakKib, limitKib) << "settings of " << settings.size() << " bytes";
-        *files = e2e::listTree(co.commandDir() + "/models").size();
+        *files = support::listTree(co.commandDir() + "/models").size();
         return r;
     }
 };
@@ -188,13 +188,13 @@ TEST_F(HostileInput, TenThousandNamesManyEmptyOrRepeated) {
 
     const std::string smallDir = small.commandDir() + "/models/";
     const std::string largeDir = large.commandDir() + "/models/";
-    const std::vector<std::string> files = e2e::listTree(smallDir);
+    const std::vector<std::string> files = support::listTree(smallDir);
     EXPECT_EQ(files, (std::vector<std::string>{"InputA.go", "InputB.go"}));
-    EXPECT_EQ(e2e::listTree(largeDir), files);
+    EXPECT_EQ(support::listTree(largeDir), files);
     for (const std::string& file : files) {
-        EXPECT_EQ(e2e::readFile(largeDir + file), e2e::readFile(smallDir + file)) << file;
+        EXPECT_EQ(support::readFile(largeDir + file), support::readFile(smallDir + file)) << file;
     }
-    const std::string inputA = e2e::readFile(largeDir + "InputA.go").value_or("");
+    const std::string inputA = support::readFile(largeDir + "InputA.go").value_or("");
     EXPECT_NE(inputA.find("xorm:\"made DATETIME\""), std::string::npos) << inputA;
 }
 

@@ -128,8 +128,8 @@ TEST_F(InterruptedWrites, NoTemporaryFileStaysAfterASignal) {
     const e2e::Result whole = co_.run(args());
     ASSERT_EQ(whole.status, 0) << whole.out << whole.err;
     std::map<std::string, std::string> fresh;
-    for (const std::string& file : e2e::listTree(modelDir_)) {
-        fresh[file] = e2e::readFile(modelDir_ + file).value_or("(unreadable)");
+    for (const std::string& file : support::listTree(modelDir_)) {
+        fresh[file] = support::readFile(modelDir_ + file).value_or("(unreadable)");
     }
     ASSERT_EQ(fresh.size(), static_cast<std::size_t>(kTableCount));
 
@@ -153,11 +153,11 @@ TEST_F(InterruptedWrites, NoTemporaryFileStaysAfterASignal) {
             }
 
             std::size_t written = 0;
-            for (const std::string& file : e2e::listTree(modelDir_)) {
+            for (const std::string& file : support::listTree(modelDir_)) {
                 EXPECT_FALSE(file.starts_with(kTemporaryPrefix)) << file;
                 const auto known = fresh.find(file);
                 if (known != fresh.end()) {
-                    EXPECT_EQ(e2e::readFile(modelDir_ + file), known->second) << file;
+                    EXPECT_EQ(support::readFile(modelDir_ + file), known->second) << file;
                     ++written;
                 }
             }

@@ -158,7 +158,8 @@ class Interrupted : public faults::CheckoutSuite<kSchema, kDatabase>,
     // Every model file set back to an old text of its own, another size than the new one.
     void setOldTexts() const {
         for (const auto& [file, text] : fresh_) {
-            e2e::writeFile(modelDir_ + file, "package models\n// the old text of " + file + "\n");
+            support::writeFile(modelDir_ + file,
+                               "package models\n// the old text of " + file + "\n");
         }
     }
 
@@ -175,8 +176,8 @@ class Interrupted : public faults::CheckoutSuite<kSchema, kDatabase>,
 TEST_P(Interrupted, KilledRewriteLeavesEveryModelOldOrNew) {
     const e2e::Result first = co_.run({"-table", tables_});
     ASSERT_EQ(first.status, 0) << first.out << first.err;
-    for (const std::string& file : e2e::listTree(modelDir_)) {
-        fresh_[file] = e2e::readFile(modelDir_ + file).value_or("(unreadable)");
+    for (const std::string& file : support::listTree(modelDir_)) {
+        fresh_[file] = support::readFile(modelDir_ + file).value_or("(unreadable)");
     }
     ASSERT_EQ(fresh_.size(), static_cast<std::size_t>(kTableCount));
 
@@ -216,13 +217,13 @@ TEST_P(Interrupted, KilledRewriteLeavesEveryModelOldOrNew) {
 
         int renewed = 0;
         int temporaries = 0;
-        for (const std::string& file : e2e::listTree(modelDir_)) {
+        for (const std::string& file : support::listTree(modelDir_)) {
             if (isTemporary(file)) {
                 ++temporaries;
                 fs::remove(modelDir_ + file);
                 continue;
             }
-            const std::string text = e2e::readFile(modelDir_ + file).value_or("(unreadable)");
+            const std::string text = support::readFile(modelDir_ + file).value_or("(unreadable)");
             const auto known = fresh_.find(file);
             ASSERT_NE(known, fresh_.end()) << file;
             if (text == known->second) {
@@ -313,13 +314,13 @@ TEST(FullDisk, SkeletonFileThatDidNotFitIsMadeWholeByTheNextRun) {
         const e2e::Result rerun = co.run({"-pname", "shop"});
         EXPECT_EQ(rerun.out, kStart + kEnd);
         EXPECT_EQ(rerun.status, 0) << rerun.err;
-        EXPECT_EQ(e2e::listTree(project),
+        EXPECT_EQ(support::listTree(project),
                   (std::vector<std::string>{".gitignore", "etc/", "etc/dev.toml", "etc/prod.toml",
                                             "main.go", "models/"}));
-        const std::string env = e2e::readFile(project + dev).value_or("");
+        const std::string env = support::readFile(project + dev).value_or("");
         EXPECT_EQ(env.size(), 201u);
-        EXPECT_EQ(e2e::readFile(project + prod), env);
-        EXPECT_EQ(e2e::readFile(project + main).value_or("").size(), 73u);
+        EXPECT_EQ(support::readFile(project + prod), env);
+        EXPECT_EQ(support::readFile(project + main).value_or("").size(), 73u);
     }
 }
 

@@ -171,7 +171,7 @@ TEST_F(HostilePaths, EndlessOrHugeSettingsStayBounded) {
     }
     {
         SCOPED_TRACE("a 3 GiB file");
-        e2e::writeFile(config, kClosedPortSettings);
+        support::writeFile(config, kClosedPortSettings);
         fs::resize_file(config, std::uintmax_t{3} << 30);  // sparse: no disk space taken
         expectPanic(run({"-table", "t"}, limit), "read " + config + ": file too large");
         fs::remove(config);
@@ -185,7 +185,7 @@ TEST_F(HostilePaths, OutOfMemoryEndsInThePanicForm) {
         GTEST_SKIP() << "AddressSanitizer needs more address space than any limit leaves";
     }
     const std::size_t settingsSize = tool::kReadLimit - kMiB;
-    e2e::writeFile(settingsPath(), "{\"x\":\"" + std::string(settingsSize - 8, 'a') + "\"}");
+    support::writeFile(settingsPath(), "{\"x\":\"" + std::string(settingsSize - 8, 'a') + "\"}");
     const e2e::Result t = run({"-table", "t"}, startupAddressSpace() + 4 * kMiB);
     expectPanic(t, "out of memory");
     EXPECT_NE(t.err.find("\n\tmain\n"), std::string::npos) << t.err;

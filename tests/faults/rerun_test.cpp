@@ -53,7 +53,7 @@ class Rerun : public faults::CheckoutSuite<kSchema, kDatabase> {
         ASSERT_EQ(files(), made);
     }
 
-    std::vector<std::string> files() const { return e2e::listTree(modelDir_); }
+    std::vector<std::string> files() const { return support::listTree(modelDir_); }
 
     // Every model file set back to kLongAgo; their inodes and times as they then are.
     std::map<std::string, Stamp> backdate() const {
@@ -87,7 +87,7 @@ TEST_F(Rerun, UnchangedSchemaTouchesNoFileAndAChangedTableOnlyItsOwn) {
     ASSERT_NO_FATAL_FAILURE(firstRun(kTables, {"RerunA.go", "RerunB.go", "RerunC.go"}));
     std::map<std::string, std::string> before;
     for (const std::string& file : files()) {
-        before[file] = e2e::readFile(modelDir_ + file).value_or("(unreadable)");
+        before[file] = support::readFile(modelDir_ + file).value_or("(unreadable)");
     }
     std::map<std::string, Stamp> stamps = backdate();
     const e2e::Result rerun = co_.run({"-table", kTables});
@@ -95,7 +95,7 @@ TEST_F(Rerun, UnchangedSchemaTouchesNoFileAndAChangedTableOnlyItsOwn) {
     EXPECT_EQ(rerun.status, 0) << rerun.err;
     for (const auto& [file, stamp] : stamps) {
         EXPECT_TRUE(untouched(file, stamp)) << file;
-        EXPECT_EQ(e2e::readFile(modelDir_ + file), before[file]) << file;
+        EXPECT_EQ(support::readFile(modelDir_ + file), before[file]) << file;
     }
 
     // A comment of the same length: the new text has the old size, only its bytes differ.
@@ -107,7 +107,7 @@ TEST_F(Rerun, UnchangedSchemaTouchesNoFileAndAChangedTableOnlyItsOwn) {
     stamps = backdate();
     const e2e::Result changed = co_.run({"-table", kTables});
     EXPECT_EQ(changed.status, 0) << changed.out << changed.err;
-    const std::string rewritten = e2e::readFile(modelDir_ + "RerunC.go").value_or("");
+    const std::string rewritten = support::readFile(modelDir_ + "RerunC.go").value_or("");
     EXPECT_EQ(rewritten.size(), before["RerunC.go"].size());
     EXPECT_NE(rewritten.find("//v2\n"), std::string::npos) << rewritten;
     EXPECT_EQ(rewritten.find("//v1"), std::string::npos) << rewritten;
@@ -139,14 +139,14 @@ TEST_F(Rerun, ReadOnlyIdenticalFileIsNoError) {
     }
 
     fs::permissions(modelDir_ + "RerunB.go", fs::perms::owner_write, fs::perm_options::add);
-    e2e::writeFile(modelDir_ + "RerunB.go", "edited by hand");
+    support::writeFile(modelDir_ + "RerunB.go", "edited by hand");
     fs::permissions(modelDir_ + "RerunB.go", fs::perms::owner_write, fs::perm_options::remove);
     const e2e::Result differs = faults::runUnprivileged(*asUser, co_, {"-table", kSteadyTables});
     EXPECT_EQ(differs.out, kStart);
     EXPECT_EQ(faults::firstLine(differs.err),
               "panic: open " + modelDir_ + "RerunB.go: permission denied");
     EXPECT_EQ(differs.status, 2);
-    EXPECT_EQ(e2e::readFile(modelDir_ + "RerunB.go"), "edited by hand");
+    EXPECT_EQ(support::readFile(modelDir_ + "RerunB.go"), "edited by hand");
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ class ServerDrop : public faults::SharedServerSuite<kSchema> {
                                                ": [^\n]+ \\(error 20[0-9][0-9]\\)" + c.end + "\n")))
             << r.err;
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(e2e::listTree(co_.commandDir() + "/models"), std::vector<std::string>{});
+        EXPECT_EQ(support::listTree(co_.commandDir() + "/models"), std::vector<std::string>{});
         EXPECT_EQ(run.sentAfterCut, std::optional<std::size_t>(0));
     }
 
@@ -182,7 +182,8 @@ TEST_F(ServerDrop, ProxyWithoutCutPassesTheWholeConversation) {
     EXPECT_FALSE(run.cutMade);
     EXPECT_EQ(r.out, kStart + kEnd);
     EXPECT_EQ(r.status, 0);
-    const std::optional<std::string> model = e2e::readFile(co_.commandDir() + "/models/DropC.go");
+    const std::optional<std::string> model =
+        support::readFile(co_.commandDir() + "/models/DropC.go");
     ASSERT_TRUE(model);
     std::size_t fields = 0;
     for (std::size_t at = 0; (at = model->find("xorm:", at)) != std::string::npos; ++at) {
@@ -247,7 +248,7 @@ TEST(ServerKilled, MidRunGivesOneFailureLineNoModelAndNoHang) {
         r.err, std::regex("create_project: table \"kill_a\": [^\n]+ \\(error 20[0-9][0-9]\\)\n")))
         << seen;
     EXPECT_EQ(r.status, 1) << seen;
-    EXPECT_EQ(e2e::listTree(co.commandDir() + "/models"), std::vector<std::string>{});
+    EXPECT_EQ(support::listTree(co.commandDir() + "/models"), std::vector<std::string>{});
 }
 
 }  // namespace

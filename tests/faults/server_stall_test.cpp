@@ -77,7 +77,7 @@ bool endedByLimit(const std::string& err, std::chrono::seconds limit) {
 }
 
 void expectNoModel(const e2e::Checkout& co) {
-    for (const std::string& path : e2e::listTree(co.commandDir() + "/models")) {
+    for (const std::string& path : support::listTree(co.commandDir() + "/models")) {
         EXPECT_TRUE(path.ends_with("/")) << "a model was written: " << path;
     }
 }

@@ -42,7 +42,7 @@ class Target : public faults::CheckoutSuite<kSchema, kDatabase> {
         support::writeAccountSettings(clean, *server_, kDatabase);
         const e2e::Result r = clean.run({"-table", table});
         EXPECT_EQ(r.status, 0) << r.out << r.err;
-        return e2e::readFile(clean.commandDir() + "/models/" + file).value_or("(missing)");
+        return support::readFile(clean.commandDir() + "/models/" + file).value_or("(missing)");
     }
 
     const std::string modelDir_ = co_.commandDir() + "/models";
@@ -52,11 +52,11 @@ class Target : public faults::CheckoutSuite<kSchema, kDatabase> {
 // its line (the trailing "/" of the model directory changes nothing), then the first
 // model file cannot be opened; the file itself is left alone.
 TEST_F(Target, ModelDirectoryThatIsAFile) {
-    e2e::writeFile(modelDir_, "not a directory");
+    support::writeFile(modelDir_, "not a directory");
     const e2e::Result r = run("target_a");
     expectPanic(r, "open " + modelDir_ + "/TargetA.go: not a directory",
                 kStart + "mkdir " + modelDir_ + "/: not a directory\n");
-    EXPECT_EQ(e2e::readFile(modelDir_), "not a directory");
+    EXPECT_EQ(support::readFile(modelDir_), "not a directory");
 }
 
 // A full device behind a model file (a link to /dev/full): the write fails, and the file
@@ -66,7 +66,7 @@ TEST_F(Target, FullDeviceEndsTheRunAtTheWrite) {
     fs::create_symlink("/dev/full", modelDir_ + "/TargetB.go");
     const e2e::Result r = run("target_a,target_b");
     expectPanic(r, "write " + modelDir_ + "/TargetB.go: no space left on device");
-    EXPECT_EQ(e2e::readFile(modelDir_ + "/TargetA.go"), reference("target_a", "TargetA.go"));
+    EXPECT_EQ(support::readFile(modelDir_ + "/TargetA.go"), reference("target_a", "TargetA.go"));
 }
 
 // A FIFO or a socket at a model path would make the open wait for another process: the run
@@ -105,7 +105,8 @@ TEST_F(Target, FifoOrSocketAtAModelPathEndsTheRunWithoutWaiting) {
         } else {
             expectPanic(r, c.errorText);
         }
-        EXPECT_EQ(e2e::readFile(modelDir_ + "/TargetA.go"), reference("target_a", "TargetA.go"));
+        EXPECT_EQ(support::readFile(modelDir_ + "/TargetA.go"),
+                  reference("target_a", "TargetA.go"));
         fs::remove(path);
     }
     // A FIFO held open by another process, with bytes waiting: nothing taken, nothing added.
@@ -122,15 +123,15 @@ TEST_F(Target, ReadOnlyModelDirectory) {
         GTEST_SKIP() << "running as root without setpriv or runuser: cannot drop privileges";
     }
     fs::create_directory(modelDir_);
-    e2e::writeFile(modelDir_ + "/TargetA.go", "old content");
-    e2e::writeFile(modelDir_ + "/Other.go", "other");
+    support::writeFile(modelDir_ + "/TargetA.go", "old content");
+    support::writeFile(modelDir_ + "/Other.go", "other");
     // The unprivileged user reaches the command and its settings, but cannot write models.
     faults::makeReadOnly(modelDir_);
     const e2e::Result r = faults::runUnprivileged(*asUser, co_, {"-table", "target_b,target_a"});
     expectPanic(r, "open " + modelDir_ + "/TargetB.go: permission denied");
-    EXPECT_EQ(e2e::readFile(modelDir_ + "/TargetA.go"), "old content");
-    EXPECT_EQ(e2e::readFile(modelDir_ + "/Other.go"), "other");
-    EXPECT_EQ(e2e::listTree(modelDir_), (std::vector<std::string>{"Other.go", "TargetA.go"}));
+    EXPECT_EQ(support::readFile(modelDir_ + "/TargetA.go"), "old content");
+    EXPECT_EQ(support::readFile(modelDir_ + "/Other.go"), "other");
+    EXPECT_EQ(support::listTree(modelDir_), (std::vector<std::string>{"Other.go", "TargetA.go"}));
 }
 
 // A model the user may not write, in a directory the user may write, run by an unprivileged
@@ -145,19 +146,19 @@ TEST_F(Target, ReadOnlyModelInAWritableDirectory) {
     fs::create_directory(modelDir_);
     fs::permissions(modelDir_, fs::perms::all);
     const std::string model = modelDir_ + "/TargetA.go";
-    e2e::writeFile(model, "old content");
+    support::writeFile(model, "old content");
     fs::permissions(model, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     struct stat before {};
     ASSERT_EQ(::stat(model.c_str(), &before), 0);
     const e2e::Result r = faults::runUnprivileged(*asUser, co_, {"-table", "target_b,target_a"});
     expectPanic(r, "open " + model + ": permission denied");
-    EXPECT_EQ(e2e::readFile(model), "old content");
+    EXPECT_EQ(support::readFile(model), "old content");
     struct stat after {};
     ASSERT_EQ(::stat(model.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mode & 07777, 0444u);
-    EXPECT_EQ(e2e::readFile(modelDir_ + "/TargetB.go"), reference("target_b", "TargetB.go"));
-    EXPECT_EQ(e2e::listTree(modelDir_), (std::vector<std::string>{"TargetA.go", "TargetB.go"}));
+    EXPECT_EQ(support::readFile(modelDir_ + "/TargetB.go"), reference("target_b", "TargetB.go"));
+    EXPECT_EQ(support::listTree(modelDir_), (std::vector<std::string>{"TargetA.go", "TargetB.go"}));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST(GoJudgeServer, DatabaseSqlReadsTheModelsAsTheReadmeSays) {
     ASSERT_TRUE(support::fixtureMariaDb()) << "needs the mariadb fixture";
     const support::MariaDb& server = support::requireFixtureMariaDb();
     const std::optional<std::string> schema =
-        e2e::readFile(CP_TEST_SOURCE_DIR "/go_judge/consumer-schema.sql");
+        support::readFile(CP_TEST_SOURCE_DIR "/go_judge/consumer-schema.sql");
     ASSERT_TRUE(schema);
     support::sql(*schema);
 

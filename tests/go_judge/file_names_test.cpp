@@ -35,13 +35,13 @@ class GoModule {
                                                   tool::SystemWriteSeams(".create_project-"));
         EXPECT_TRUE(outcome.failures.empty());
         EXPECT_FALSE(outcome.fatal);
-        for (const std::string& file : e2e::listTree(dir_ + "/models")) {
+        for (const std::string& file : support::listTree(dir_ + "/models")) {
             goFiles_ += file + "\n";
         }
-        e2e::writeFile(dir_ + "/go.mod",
-                       "module judge\n\ngo 1.19\n\nrequire golang.org/x/mod v0.7.0\n\n"
-                       "replace golang.org/x/mod => " +
-                           std::string(kXMod) + "\n");
+        support::writeFile(dir_ + "/go.mod",
+                           "module judge\n\ngo 1.19\n\nrequire golang.org/x/mod v0.7.0\n\n"
+                           "replace golang.org/x/mod => " +
+                               std::string(kXMod) + "\n");
         std::filesystem::copy(CP_TEST_SOURCE_DIR "/go_judge/file_paths", dir_ + "/file_paths");
         const char* path = std::getenv("PATH");
         options_.cwd = dir_;
@@ -60,7 +60,7 @@ class GoModule {
                         {"HOME", scratch_.at("home")}};
     }
 
-    std::size_t files() const { return e2e::listTree(dir_ + "/models").size(); }
+    std::size_t files() const { return support::listTree(dir_ + "/models").size(); }
 
     e2e::Result go(const std::vector<std::string>& args) {
         std::vector<std::string> words{"go"};

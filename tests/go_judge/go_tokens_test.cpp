@@ -159,7 +159,7 @@ std::vector<bool> goVerdicts(const std::vector<Pair>& pairs, const std::string& 
     for (const Pair& p : pairs) {
         lines += judge::hex(p.a) + "\t" + judge::hex(p.b) + "\n";
     }
-    e2e::writeFile(workDir + "/pairs", lines);
+    support::writeFile(workDir + "/pairs", lines);
     const judge::Outcome run = judge::runGo(
         {"run", CP_TEST_SOURCE_DIR "/go_judge/tokens/main.go", workDir + "/pairs"}, workDir);
     EXPECT_EQ(run.status, 0) << run.output;

@@ -56,7 +56,7 @@ std::map<std::string, std::string> contentsOf(const std::string& dir,
                                               const std::map<std::string, support::Stamp>& files) {
     std::map<std::string, std::string> contents;
     for (const auto& [file, stamp] : files) {
-        contents[file] = e2e::readFile(dir + file).value_or("(unreadable)");
+        contents[file] = support::readFile(dir + file).value_or("(unreadable)");
     }
     return contents;
 }
@@ -166,10 +166,10 @@ void expectFormattedModelsKept(const e2e::Checkout& checkout, const std::vector<
     std::size_t kept = 0;
     for (const auto& [file, stamp] : stamps) {
         const bool same = support::untouched(models + file, stamp) &&
-                          e2e::readFile(models + file) == before.at(file);
+                          support::readFile(models + file) == before.at(file);
         EXPECT_TRUE(same) << file << " was written again; gofmt had left\n"
                           << before.at(file) << "\nand now it holds\n"
-                          << e2e::readFile(models + file).value_or("");
+                          << support::readFile(models + file).value_or("");
         kept += same ? 1 : 0;
     }
     EXPECT_EQ(kept, stamps.size());
@@ -182,14 +182,14 @@ void expectFormattedModelsKept(const e2e::Checkout& checkout, const std::vector<
     for (const auto& [file, stamp] : stamps) {
         EXPECT_EQ(support::untouched(models + file, stamp), file != changed) << file;
     }
-    const std::string rewritten = e2e::readFile(models + changed).value_or("");
+    const std::string rewritten = support::readFile(models + changed).value_or("");
     EXPECT_NE(rewritten.find("cp_renamed_column"), std::string::npos) << rewritten;
 }
 
 Outcome runJudge(const std::string& modelsDir, const std::string& expected,
                  const std::string& workDir) {
     const std::string expectedPath = workDir + "/expected.hex";
-    e2e::writeFile(expectedPath, expected);
+    support::writeFile(expectedPath, expected);
     e2e::RunOptions options = withGo();
     options.env["CP_GO_JUDGE_CACHE"] = CP_GO_JUDGE_CACHE;
     const e2e::Result r = e2e::runProgram(

@@ -114,8 +114,8 @@ TEST(GoJudge, RenderedModelsCompileAndCarryTheColumns) {
     std::filesystem::create_directories(models);
     const auto tables = handMadeTables();
     for (const auto& table : tables) {
-        e2e::writeFile(models + "/" + modelFileStem(table.name) + ".go",
-                       renderModel(table.name, table.columns));
+        support::writeFile(models + "/" + modelFileStem(table.name) + ".go",
+                           renderModel(table.name, table.columns));
     }
     const judge::Outcome outcome =
         judge::runJudge(models, judge::expectation(tables), scratch.path());

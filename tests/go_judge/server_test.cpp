@@ -22,7 +22,7 @@ namespace {
 // Runs the client on a file of statements, with a database selected when one is given.
 void load(const std::string& file, const std::string& database = "") {
     const std::string path = std::string(CP_TEST_SOURCE_DIR "/go_judge/") + file;
-    const std::optional<std::string> statements = e2e::readFile(path);
+    const std::optional<std::string> statements = support::readFile(path);
     ASSERT_TRUE(statements) << "cannot read " << path;
     support::sql(*statements, database);
 }
@@ -87,7 +87,7 @@ TEST(GoJudgeServer, RealWorldSchemas) {
 // makes and selects a database of its own (ownName), that name is replaced.
 void loadAs(const std::string& file, const std::string& database, const std::string& ownName) {
     const std::string path = std::string(CP_TEST_SOURCE_DIR "/go_judge/") + file;
-    std::optional<std::string> statements = e2e::readFile(path);
+    std::optional<std::string> statements = support::readFile(path);
     ASSERT_TRUE(statements) << "cannot read " << path;
     if (!ownName.empty()) {
         for (const auto& [before, after] :

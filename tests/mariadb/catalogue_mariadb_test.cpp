@@ -13,9 +13,9 @@
 #include "sqldb/mysql_client.hpp"
 #include "support/catalogue_read.hpp"
 #include "support/checkout.hpp"
+#include "support/command_printers.hpp"
 #include "support/mariadb_fixture.hpp"
 #include "support/messages.hpp"
-#include "support/printers.hpp"
 #include "support/settings_json.hpp"
 
 namespace {
@@ -267,14 +267,14 @@ TEST_F(MariaDbLink, TrailingCommaSetsNothingAndLeavesTheFile) {
     const std::string text = "{" + settings("cp_cat_a").members() + ",}";
     EXPECT_TRUE(run(text, "cpcat_shared").empty());
     EXPECT_EQ(reported_, kTableInfoNotRead);
-    EXPECT_EQ(e2e::readFile(settingsPath()), text);
+    EXPECT_EQ(support::readFile(settingsPath()), text);
 }
 
 TEST_F(MariaDbLink, MissingSettingsFileIsCreatedEmpty) {
     std::filesystem::remove(settingsPath());
     EXPECT_TRUE(runAsIs("cpcat_shared").empty());
     EXPECT_EQ(reported_, kTableInfoNotRead);
-    EXPECT_EQ(e2e::readFile(settingsPath()), std::optional<std::string>(""));
+    EXPECT_EQ(support::readFile(settingsPath()), std::optional<std::string>(""));
 }
 
 // The command itself: a run that reads a table writes its model and ends with status 0; a
@@ -286,7 +286,7 @@ TEST_F(MariaDbLink, CommandReadsTheServerAndReportsItsFailure) {
     EXPECT_EQ(ok.err, "");
     EXPECT_EQ(ok.status, 0);
     const std::optional<std::string> model =
-        e2e::readFile(checkout_.commandDir() + "/models/CpcatUserInfo.go");
+        support::readFile(checkout_.commandDir() + "/models/CpcatUserInfo.go");
     ASSERT_TRUE(model.has_value());
     for (const char* piece : {"user_name", "主键", "the user's name"}) {
         EXPECT_NE(model->find(piece), std::string::npos) << piece;
@@ -359,20 +359,20 @@ GRANT SELECT ON cp_cat_a.cpcat_shared TO 'cp_cat_blind'@'%';
         e2e::Checkout checkout;
         const std::string models = checkout.commandDir() + "/models/";
         std::filesystem::create_directories(models);
-        e2e::writeFile(models + "CpcatNosuch.go", "written by hand");
+        support::writeFile(models + "CpcatNosuch.go", "written by hand");
         support::writeSettings(checkout, c.settings.text());
         const e2e::Result r = checkout.run({"-table", c.tables});
         EXPECT_EQ(r.out, kStart + c.lines + kEnd);
         EXPECT_EQ(r.err, c.causes);
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(e2e::listTree(models), c.files);
-        EXPECT_EQ(e2e::readFile(models + "CpcatNosuch.go"),
+        EXPECT_EQ(support::listTree(models), c.files);
+        EXPECT_EQ(support::readFile(models + "CpcatNosuch.go"),
                   std::optional<std::string>("written by hand"));
         for (const std::string& file : c.files) {
             if (file == "CpcatNosuch.go") {
                 continue;
             }
-            EXPECT_NE(e2e::readFile(models + file).value_or("").find("struct {\n\t"),
+            EXPECT_NE(support::readFile(models + file).value_or("").find("struct {\n\t"),
                       std::string::npos)
                 << file << " has no field";
         }

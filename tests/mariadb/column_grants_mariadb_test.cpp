@@ -162,15 +162,16 @@ TEST_F(ColumnGrants, TablesReadInPartAreToldAndLeftOut) {
 TEST_F(ColumnGrants, CommandKeepsTheModelOfATableReadInPart) {
     const std::string models = checkout_.commandDir() + "/models/";
     std::filesystem::create_directories(models);
-    e2e::writeFile(models + "CgUserInfo.go", "the whole model, written before");
+    support::writeFile(models + "CgUserInfo.go", "the whole model, written before");
     writeSettings(settings("cp_cg_first", "cp_cg"));
     const e2e::Result r = checkout_.run({"-table", "cg_user_info,cg_order"});
     EXPECT_EQ(r.out, kStart + support::partlyReadableLine("cg_user_info") + kEnd);
     EXPECT_EQ(r.err, support::partlyReadableCause("cg_user_info"));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(e2e::readFile(models + "CgUserInfo.go"),
+    EXPECT_EQ(support::readFile(models + "CgUserInfo.go"),
               std::optional<std::string>("the whole model, written before"));
-    EXPECT_NE(e2e::readFile(models + "CgOrder.go").value_or("").find("Amount"), std::string::npos);
+    EXPECT_NE(support::readFile(models + "CgOrder.go").value_or("").find("Amount"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ struct CamelCase {
     std::string expected;
 };
 
-TEST(StringToCamel, ConvertsSegmentByFirstCodePoint) {
+TEST(CamelCase, ConvertsSegmentByFirstCodePoint) {
     const std::string fffd = "\xEF\xBF\xBD";
     const CamelCase cases[] = {
         {"", ""},

@@ -8,10 +8,13 @@ namespace {
 
 using namespace support;
 
+// The file names of the models, seen through the writing step.
+class FileNames : public WriteModels {};
+
 // Every file is one Go compiles into the package on every system: not left out for a
 // leading "." or "_", not a test, not built for one system or architecture only. Every
 // other name keeps its file name.
-TEST_F(WriteModels, FileNamesGoCompilesIntoThePackage) {
+TEST_F(FileNames, GoCompilesIntoThePackage) {
     expectFiles({
         {".hidden", "X.hidden.go"},
         {".", "X..go"},
@@ -43,7 +46,7 @@ TEST_F(WriteModels, FileNamesGoCompilesIntoThePackage) {
 // before its first "." gets a file name that every Go tool and system accepts; its type
 // stays the one it always had. The "_" a sign becomes is seen by the build-constraint
 // rule, so "a;linux" is no file for Linux alone.
-TEST_F(WriteModels, FileNamesEveryGoToolAndSystemAccept) {
+TEST_F(FileNames, EveryGoToolAndSystemAccept) {
     expectFiles({
         {"-x", "X-x.go", "X_x"},
         {"@y", "X@y.go", "X_y"},

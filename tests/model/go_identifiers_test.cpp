@@ -10,7 +10,7 @@ using namespace model;
 
 // A digraph's capital ("Ǆ") begins an exported name; its title case ("ǅ") would not, and
 // the name would need an "X" before it.
-TEST(RenderModel, DigraphLetterBeginsTheTypeAndFieldNames) {
+TEST(GoIdentifiers, DigraphLetterBeginsTheTypeAndFieldNames) {
     const std::string text = renderModel(
         "\xC7\x86ungla_\xC7\x86"
         "b",
@@ -21,7 +21,7 @@ TEST(RenderModel, DigraphLetterBeginsTheTypeAndFieldNames) {
         << text;
 }
 
-TEST(RenderModel, HostileNamesGiveUniqueExportedIdentifiers) {
+TEST(GoIdentifiers, HostileNamesGiveUniqueExportedIdentifiers) {
     const std::string text = renderModel("order items", {{"user_id", "int", ""},
                                                          {"userId", "int", ""},
                                                          {"user id", "int", ""},

@@ -18,7 +18,7 @@ struct HostileCase {
 };
 
 // Names and comments from the server that must not break the Go source around them.
-TEST(RenderModel, HostileColumnsStayOneValidField) {
+TEST(GoLiterals, HostileColumnsStayOneValidField) {
     const std::string fffd = "\xEF\xBF\xBD";
     const HostileCase cases[] = {
         {"line breaks in a comment",

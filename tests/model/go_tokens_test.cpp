@@ -34,7 +34,7 @@ const std::string kFormatted =
     "\tBuyerName string    \"json:\\\"b`\\\" xorm:\\\"b VARCHAR\\\"\"         //buyer\n"
     "\tPaidAt    time.Time `json:\"paid_at\" xorm:\"paid_at DATETIME\"` //\n}\n";
 
-TEST(SameGoTokens, ReformattingPassesAndEveryChangeGoReadsDoesNot) {
+TEST(GoTokens, ReformattingPassesAndEveryChangeGoReadsDoesNot) {
     const Pair cases[] = {
         {"gofmt's layout", kRendered, kFormatted, true},
         {"a final line feed", "package p", "package p\n", true},
@@ -95,7 +95,7 @@ TEST(SameGoTokens, ReformattingPassesAndEveryChangeGoReadsDoesNot) {
 
 // Text Go's scanner refuses is no Go source: it matches nothing, not even itself, so a file
 // holding it is always rewritten.
-TEST(SameGoTokens, TextGoRefusesMatchesNothing) {
+TEST(GoTokens, TextGoRefusesMatchesNothing) {
     const char* const refused[] = {
         "//\xFF",                 // bad UTF-8, in a comment too
         "s := \"\xC0\xAF\"",      // an overlong form
@@ -144,7 +144,7 @@ TEST(SameGoTokens, TextGoRefusesMatchesNothing) {
 }
 
 // Forms Go takes, each equal to itself.
-TEST(SameGoTokens, EveryFormGoTakesIsItself) {
+TEST(GoTokens, EveryFormGoTakesIsItself) {
     const char* const taken[] = {
         "n := 08.5",
         "n := 089i",
@@ -181,7 +181,7 @@ TEST(SameGoTokens, EveryFormGoTakesIsItself) {
 }
 
 // The models the command renders are Go source: each is itself.
-TEST(SameGoTokens, RenderedModelsAreThemselves) {
+TEST(GoTokens, RenderedModelsAreThemselves) {
     const std::vector<model::Column> hostile = {
         {"id", "bigint", "row \"number\" `x` /* y */"},
         {"a`b", "varchar", "line\nbreak\r\nand \xFF bad"},

@@ -15,7 +15,7 @@ using namespace support;
 using namespace std::string_literals;
 
 // One key per column that encoding/json takes as it stands and vet finds no fault with.
-TEST(RenderModel, JsonKeysOnePerColumn) {
+TEST(JsonKeys, OnePerColumn) {
     struct Case {
         std::vector<std::string> names;
         std::vector<std::string> keys;
@@ -48,7 +48,7 @@ TEST(RenderModel, JsonKeysOnePerColumn) {
 
 // encoding/json takes a key made of letters, digits, blanks and these signs as it stands:
 // each sign keeps its place, inside a name and alone ("-" alone needs a comma after it).
-TEST(RenderModel, JsonKeysKeepEveryAcceptedSign) {
+TEST(JsonKeys, KeepEveryAcceptedSign) {
     for (const char sign : std::string_view("!#$%&()*+-./:;<=>?@[]^_{|}~ ")) {
         for (const std::string& name : {"a"s + sign + "b", std::string(1, sign)}) {
             const std::string want = name == "-" ? "-," : name;

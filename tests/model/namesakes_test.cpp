@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/renderer.hpp"
-#include "support/checkout.hpp"
+#include "support/file_helpers.hpp"
 #include "support/model_dir.hpp"
 
 namespace {
@@ -14,10 +14,13 @@ namespace {
 using namespace model;
 using namespace support;
 
+// The namesake check, seen through the writing step.
+class Namesakes : public WriteModels {};
+
 // Distinct names of one run that would declare one type are refused together, with one
 // line naming them, and nothing of theirs is written; the run's other tables are. A name
 // given twice is one name.
-TEST_F(WriteModels, NamesThatDeclareOneTypeAreRefused) {
+TEST_F(Namesakes, NamesThatDeclareOneTypeAreRefused) {
     const struct {
         const char* title;
         std::vector<std::string> tables;
@@ -75,7 +78,7 @@ TEST_F(WriteModels, NamesThatDeclareOneTypeAreRefused) {
 // A file an earlier run left that declares a table's type under another file name, by the
 // names' rule: the table is refused with a line naming both, and the file stays. A file of
 // the same name is replaced; files Go leaves out, or named by hand, do not count.
-TEST_F(WriteModels, EarlierFileOfTheSameTypeUnderAnotherNameRefusesTheTable) {
+TEST_F(Namesakes, EarlierFileOfTheSameTypeUnderAnotherNameRefusesTheTable) {
     const std::vector<Column> columns{{"id", "int", ""}};
     const struct {
         const char* title;
@@ -115,7 +118,7 @@ TEST_F(WriteModels, EarlierFileOfTheSameTypeUnderAnotherNameRefusesTheTable) {
         SCOPED_TRACE(c.title);
         std::filesystem::remove_all(dir("models"));
         std::filesystem::create_directories(dir("models"));
-        e2e::writeFile(dir("models/") + c.earlier, "left by hand");
+        support::writeFile(dir("models/") + c.earlier, "left by hand");
         const tool::Outcome outcome = write("", {{c.table, columns}, {"other", columns}});
         ASSERT_EQ(outcome.failures.size(), c.line.empty() ? 0u : 1u);
         if (!c.line.empty()) {
@@ -127,7 +130,7 @@ TEST_F(WriteModels, EarlierFileOfTheSameTypeUnderAnotherNameRefusesTheTable) {
         }
         std::sort(files.begin(), files.end());
         EXPECT_EQ(tree("models"), files);
-        EXPECT_EQ(e2e::readFile(dir("models/") + c.earlier),
+        EXPECT_EQ(support::readFile(dir("models/") + c.earlier),
                   c.file == c.earlier ? renderModel(c.table, columns) : "left by hand");
     }
 }
@@ -135,7 +138,7 @@ TEST_F(WriteModels, EarlierFileOfTheSameTypeUnderAnotherNameRefusesTheTable) {
 // Several earlier files that a model would clash with: its line names the first in name
 // order of those equal but for letter case, else of those of its type; the lines come in
 // the order of the tables, whatever order the directory lists its files in.
-TEST_F(WriteModels, AmongSeveralEarlierFilesTheLineNamesTheFirst) {
+TEST_F(Namesakes, AmongSeveralEarlierFilesTheLineNamesTheFirst) {
     const struct {
         const char* title;
         std::vector<std::string> earlier;
@@ -174,11 +177,11 @@ TEST_F(WriteModels, AmongSeveralEarlierFilesTheLineNamesTheFirst) {
         std::filesystem::remove_all(dir("models"));
         std::filesystem::create_directories(dir("models"));
         for (const std::string& file : c.earlier) {
-            e2e::writeFile(dir("models/") + file, "left by hand");
+            support::writeFile(dir("models/") + file, "left by hand");
         }
         EXPECT_EQ(failureLines(write("", oneColumnTables(c.tables))), c.lines);
         for (const std::string& file : c.earlier) {
-            EXPECT_EQ(e2e::readFile(dir("models/") + file), "left by hand") << file;
+            EXPECT_EQ(support::readFile(dir("models/") + file), "left by hand") << file;
         }
     }
 }

@@ -12,7 +12,7 @@ namespace {
 using namespace model;
 using namespace support;
 
-TEST(RenderModel, WorkedExampleByteForByte) {
+TEST(Renderer, WorkedExampleByteForByte) {
     const std::vector<Column> columns = {
         {"id", "bigint", "row number"},
         {"buyer_name", "varchar", "buyer"},
@@ -30,13 +30,13 @@ TEST(RenderModel, WorkedExampleByteForByte) {
     EXPECT_EQ(text.size(), 277u);
 }
 
-TEST(RenderModel, TableWithoutColumns) {
+TEST(Renderer, TableWithoutColumns) {
     const std::string text = renderModel("audit_log", {});
     EXPECT_EQ(text, kHeader + "type AuditLog struct {\n}");
     EXPECT_EQ(text.size(), 39u);
 }
 
-TEST(RenderModel, ImportsTimeOnceAndOnlyForTimeColumns) {
+TEST(Renderer, ImportsTimeOnceAndOnlyForTimeColumns) {
     const std::string many = renderModel(
         "t", {{"a", "date", ""}, {"b", "int", ""}, {"c", "datetime", ""}, {"d", "timestamp", ""}});
     EXPECT_EQ(many.find(kImport), kHeader.size());
@@ -48,7 +48,7 @@ TEST(RenderModel, ImportsTimeOnceAndOnlyForTimeColumns) {
 
 // Whatever the names and comments hold, the file keeps one line per field, only LF line
 // ends and nothing that Go source cannot hold.
-TEST(RenderModel, HostileFileKeepsItsShape) {
+TEST(Renderer, HostileFileKeepsItsShape) {
     std::vector<Column> columns;
     const std::string nasty[] = {"\r",           "\n",   "`",    "\"", "\\", std::string(1, '\0'),
                                  "\xEF\xBB\xBF", "\xFF", "\xC3", " ",  "*/", "//",

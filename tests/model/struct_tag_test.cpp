@@ -9,7 +9,7 @@ namespace {
 using namespace model;
 using namespace support;
 
-TEST(RenderModel, JsonNameLowerCaseAndColumnTypeUpperCase) {
+TEST(StructTag, JsonNameLowerCaseAndColumnTypeUpperCase) {
     EXPECT_EQ(fieldLine({"Caf\xC3\x89_X", "Varchar", "c"}),
               "\tCaf\xC3\x89X    string    `json:\"caf\xC3\xA9_x\" xorm:\"Caf\xC3\x89_X VARCHAR\"` "
               "   //c\n");
@@ -22,7 +22,7 @@ TEST(RenderModel, JsonNameLowerCaseAndColumnTypeUpperCase) {
 
 // A backquote would end a raw literal: wherever the tag holds one, from the name or from the
 // data type, the tag is an interpreted literal.
-TEST(RenderModel, BackquoteAnywhereGivesAnInterpretedTag) {
+TEST(StructTag, BackquoteAnywhereGivesAnInterpretedTag) {
     EXPECT_EQ(fieldLine({"a`b", "int", ""}),
               "\tA_b    int    \"json:\\\"a_b\\\" xorm:\\\"a`b INT\\\"\"    //\n");
     EXPECT_EQ(fieldLine({"a", "x`y", ""}),

@@ -14,7 +14,7 @@ using namespace support;
 
 // The entries are written out by hand, not read from type_map.cpp, so that a wrong entry
 // there fails here.
-TEST(TypeForMysqlToGo, HoldsTheFixedTable) {
+TEST(TypeMap, TypeForMysqlToGoHoldsTheFixedTable) {
     EXPECT_EQ(typeForMysqlToGo.size(), 34u);
     const std::pair<const char*, const char*> hits[] = {
         {"int", "int"},
@@ -44,7 +44,7 @@ TEST(TypeForMysqlToGo, HoldsTheFixedTable) {
 }
 
 // A type outside the map gives a string field (never an embedded one) and no import.
-TEST(RenderModel, TypeOutsideTheMapGivesAStringField) {
+TEST(TypeMap, TypeOutsideTheMapGivesAStringField) {
     const std::string line = fieldLine({"opened", "year", ""});
     // YEAR is a type name to today's xorm only: to the older reader it would be the name.
     EXPECT_EQ(line, "\tOpened    string    `json:\"opened\" xorm:\"YEAR opened\"`    //\n");

@@ -23,7 +23,7 @@ std::vector<std::string> fieldNames(const std::string& text) {
 }
 
 // A repeat's "_N" must not take the name another column has or will have.
-TEST(RenderModel, RepeatSuffixNeverMeetsAnotherFieldName) {
+TEST(UniqueNames, RepeatSuffixNeverMeetsAnotherFieldName) {
     const std::vector<std::vector<std::string>> cases = {
         {"id", "id", "id_2"},
         {"id", "id", "id 2"},
@@ -44,7 +44,7 @@ TEST(RenderModel, RepeatSuffixNeverMeetsAnotherFieldName) {
 
 // A server may send one column name any number of times: numbering the repeats must not
 // search again from "_2" for every one of them, or the run stalls on such a catalogue.
-TEST(RenderModel, ManyRepeatsOfOneNameRenderQuickly) {
+TEST(UniqueNames, ManyRepeatsOfOneNameRenderQuickly) {
     std::vector<Column> columns = {{"x 3", "int", ""}};
     columns.resize(40001, {"x", "int", ""});
     const auto start = support::threadProcessorTime();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/renderer.hpp"
-#include "support/checkout.hpp"
+#include "support/file_helpers.hpp"
 #include "support/model_dir.hpp"
 
 namespace {
@@ -24,7 +24,7 @@ TEST_F(WriteModels, MakesTheModelDirectoryEvenWithoutEntries) {
 TEST_F(WriteModels, NamesEachFileAfterItsTable) {
     const std::string old = "package models\nstale text that must go away entirely";
     std::filesystem::create_directories(dir("models"));
-    e2e::writeFile(dir("models/UserInfo.go"), old);
+    support::writeFile(dir("models/UserInfo.go"), old);
     // Empty and blank-led names; a name given twice is written twice, the later text last.
     const tool::Outcome outcome = write("", {{"audit_log", {}},
                                              {"", {{"id", "int", ""}}},
@@ -34,11 +34,11 @@ TEST_F(WriteModels, NamesEachFileAfterItsTable) {
     EXPECT_TRUE(outcome.failures.empty());
     EXPECT_EQ(tree("models"),
               (std::vector<std::string>{"AuditLog.go", "UserInfo.go", "X x.go", "X.go"}));
-    EXPECT_EQ(e2e::readFile(dir("models/AuditLog.go")), renderModel("audit_log", {}));
-    EXPECT_EQ(e2e::readFile(dir("models/X.go")), renderModel("", {{"id", "int", ""}}));
-    EXPECT_EQ(e2e::readFile(dir("models/X x.go")), renderModel(" x", {{"b", "int", ""}}));
+    EXPECT_EQ(support::readFile(dir("models/AuditLog.go")), renderModel("audit_log", {}));
+    EXPECT_EQ(support::readFile(dir("models/X.go")), renderModel("", {{"id", "int", ""}}));
+    EXPECT_EQ(support::readFile(dir("models/X x.go")), renderModel(" x", {{"b", "int", ""}}));
     // The old text is gone.
-    EXPECT_EQ(e2e::readFile(dir("models/UserInfo.go")),
+    EXPECT_EQ(support::readFile(dir("models/UserInfo.go")),
               renderModel("user_info", {{"c", "date", "last"}}));
 }
 
@@ -60,7 +60,7 @@ TEST_F(WriteModels, NameTooLongEndsTheStepAfterTheEarlierFiles) {
     EXPECT_EQ(outcome.fatal->text,
               "open " + dir("models/X" + std::string(299, 'x') + ".go") + ": file name too long");
     EXPECT_EQ(tree("models"), std::vector<std::string>{"A.go"});
-    EXPECT_EQ(e2e::readFile(dir("models/A.go")), renderModel("a", {{"id", "int", ""}}));
+    EXPECT_EQ(support::readFile(dir("models/A.go")), renderModel("a", {{"id", "int", ""}}));
 }
 
 TEST_F(WriteModels, MissingProjectModelDirectoryEndsTheStep) {

@@ -10,7 +10,7 @@ namespace {
 using namespace model;
 using namespace support;
 
-TEST(RenderModel, KeyColumnsByUnicodeUpperCase) {
+TEST(XormTag, KeyColumnsByUnicodeUpperCase) {
     const std::string keyEnd = " pk autoincr\"`    //";
     for (const std::string name : {"id", "Id", "iD", "ID",
                                    "\xC4\xB1"
@@ -33,7 +33,7 @@ TEST(RenderModel, KeyColumnsByUnicodeUpperCase) {
 // xorm takes a keyword or type name in any letter case as such, splits at blanks, commas
 // and parentheses, trims the tag's ends, and takes every other token as the name, the
 // last one winning: the name is quoted, or put after a type xorm does not know.
-TEST(RenderModel, XormTagNamesTheExactColumn) {
+TEST(XormTag, NamesTheExactColumn) {
     struct Case {
         Column column;
         std::string xorm;

@@ -13,7 +13,7 @@ using namespace support;
 
 // Every keyword and type name of xorm's tag readers, in any letter case, is quoted as a
 // column name: unquoted, a reader would take it for what it says.
-TEST(RenderModel, XormKeywordsAndTypeNamesAreQuotedAsNames) {
+TEST(XormWords, XormKeywordsAndTypeNamesAreQuotedAsNames) {
     const std::vector<std::string> words = {
         "<-",         "->",        "pk",         "null",
         "not",        "autoincr",  "default",    "created",

@@ -1,0 +1,444 @@
+// readCatalogue against a scripted client: what reaches the access layer, every failure
+// line, NULLs, empty and repeated names, and a read error in the middle of the rows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "create_project/catalogue.hpp"
+#include "create_project/dsn.hpp"
+#include "sqldb/db.hpp"
+#include "support/case_name.hpp"
+#include "support/catalogue_read.hpp"
+#include "support/command_printers.hpp"
+#include "support/messages.hpp"
+#include "support/scripted_client.hpp"
+#include "support/settings_json.hpp"
+
+namespace {
+
+using namespace create_project;
+
+namespace fs = std::filesystem;
+using sqldb::Row;
+using support::kConnectionFailed;
+using support::kDatabaseConnectionFailed;
+using support::kTableInfoNotRead;
+
+constexpr const char* kAnyDatabaseQuery =
+    "prepare SELECT c.column_name, c.data_type, c.column_comment, c.TABLE_SCHEMA FROM "
+    "information_schema.COLUMNS "
+    "AS c JOIN (SELECT CAST(TABLE_SCHEMA AS BINARY) AS schema_name FROM "
+    "information_schema.COLUMNS WHERE TABLE_NAME = ? ORDER BY CAST(TABLE_SCHEMA AS BINARY) IN "
+    "('information_schema', 'mysql', 'performance_schema', 'sys'), CAST(TABLE_SCHEMA AS BINARY) "
+    "LIMIT 1) AS picked ON CAST(c.TABLE_SCHEMA AS BINARY) = picked.schema_name WHERE "
+    "c.TABLE_NAME = ? ORDER BY c.ORDINAL_POSITION ";
+constexpr const char* kOneDatabaseQuery =
+    "prepare SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS "
+    "WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE() ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
+
+// The query of the account's own grants, once per run before the names, as the log shows
+// it: here they never cover every table (the script gives its answer no row).
+const std::vector<std::string> ownGrants{"prepare" + std::string(kOwnGrantsQuery), "execute",
+                                         "close statement", "close rows"};
+
+// The log of a run: connect, the own grants, then the entries given.
+std::vector<std::string> logOf(std::initializer_list<std::string> entries) {
+    std::vector<std::string> log{"connect"};
+    log.insert(log.end(), ownGrants.begin(), ownGrants.end());
+    log.insert(log.end(), entries);
+    return log;
+}
+
+// The endpoints these names read as: what the client must receive for them.
+std::vector<sqldb::Endpoint> endpointsOf(std::initializer_list<const char*> dsns) {
+    std::vector<sqldb::Endpoint> endpoints;
+    for (const char* dsn : dsns) {
+        const tool::Expected<sqldb::Endpoint> endpoint = endpointOf(dsn);
+        if (!endpoint) {
+            ADD_FAILURE() << dsn << ": " << endpoint.error().text;
+            continue;
+        }
+        endpoints.push_back(*endpoint);
+    }
+    return endpoints;
+}
+
+struct FailureCase {
+    const char* name;
+    bool connectFails;
+    int failPrepareAt;
+    int failExecuteAt;
+    const std::string* line;
+    std::size_t preparesSeen;
+    const char* cause;  // the access layer's words, and where they came from
+};
+
+using support::PrintTo;  // NOLINT(misc-unused-using-decls): GoogleTest finds it by ADL
+
+// The catalogue step's fixture with the scripted client; the failure tests take a case.
+class Catalogue : public support::CatalogueStepTest,
+                  public testing::WithParamInterface<FailureCase> {
+  protected:
+    void SetUp() override {
+        writeSettings(
+            support::SettingsJson().user("app").password("pw").host("db:3307").charset("utf8mb4"));
+    }
+
+    // The database step through the scripted client.
+    create_project::Catalogue run(const std::string& table) {
+        support::ScriptedClient client(script_);
+        return readWith(client, table);
+    }
+
+    std::shared_ptr<support::Script> script_ = std::make_shared<support::Script>();
+};
+
+const Row idRow{"id", "int", "主键"};
+const Row nameRow{"name", "varchar", "名称\n第二行"};
+
+// Every name is asked for in turn, and a table found is checked for columns the account may
+// not read, in the database its columns came from when the query names it; a name without
+// columns has no table in the catalogue and is told once among the unmatched names, however
+// often it was given.
+TEST_F(Catalogue, ReadsEveryNameInOrderWithRepeatedAndEmptyNames) {
+    script_->rowsByName["user"] = {{"id", "int", "主键", "shop"},
+                                   {"name", "varchar", "名称\n第二行", "shop"}};
+    script_->rowsByName[" shop"] = {idRow};
+    const char* const names[] = {"user", "", " shop", "nosuch", "user", "nosuch", ""};
+    const create_project::Catalogue catalogue = run("user,, shop,nosuch,user,nosuch,");
+
+    const std::vector<Column> user{{"id", "int", "主键"}, {"name", "varchar", "名称\n第二行"}};
+    EXPECT_EQ(catalogue,
+              (create_project::Catalogue{{"user", user}, {" shop", {user[0]}}, {"user", user}}));
+    EXPECT_EQ(unmatched_, (std::vector<std::string>{"", "nosuch"}));
+    EXPECT_EQ(reported_, "");
+    EXPECT_FALSE(failed_);
+
+    ASSERT_EQ(script_->endpoints, endpointsOf({"app:pw@tcp(db:3307)/?charset=utf8mb4"}));
+    std::vector<std::string> expected = logOf({});
+    for (const char* name : names) {
+        // The name for each "?" of the query.
+        const std::string argument = std::string("[") + name + "]";
+        expected.insert(expected.end(), {kAnyDatabaseQuery, "execute " + argument + " " + argument,
+                                         "close statement", "close rows"});
+        if (std::string(name) == "user") {
+            expected.push_back("permits SELECT * FROM `shop`.`user` LIMIT 0");
+        } else if (std::string(name) == " shop") {
+            expected.push_back("permits SELECT * FROM ` shop` LIMIT 0");
+        }
+    }
+    expected.push_back("close handle");
+    EXPECT_EQ(script_->log, expected);
+}
+
+TEST_F(Catalogue, DatabaseInTheSettingsNarrowsTheQuery) {
+    writeSettings(
+        support::SettingsJson().user("app").host("db").dbName("shop").charset("utf8mb4,utf8"));
+    script_->rowsByName["user"] = {idRow};
+    const create_project::Catalogue catalogue = run("user");
+
+    ASSERT_EQ(catalogue.size(), 1u);
+    EXPECT_EQ(catalogue.unpacked(0).columns, (std::vector<Column>{{"id", "int", "主键"}}));
+    EXPECT_EQ(script_->endpoints, endpointsOf({"app:@tcp(db)/shop?charset=utf8mb4,utf8"}));
+    EXPECT_EQ(script_->log,
+              logOf({kOneDatabaseQuery, "execute [user]", "close statement", "close rows",
+                     "permits SELECT * FROM `user` LIMIT 0", "close handle"}));
+}
+
+// Own grants that cover every table leave the check out.
+TEST_F(Catalogue, OwnGrantsOnEveryTableLeaveTheCheckOut) {
+    script_->rowsByName[""] = {{"1"}};  // the own grants' answer: the query has no argument
+    script_->rowsByName["user"] = {idRow};
+    EXPECT_EQ(run("user").size(), 1u);
+    EXPECT_EQ(script_->permits, 0);
+    EXPECT_EQ(reported_, "");
+}
+
+// A table of which the account may read only some columns gets no table in the catalogue
+// and is told once, however often it was given; the others are read as ever.
+TEST_F(Catalogue, TableWithColumnsTheAccountMayNotReadIsLeftOut) {
+    script_->rowsByName["a"] = {idRow, nameRow};
+    script_->rowsByName["b"] = {nameRow};
+    script_->refused = {"SELECT * FROM `a` LIMIT 0"};
+    const create_project::Catalogue catalogue = run("a,b,a");
+    EXPECT_EQ(catalogue, (create_project::Catalogue{{"b", {{"name", "varchar", "名称\n第二行"}}}}));
+    EXPECT_EQ(partlyReadable_, std::vector<std::string>{"a"});
+    EXPECT_EQ(unmatched_, std::vector<std::string>{});
+    EXPECT_EQ(reported_, "");
+    EXPECT_FALSE(failed_);
+    EXPECT_EQ(script_->permits, 3);
+}
+
+// The check names the table, and the database when the query names one, so that SQL reads
+// them as names whatever they hold.
+TEST_F(Catalogue, EveryColumnQueryQuotesEachNameWhole) {
+    EXPECT_EQ(everyColumnQuery("", "user_info"), "SELECT * FROM `user_info` LIMIT 0");
+    EXPECT_EQ(everyColumnQuery("shop", "user_info"), "SELECT * FROM `shop`.`user_info` LIMIT 0");
+    EXPECT_EQ(everyColumnQuery("s`t", "a`b"), "SELECT * FROM `s``t`.`a``b` LIMIT 0");
+    EXPECT_EQ(everyColumnQuery("", "``"), "SELECT * FROM `````` LIMIT 0");
+    EXPECT_EQ(everyColumnQuery("", "a.b c; DROP TABLE x"),
+              "SELECT * FROM `a.b c; DROP TABLE x` LIMIT 0");
+}
+
+// The query follows the database the connection uses, not the text of the setting: a
+// "?" in DbName ends the database's name and begins the parameters, so that
+// "?charset=utf8&" gives no default database, and "shop?charset=utf8&" the database shop.
+TEST_F(Catalogue, TheConnectionsDatabaseChoosesTheQuery) {
+    struct Case {
+        const char* dbName;
+        const char* dsn;
+        const char* query;
+    };
+    const Case cases[] = {
+        {"?charset=utf8&", "app:@tcp(db)/?charset=utf8", kAnyDatabaseQuery},
+        {"shop?charset=utf8&", "app:@tcp(db)/shop?charset=utf8", kOneDatabaseQuery},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dbName);
+        writeSettings(
+            support::SettingsJson().user("app").host("db").dbName(c.dbName).charset("utf8mb4"));
+        script_->endpoints.clear();
+        script_->log.clear();
+        script_->rowsByName["user"] = {idRow};
+        EXPECT_EQ(run("user").size(), 1u);
+        EXPECT_EQ(script_->endpoints, endpointsOf({c.dsn}));
+        ASSERT_GE(script_->log.size(), 6u);
+        EXPECT_EQ(script_->log[5], c.query);
+        EXPECT_EQ(reported_, "");
+    }
+}
+
+// Settings whose data source name gives no endpoint cannot connect: the line of every
+// connection that cannot be made, with the reason as its cause, and no handle is opened.
+TEST_F(Catalogue, SettingsThatFormNoEndpointFailAsAConnection) {
+    struct Case {
+        const char* title;
+        support::SettingsJson settings;
+        const char* cause;
+    };
+    const char* const badPort = "connect: the port is not a number from 1 to 65535";
+    const support::SettingsJson account = support::SettingsJson().user("app").password("pw");
+    const Case cases[] = {
+        // The last "@" before the "/" ends the account, and "udp(" then names the network.
+        {"another network", support::SettingsJson(account).host("x@udp(127.0.0.1:1"),
+         "connect: the network is not tcp"},
+        {"port 0", support::SettingsJson(account).host("db:0"), badPort},
+        {"port beyond 65535", support::SettingsJson(account).host("db:65536"), badPort},
+        {"port with a sign", support::SettingsJson(account).host("db:+3306"), badPort},
+        {"a bad escape in the charset", support::SettingsJson(account).host("db").charset("%zz"),
+         "connect: the charset parameter holds a \"%\" without two hexadecimal digits after "
+         "it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        writeSettings(c.settings);
+        EXPECT_TRUE(run("a").empty());
+        EXPECT_EQ(reported_, kTableInfoNotRead);
+        EXPECT_EQ(cause_, c.cause);
+        EXPECT_TRUE(failed_);
+        EXPECT_TRUE(script_->endpoints.empty());
+        EXPECT_TRUE(script_->log.empty());
+    }
+}
+
+// A NULL leaves only its own field empty; a row shorter than three columns leaves the
+// missing fields empty.
+TEST_F(Catalogue, NullValuesEmptyOnlyTheirField) {
+    script_->rowsByName["t"] = {
+        {std::nullopt, "int", "c"},
+        {"a", std::nullopt, "c"},
+        {"a", "int", std::nullopt},
+        {std::nullopt, std::nullopt, std::nullopt},
+        {"short"},
+    };
+    const create_project::Catalogue catalogue = run("t");
+    ASSERT_EQ(catalogue.size(), 1u);
+    EXPECT_EQ(
+        catalogue.unpacked(0).columns,
+        (std::vector<Column>{
+            {"", "int", "c"}, {"a", "", "c"}, {"a", "int", ""}, {"", "", ""}, {"short", "", ""}}));
+    EXPECT_EQ(reported_, "");
+}
+
+// A read error ends the step at once, with the names after it unread: a table cut short
+// would become a model that silently lacks columns, and the connection serves no later
+// name. Nothing more is asked of the handle but its close.
+TEST_F(Catalogue, ReadErrorEndsTheStepAtOnce) {
+    script_->rowsByName["a"] = {idRow, nameRow, idRow};
+    script_->rowsByName["b"] = {nameRow};
+    script_->readErrorAfter["a"] = 2;
+    const create_project::Catalogue catalogue = run("a,b");
+    EXPECT_EQ(catalogue, create_project::Catalogue{});
+    EXPECT_EQ(reported_, kConnectionFailed);
+    EXPECT_EQ(cause_, "table \"a\": its rows were cut short after 2 rows: scripted read error");
+    EXPECT_TRUE(failed_);
+    EXPECT_EQ(script_->log, logOf({kAnyDatabaseQuery, "execute [a] [a]", "close handle"}));
+}
+
+// The cause tells how many rows came before the error, in words that fit the number.
+TEST_F(Catalogue, ReadErrorTellsTheRowsBeforeIt) {
+    struct Case {
+        std::size_t rowsBefore;
+        const char* told;
+    };
+    for (const Case c : {Case{0, "after 0 rows"}, Case{1, "after 1 row"}}) {
+        SCOPED_TRACE(c.told);
+        script_->rowsByName["a"] = {idRow, nameRow};
+        script_->readErrorAfter["a"] = c.rowsBefore;
+        EXPECT_TRUE(run("a").empty());
+        EXPECT_EQ(reported_, kConnectionFailed);
+        EXPECT_EQ(cause_, std::string("table \"a\": its rows were cut short ") + c.told +
+                              ": scripted read error");
+    }
+}
+
+// A check that could not be made is a statement not prepared: the step ends with its line.
+TEST_F(Catalogue, CheckThatFailsEndsTheStep) {
+    script_->rowsByName["a"] = {idRow};
+    script_->rowsByName["b"] = {idRow};
+    script_->permitsFailAt = 1;
+    EXPECT_TRUE(run("a,b,a").empty());
+    EXPECT_EQ(reported_, kTableInfoNotRead);
+    EXPECT_EQ(cause_,
+              "table \"b\": the check that the account may read every column could not be "
+              "prepared: scripted permits failure");
+    EXPECT_EQ(script_->prepares, 3);  // the own grants, a, b
+    ASSERT_FALSE(script_->log.empty());
+    EXPECT_EQ(script_->log.back(), "close handle");
+}
+
+// Every failure prints its one line with its cause, marks the run failed, drops the lists
+// already read and ends the conversation.
+TEST_P(Catalogue, PrintsItsLineAndReturnsNothing) {
+    const FailureCase& c = GetParam();
+    script_->rowsByName["a"] = {idRow};
+    script_->connectFails = c.connectFails;
+    script_->failPrepareAt = c.failPrepareAt;
+    script_->failExecuteAt = c.failExecuteAt;
+    const create_project::Catalogue catalogue = run("a,a,a");
+    EXPECT_TRUE(catalogue.empty());
+    EXPECT_EQ(reported_, *c.line);
+    EXPECT_EQ(cause_, c.cause);
+    EXPECT_TRUE(failed_);
+    EXPECT_EQ(static_cast<std::size_t>(script_->prepares), c.preparesSeen);
+    ASSERT_FALSE(script_->log.empty());
+    EXPECT_EQ(script_->log.back(), "close handle");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, Catalogue,
+    testing::Values(FailureCase{"Connect", true, -1, -1, &kTableInfoNotRead, 0,
+                                "scripted connect failure"},
+                    FailureCase{"OwnGrantsPrepare", false, 0, -1, &kTableInfoNotRead, 1,
+                                "the account's own grants: the query could not be prepared: "
+                                "scripted prepare failure"},
+                    FailureCase{"OwnGrantsExecute", false, -1, 0, &kConnectionFailed, 1,
+                                "the account's own grants: the query could not be run: "
+                                "scripted execute failure"},
+                    FailureCase{"FirstPrepare", false, 1, -1, &kTableInfoNotRead, 2,
+                                "table \"a\": the column query could not be prepared: "
+                                "scripted prepare failure"},
+                    FailureCase{"SecondPrepare", false, 2, -1, &kTableInfoNotRead, 3,
+                                "table \"a\": the column query could not be prepared: "
+                                "scripted prepare failure"},
+                    FailureCase{"FirstExecute", false, -1, 1, &kConnectionFailed, 2,
+                                "table \"a\": the column query could not be run: "
+                                "scripted execute failure"},
+                    FailureCase{"SecondExecute", false, -1, 2, &kConnectionFailed, 3,
+                                "table \"a\": the column query could not be run: "
+                                "scripted execute failure"}),
+    support::CaseName());
+
+TEST_F(Catalogue, DriverThatGivesNoHandle) {
+    script_->openFails = true;
+    EXPECT_TRUE(run("a").empty());
+    EXPECT_EQ(reported_, kDatabaseConnectionFailed);
+    EXPECT_EQ(cause_, "scripted open failure");
+    EXPECT_EQ(script_->endpoints.size(), 1u);
+}
+
+// What the settings file gives the driver, through the JSON reader and the name's pieces.
+TEST_F(Catalogue, SettingsFileBecomesTheDataSourceName) {
+    struct Case {
+        const char* settings;
+        const char* dsn;
+    };
+    const Case cases[] = {
+        {R"({"username":"u","password":"p","host":"h:1","dbname":"d","charset":"c"})",
+         "u:p@tcp(h:1)/d?charset=c"},
+        {R"({"UserName":"u","Host":"h",})", ":@tcp()/?charset="},
+        {R"({"Host":"first","Host":2})", ":@tcp(first)/?charset="},
+        {R"({"Host":"first","HOST":"second"})", ":@tcp(second)/?charset="},
+        {"", ":@tcp()/?charset="},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        writeSettings(c.settings);
+        script_->endpoints.clear();
+        run("a");
+        EXPECT_EQ(script_->endpoints, endpointsOf({c.dsn}));
+        EXPECT_EQ(reported_, "");
+    }
+}
+
+TEST_F(Catalogue, MissingSettingsFileIsCreatedEmpty) {
+    fs::remove(settingsPath());
+    run("a");
+    EXPECT_EQ(script_->endpoints, endpointsOf({":@tcp()/?charset="}));
+    ASSERT_TRUE(fs::exists(settingsPath()));
+    EXPECT_EQ(fs::file_size(settingsPath()), 0u);
+}
+
+// The packed lists give back every byte of every field, whatever its length or content.
+TEST_F(Catalogue, KeepsEveryFieldWhole) {
+    const std::vector<Column> odd{
+        {"", "", ""},
+        {std::string(127, 'a'), std::string(128, 'b'), std::string(16384, 'c')},
+        {std::string("nul\0inside", 10), "varchar", "\xFF\x80 not UTF-8"},
+        {"id", "bigint", "编号\n第二行"},
+    };
+    const std::string longName(300, 'n');
+    const create_project::Catalogue catalogue{{"a", odd}, {"", {}}, {longName, {odd[3]}}};
+    ASSERT_EQ(catalogue.size(), 3u);
+    EXPECT_EQ(catalogue.unpacked(0), (Table{"a", odd}));
+    EXPECT_EQ(catalogue.unpacked(1).columns, std::vector<Column>{});
+    EXPECT_EQ(catalogue.unpacked(2).columns, std::vector<Column>{odd[3]});
+    EXPECT_EQ(catalogue.unpacked(1).name, "");
+    EXPECT_EQ(catalogue.unpacked(2).name, longName);
+    EXPECT_NE(catalogue, (create_project::Catalogue{{"a", odd}, {"", {odd[3]}}, {longName, {}}}));
+}
+
+// Names and types that repeat are kept once: past the bound of shared texts, and for a
+// name too long to share, every column still reads back as it was added, and a copy of
+// the catalogue reads the same when the original is gone.
+TEST_F(Catalogue, RepeatedNamesAndTypesReadBackPastTheSharingBound) {
+    create_project::Catalogue catalogue;
+    std::vector<Table> expected;
+    for (int t = 0; t < 3; ++t) {
+        Table table{"t" + std::to_string(t), {}};
+        for (int c = 0; c < 3000; ++c) {
+            // 9000 distinct names, far more than are shared; "id" and the types repeat.
+            table.columns.push_back({c == 0 ? "id" : "c" + std::to_string(t * 3000 + c),
+                                     c % 2 == 0 ? "int" : "varchar", ""});
+        }
+        table.columns.push_back({std::string(65, 'x'), std::string(65, 'y'), "long ones"});
+        table.columns.push_back({"id", "int", "again, after the bound"});
+        catalogue.push_back(table);
+        expected.push_back(std::move(table));
+    }
+    std::optional<create_project::Catalogue> original(catalogue);
+    const create_project::Catalogue copy = *original;
+    original.reset();
+    ASSERT_EQ(copy.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_TRUE(copy.unpacked(i) == expected[i]) << "table " << i;
+    }
+    EXPECT_EQ(copy, catalogue);
+}
+
+}  // namespace

@@ -1,0 +1,689 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/file_helpers.hpp"
+#include "support/scratch_dir.hpp"
+#include "tool/expected.hpp"
+#include "tool/files.hpp"
+#include "tool/report.hpp"
+#include "tool/write_seams.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory per test, removed afterwards, with the working directory, PWD and the
+// file-creation mask put back as they were.
+class Files : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        oldCwd_ = fs::current_path();
+        if (const char* pwd = std::getenv("PWD")) {
+            oldPwd_ = pwd;
+        }
+        oldMask_ = ::umask(022);
+    }
+    void TearDown() override {
+        fs::current_path(oldCwd_);
+        if (oldPwd_) {
+            ::setenv("PWD", oldPwd_->c_str(), 1);
+        } else {
+            ::unsetenv("PWD");
+        }
+        ::umask(oldMask_);
+    }
+
+    std::string path(const std::string& rel) const { return scratch_.at(rel); }
+    void put(const std::string& rel, const std::string& content) const {
+        support::writeFile(path(rel), content);
+    }
+    // A file that cannot be read shows as such, never as an empty one.
+    std::string contents(const std::string& rel) const {
+        return support::readFile(path(rel)).value_or("(unreadable)");
+    }
+    // Every entry of the directory, temporary files included.
+    std::vector<std::string> entries() const { return support::listTree(path(".")); }
+    mode_t bits(const std::string& rel) const {
+        struct stat st {};
+        EXPECT_EQ(::stat(path(rel).c_str(), &st), 0) << rel;
+        return st.st_mode & 07777;
+    }
+
+  private:
+    const support::ScratchDir scratch_{"cp-files"};
+    fs::path oldCwd_;
+    std::optional<std::string> oldPwd_;
+    mode_t oldMask_ = 022;
+};
+
+// The seams of a real run, with a prefix of the tests' own.
+tool::WriteSeams seams() {
+    return tool::SystemWriteSeams(".files-test-");
+}
+
+ino_t inodeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_ino;
+}
+
+// The value, or "error: " and the error's text.
+std::string valueOf(const tool::Expected<std::string>& result) {
+    return result ? *result : "error: " + result.error().text;
+}
+
+// The error's text, or "" on success.
+template <class T>
+std::string errorText(const tool::Expected<T>& result) {
+    return result ? std::string() : result.error().text;
+}
+
+// What the run prints on standard error for an error that ends it.
+std::string panicText(const tool::Error& error) {
+    testing::internal::CaptureStderr();
+    tool::PrintPanic(error);
+    return testing::internal::GetCapturedStderr();
+}
+
+bool matches(const std::string& text, const std::string& pattern) {
+    return std::regex_search(text, std::regex(pattern));
+}
+
+// Regex-quotes a text for the matchers.
+std::string quoted(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out;
+}
+
+TEST_F(Files, CleanPathIsLexical) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"", "."},
+        {".", "."},
+        {"./", "."},
+        {"/", "/"},
+        {"//", "/"},
+        {"a//b///c", "a/b/c"},
+        {"a/./b/.", "a/b"},
+        {"a/b/", "a/b"},
+        {"a/b/../c", "a/c"},
+        {"a/../..", ".."},
+        {"../../a", "../../a"},
+        {"a/../../b", "../b"},
+        {"/..", "/"},
+        {"/../a/..", "/"},
+        {"/usr/local/bin/..", "/usr/local"},
+        {"a/b/../../..", ".."},
+        {"...", "..."},
+        {"a\\b/..", "."},
+        {"x/..y", "x/..y"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tool::CleanPath(c.in), c.out) << '"' << c.in << '"';
+    }
+}
+
+TEST_F(Files, ExecutableDirFromArgumentZero) {
+    fs::create_directories(path("wd/sub"));
+    fs::current_path(path("wd/sub"));
+    ::setenv("PWD", path("wd/sub").c_str(), 1);
+    const std::string wd = path("wd/sub");
+    const struct {
+        const char* argumentZero;
+        std::string dir;
+    } cases[] = {
+        {"create_project", wd},  // found through the command search path
+        {"", wd},
+        {"./create_project", wd},
+        {"bin/create_project", wd + "/bin"},
+        {"../create_project", path("wd")},
+        {"../../../../../../../../../../../../../../../x", "/"},
+        {"/usr/local/bin/../tool", "/usr/local"},
+        {"/tool", "/"},
+        {"//a//b/./c/", "/a/b/c"},
+        // A backslash is a character of a file name like any other.
+        {"back\\slash/create_project", wd + "/back\\slash"},
+        {"/src/we\\ird/morvane_pluxo/cp", "/src/we\\ird/morvane_pluxo"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(valueOf(tool::ExecutableDir(c.argumentZero)), c.dir)
+            << '"' << c.argumentZero << '"';
+    }
+}
+
+TEST_F(Files, WorkingDirectoryTakesPwdOnlyWhenItNamesDot) {
+    fs::create_directories(path("real/dir"));
+    fs::create_directory_symlink(path("real/dir"), path("link"));
+    fs::create_directories(path("other"));
+    fs::current_path(path("link"));  // the kernel's answer is now .../real/dir
+    const std::string real = fs::canonical(path("real/dir")).string();
+    const struct {
+        const char* name;
+        std::optional<std::string> pwd;
+        std::string dir;
+    } cases[] = {
+        {"PWD through the link", path("link"), path("link") + "/bin"},
+        {"PWD unset", std::nullopt, real + "/bin"},
+        {"PWD relative", "link", real + "/bin"},
+        {"PWD another directory", path("other"), real + "/bin"},
+        {"PWD missing", path("gone"), real + "/bin"},
+        {"PWD not cleaned", path("link") + "/.", path("link") + "/bin"},
+    };
+    for (const auto& c : cases) {
+        if (c.pwd) {
+            ::setenv("PWD", c.pwd->c_str(), 1);
+        } else {
+            ::unsetenv("PWD");
+        }
+        EXPECT_EQ(valueOf(tool::ExecutableDir("bin/create_project")), c.dir) << c.name;
+    }
+}
+
+TEST_F(Files, LostWorkingDirectoryIsTheError) {
+    fs::create_directories(path("doomed"));
+    fs::current_path(path("doomed"));
+    ::setenv("PWD", path("doomed").c_str(), 1);
+    fs::remove(path("doomed"));
+
+    EXPECT_EQ(valueOf(tool::ExecutableDir("bin/create_project")),
+              "error: getwd: no such file or directory\n");
+    // An absolute argument zero never needs the working directory.
+    EXPECT_EQ(valueOf(tool::ExecutableDir("/opt/x/create_project")), "/opt/x");
+}
+
+TEST_F(Files, ExistsFollowsLinks) {
+    fs::create_directories(path("dir"));
+    put("file", "x");
+    fs::create_symlink(path("missing"), path("dangling"));
+    fs::create_symlink(path("dir"), path("dirlink"));
+    fs::create_symlink(path("loop"), path("loop"));
+    const struct {
+        const char* rel;
+        bool exists;
+    } cases[] = {
+        {"dir", true},       {"file", true},       {"dirlink", true}, {"dir/", true},
+        {"dangling", false}, {"missing", false},   {"file/x", false}, {"file/", false},
+        {"loop", false},     {"missing/x", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(tool::Exists(path(c.rel)), c.exists) << c.rel;
+    }
+}
+
+TEST_F(Files, CreateDirMakesMissingParents) {
+    EXPECT_EQ(errorText(tool::CreateDir(path("a/b/c"))), "");
+    EXPECT_EQ(errorText(tool::CreateDir(path("a/b/c"))), "");  // already there: nothing happens
+    EXPECT_EQ(errorText(tool::CreateDir(path("t/u/"))), "");   // a trailing "/" changes nothing
+    fs::create_directories(path("real"));
+    fs::create_directory_symlink(path("real"), path("viaLink"));
+    EXPECT_EQ(errorText(tool::CreateDir(path("viaLink"))), "");
+    EXPECT_EQ(errorText(tool::CreateDir(path("viaLink/new"))), "");
+    EXPECT_EQ(errorText(tool::CreateDir(path("x/./y/../z"))), "");
+    EXPECT_TRUE(fs::is_directory(path("a/b/c")));
+    EXPECT_TRUE(fs::is_directory(path("t/u")));
+    EXPECT_TRUE(fs::is_directory(path("real/new")));
+    EXPECT_TRUE(fs::is_directory(path("x/z")));
+    EXPECT_EQ(bits("a"), 0755u);
+    EXPECT_EQ(bits("a/b/c"), 0755u);
+}
+
+TEST_F(Files, CreateDirNamesTheFailingPathInALineOfItsOwn) {
+    put("file", "keep");
+    fs::create_symlink(path("nowhere"), path("dangling"));
+    fs::create_directories(path("made"));
+    const struct {
+        std::string dir;
+        std::string printed;
+    } cases[] = {
+        {path("file"), "mkdir " + path("file") + ": not a directory\n"},
+        // A trailing "/" changes nothing (the model writer passes its directory so).
+        {path("file") + "/", "mkdir " + path("file") + "/: not a directory\n"},
+        {path("dangling") + "/", "mkdir " + path("dangling") + "/: file exists\n"},
+        // A parent that cannot be made is named, not the directory asked for.
+        {path("file/sub/deeper"), "mkdir " + path("file") + ": not a directory\n"},
+        {path("dangling"), "mkdir " + path("dangling") + ": file exists\n"},
+        {path("dangling/sub"), "mkdir " + path("dangling") + ": file exists\n"},
+        // Parents made before the failure stay.
+        {path("made/new/file"), ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorText(tool::CreateDir(c.dir)), c.printed) << c.dir;
+    }
+    EXPECT_EQ(contents("file"), "keep");
+}
+
+TEST_F(Files, WriteFileLeavesExactlyTheData) {
+    const std::string binary("a\r\n\0b\n", 6);
+    EXPECT_EQ(errorText(tool::WriteFile(path("new"), binary, seams())), "");
+    EXPECT_EQ(contents("new"), binary);
+    EXPECT_EQ(bits("new"), 0644u);
+
+    EXPECT_EQ(errorText(tool::WriteFile(path("empty"), "", seams())), "");
+    EXPECT_TRUE(fs::exists(path("empty")));
+    EXPECT_EQ(contents("empty"), "");
+
+    put("longer", "a much longer earlier content");
+    ::chmod(path("longer").c_str(), 0600);
+    EXPECT_EQ(errorText(tool::WriteFile(path("longer"), "short", seams())), "");
+    EXPECT_EQ(contents("longer"), "short");
+    EXPECT_EQ(bits("longer"), 0600u);  // an existing file keeps its own bits
+
+    EXPECT_EQ(errorText(tool::WriteFile(path("longer"), "", seams())), "");
+    EXPECT_EQ(contents("longer"), "");
+
+    const std::string big(3 << 20, 'z');  // more than one write call may store
+    EXPECT_EQ(errorText(tool::WriteFile(path("big"), big, seams())), "");
+    EXPECT_EQ(contents("big"), big);
+}
+
+// Reading never creates or changes anything; a missing file is made empty only when asked.
+TEST_F(Files, ReadFileOnlyReadsAndAMissingFileIsMadeOnlyOnRequest) {
+    put("text", std::string("x\0y\n", 4));
+    EXPECT_EQ(valueOf(tool::ReadFile(path("text"))), std::string("x\0y\n", 4));
+    put("empty", "");
+    EXPECT_EQ(valueOf(tool::ReadFile(path("empty"))), "");
+    EXPECT_EQ(valueOf(tool::ReadFile(path("missing"))),
+              "error: open " + path("missing") + ": no such file or directory");
+    EXPECT_FALSE(fs::exists(path("missing")));
+
+    const struct {
+        const char* rel;
+        std::string result;  // "made", "left" or the error's text
+        std::string after;
+    } cases[] = {
+        {"missing", "made", ""},
+        {"text", "left", std::string("x\0y\n", 4)},
+        {"nodir/f", "open " + path("nodir/f") + ": no such file or directory", "(unreadable)"},
+    };
+    for (const auto& c : cases) {
+        const tool::Expected<bool> made = tool::CreateEmptyFileIfMissing(path(c.rel));
+        EXPECT_EQ(made ? (*made ? "made" : "left") : made.error().text, c.result) << c.rel;
+        EXPECT_EQ(contents(c.rel), c.after) << c.rel;
+    }
+    EXPECT_EQ(bits("missing"), 0644u);  // 0666 less the mask 022
+}
+
+TEST_F(Files, FileOperationFailuresAreErrors) {
+    fs::create_directories(path("dir"));
+    put("file", "x");
+    const struct {
+        const char* name;
+        std::string (*operation)(const std::string&);
+        std::string target;
+        std::string text;
+    } cases[] = {
+        {"write into a missing directory",
+         [](const std::string& p) { return errorText(tool::WriteFile(p, "x", seams())); },
+         path("nodir/f"), "open " + path("nodir/f") + ": no such file or directory"},
+        {"write onto a directory",
+         [](const std::string& p) { return errorText(tool::WriteFile(p, "x", seams())); },
+         path("dir"), "open " + path("dir") + ": is a directory"},
+        {"write below a regular file",
+         [](const std::string& p) { return errorText(tool::WriteFile(p, "x", seams())); },
+         path("file/f"), "open " + path("file/f") + ": not a directory"},
+        {"read in a missing directory",
+         [](const std::string& p) { return errorText(tool::ReadFile(p)); }, path("nodir/f"),
+         "open " + path("nodir/f") + ": no such file or directory"},
+        {"read below a regular file",
+         [](const std::string& p) { return errorText(tool::ReadFile(p)); }, path("file/f"),
+         "open " + path("file/f") + ": not a directory"},
+        {"read a directory", [](const std::string& p) { return errorText(tool::ReadFile(p)); },
+         path("dir"), "read " + path("dir") + ": is a directory"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.operation(c.target), c.text) << c.name;
+    }
+    EXPECT_FALSE(fs::exists(path("nodir")));
+    EXPECT_EQ(contents("file"), "x");
+}
+
+TEST_F(Files, FailedWriteOfAnExistingFileIsAnError) {
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    EXPECT_EQ(errorText(tool::WriteFile("/dev/full", "x", seams())),
+              "write /dev/full: no space left on device");
+}
+
+TEST_F(Files, TraceNamesWhereTheFailureAroseAndTheCaller) {
+    // The caller's frame is this file; the failure's own frame is in the utilities.
+    const tool::Expected<void> written = tool::WriteFile(path("nodir/f"), "x", seams());
+    ASSERT_FALSE(written);
+    const std::string printed = panicText(written.error());
+    EXPECT_TRUE(matches(printed,
+                        "\n\n\t[^\n]*WriteFile[^\n]*\n\t\tinternal/tool/files\\.cpp:[0-9]+\n"
+                        "\t[^\n]*\n\t\ttests/tool/files_test\\.cpp:[0-9]+\n$"))
+        << printed;
+}
+
+TEST_F(Files, ReadFileTakesUpToTheLimitAndNoMore) {
+    put("limit", std::string(tool::kReadLimit, ' '));
+    EXPECT_EQ(valueOf(tool::ReadFile(path("limit"))).size(), tool::kReadLimit);
+    put("beyond", std::string(tool::kReadLimit + 1, ' '));
+    EXPECT_EQ(errorText(tool::ReadFile(path("beyond"))),
+              "read " + path("beyond") + ": file too large");
+}
+
+// A rewrite that fails half way (here at a file-size limit) leaves the old text whole: the
+// new one went to a temporary file, which is gone again.
+TEST_F(Files, FailedRewriteKeepsTheOldText) {
+    put("model", "old");
+    const std::string target = path("model");
+    const auto rewriteBeyondTheLimit = [&target] {
+        ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit then fails with EFBIG
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const tool::Expected<void> written =
+            tool::WriteFile(target, std::string(3 << 20, 'n'), seams());
+        if (!written) {
+            tool::PrintPanic(written.error());
+        }
+        std::exit(written ? 0 : 2);
+    };
+    EXPECT_EXIT(
+        rewriteBeyondTheLimit(), testing::ExitedWithCode(2),
+        "^panic: " + quoted("write " + target + ": file too large") + "\n\n\t[^\n]*WriteFile");
+    EXPECT_EQ(contents("model"), "old");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"model"}));
+}
+
+// Replacing is a rename of a complete file onto the path: the directory entry is replaced,
+// so a symbolic link there becomes the file (its target keeps the old text) and a hard link
+// no longer shares it; a file that already holds the text is left alone, link and all.
+TEST_F(Files, WriteFileReplacesTheDirectoryEntry) {
+    put("target", "old");
+    fs::create_symlink(path("target"), path("symbolic"));
+    fs::create_hard_link(path("target"), path("hard"));
+    put("same", "new");
+    fs::create_symlink(path("same"), path("toSame"));
+    const struct {
+        const char* rel;
+        bool linkAfter;
+    } cases[] = {
+        {"symbolic", false},
+        {"hard", false},
+        {"toSame", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorText(tool::WriteFile(path(c.rel), "new", seams())), "") << c.rel;
+        EXPECT_EQ(contents(c.rel), "new") << c.rel;
+        EXPECT_EQ(fs::is_symlink(path(c.rel)), c.linkAfter) << c.rel;
+    }
+    EXPECT_EQ(contents("target"), "old");
+    EXPECT_EQ(fs::hard_link_count(path("target")), 1u);
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{"hard", "same", "symbolic", "target", "toSame"}));
+}
+
+// A new file is linked into place, which never replaces: what stands at the path by then
+// (here: already before the call) stays as it is, and a link that leads nowhere is not
+// followed. No temporary file is left, whatever the outcome.
+TEST_F(Files, WriteNewFileNeverReplaces) {
+    put("present", "the user's");
+    fs::create_symlink(path("nowhere"), path("dangling"));
+    const struct {
+        const char* rel;
+        std::string error;
+        std::string after;
+    } cases[] = {
+        {"fresh", "", "new"},
+        {"present", "", "the user's"},
+        {"dangling", "link " + path("dangling") + ": file exists", "(unreadable)"},
+        {"nodir/f", "open " + path("nodir/f") + ": no such file or directory", "(unreadable)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorText(tool::WriteNewFile(path(c.rel), "new", seams())), c.error) << c.rel;
+        EXPECT_EQ(contents(c.rel), c.after) << c.rel;
+    }
+    EXPECT_EQ(bits("fresh"), 0644u);
+    EXPECT_TRUE(fs::is_symlink(path("dangling")));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"dangling", "fresh", "present"}));
+}
+
+// Seams whose temporary names are the given ones, attempt by attempt, the last one again
+// for every attempt after them.
+tool::WriteSeams namedTemporaries(std::vector<std::string> names) {
+    tool::WriteSeams named = seams();
+    named.temporaryName = [names = std::move(names)](unsigned attempt) {
+        return names[std::min<std::size_t>(attempt, names.size() - 1)];
+    };
+    return named;
+}
+
+// The temporary file is made only where nothing stands: a link planted at the name drawn
+// (by someone who guessed it) is neither followed nor written through, and the next name is
+// tried. When every name is taken the write fails, and still nothing is written through.
+TEST_F(Files, TemporaryFileIsNeverOpenedThroughWhatStandsAtItsName) {
+    put("victim", "the victim's text");
+    fs::create_hard_link(path("victim"), path(".hard"));
+    fs::create_symlink(path("victim"), path(".symbolic"));
+    put("model", "old");
+    const struct {
+        const char* name;
+        std::vector<std::string> temporaries;
+        std::string error;  // empty: written
+    } cases[] = {
+        {"hard link", {".hard", ".fresh"}, ""},
+        {"symbolic link", {".symbolic", ".fresh"}, ""},
+        {"every name taken", {".hard"}, ": file exists"},
+    };
+    for (const auto& c : cases) {
+        const tool::WriteSeams planted = namedTemporaries(c.temporaries);
+        for (const std::string rel : {"model", "starter"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + rel);
+            const tool::Expected<void> written =
+                rel == "model" ? tool::WriteFile(path(rel), "new", planted)
+                               : tool::WriteNewFile(path(rel), "new", planted);
+            EXPECT_EQ(errorText(written), c.error.empty() ? "" : "open " + path(rel) + c.error);
+            EXPECT_EQ(contents(rel), c.error.empty()  ? "new"
+                                     : rel == "model" ? "old"
+                                                      : "(unreadable)");
+            EXPECT_EQ(contents("victim"), "the victim's text");
+            fs::remove(path("starter"));
+            put("model", "old");
+        }
+    }
+    EXPECT_EQ(fs::hard_link_count(path("victim")), 2u);
+    EXPECT_TRUE(fs::is_symlink(path(".symbolic")));
+    EXPECT_EQ(entries(), (std::vector<std::string>{".hard", ".symbolic", "model", "victim"}));
+}
+
+// Seams whose link fails with the error number, after calling before (when given) as a file
+// system that has no hard links would.
+tool::WriteSeams refusingLinks(int error, std::function<void()> before = {}) {
+    tool::WriteSeams refusing = seams();
+    refusing.link = [error, before = std::move(before)](const char*, const char*) {
+        if (before) {
+            before();
+        }
+        errno = error;
+        return -1;
+    };
+    return refusing;
+}
+
+// Where a link is refused as unsupported, the new file is created at its path exclusively
+// and written whole: nothing that stands there is replaced or followed. Any other refusal
+// is the link's error. No temporary file is left either way.
+TEST_F(Files, WriteNewFileWithoutHardLinksCreatesThePathExclusively) {
+    const std::string appeared = path("appeared");
+    const struct {
+        const char* name;
+        int error;
+        const char* rel;
+        std::function<void()> before;  // what happens at the link
+        std::string written;           // the error's text, or "" on success
+        std::string after;
+    } cases[] = {
+        {"EPERM (vfat, exFAT)", EPERM, "eperm", {}, "", "new"},
+        {"EOPNOTSUPP", EOPNOTSUPP, "eopnotsupp", {}, "", "new"},
+        {"ENOSYS", ENOSYS, "enosys", {}, "", "new"},
+        {"a file appeared meanwhile", EPERM, "appeared",
+         [appeared] { support::writeFile(appeared, "the user's"); }, "", "the user's"},
+        {"a link that leads nowhere appeared", EPERM, "dangling",
+         [this] { fs::create_symlink(path("nowhere"), path("dangling")); },
+         "open " + path("dangling") + ": file exists", "(unreadable)"},
+        {"refused for another reason",
+         EACCES,
+         "eacces",
+         {},
+         "link " + path("eacces") + ": permission denied",
+         "(unreadable)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(
+            errorText(tool::WriteNewFile(path(c.rel), "new", refusingLinks(c.error, c.before))),
+            c.written)
+            << c.name;
+        EXPECT_EQ(contents(c.rel), c.after) << c.name;
+    }
+    EXPECT_EQ(bits("eperm"), 0644u);
+    EXPECT_TRUE(fs::is_symlink(path("dangling")));
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{"appeared", "dangling", "enosys", "eopnotsupp", "eperm"}));
+}
+
+// The exclusive create that stands in for the link, failing half way (at a file-size limit
+// set as the link is refused, after the temporary file was written whole): the write's error,
+// and nothing is left at the path.
+TEST_F(Files, FailedWriteWithoutHardLinksLeavesNothing) {
+    const std::string target = path("starter");
+    const auto writeBeyondTheLimit = [&target] {
+        ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit then fails with EFBIG
+        const tool::WriteSeams refusing = refusingLinks(EPERM, [] {
+            const rlimit limit{4096, 4096};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+        const tool::Expected<void> written =
+            tool::WriteNewFile(target, std::string(3 << 20, 'n'), refusing);
+        if (!written) {
+            tool::PrintPanic(written.error());
+        }
+        std::exit(written ? 0 : 2);
+    };
+    EXPECT_EXIT(writeBeyondTheLimit(), testing::ExitedWithCode(2),
+                "^panic: " + quoted("write " + target + ": file too large") + "\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{});
+}
+
+// What is made gets 0777 (directories) or 0666 (files) less the file-creation mask.
+TEST_F(Files, NewDirectoriesAndFilesFollowTheMask) {
+    const struct {
+        mode_t mask;
+        mode_t dir;
+        mode_t file;
+    } cases[] = {
+        {022, 0755, 0644},
+        {002, 0775, 0664},
+        {000, 0777, 0666},
+        {077, 0700, 0600},
+    };
+    for (const auto& c : cases) {
+        const std::string rel = "m" + std::to_string(c.mask);
+        ::umask(c.mask);
+        EXPECT_EQ(errorText(tool::CreateDir(path(rel + "/a/b"))), "");
+        EXPECT_EQ(errorText(tool::WriteFile(path(rel + "/a/model"), "x", seams())), "");
+        EXPECT_EQ(errorText(tool::WriteNewFile(path(rel + "/a/b/starter"), "x", seams())), "");
+        EXPECT_EQ(bits(rel + "/a"), c.dir) << rel;
+        EXPECT_EQ(bits(rel + "/a/b"), c.dir) << rel;
+        EXPECT_EQ(bits(rel + "/a/model"), c.file) << rel;
+        EXPECT_EQ(bits(rel + "/a/b/starter"), c.file) << rel;
+    }
+}
+
+// The comparison that spares an identical file looks at every byte, not only the size.
+TEST_F(Files, IdenticalFileIsLeftAloneAndAnyOtherRewritten) {
+    const std::string big(3 << 20, 'z');
+    std::string lastByteDiffers = big;
+    lastByteDiffers.back() = 'y';
+    const struct {
+        const char* name;
+        std::string before;
+        std::string data;
+        bool untouched;
+    } cases[] = {
+        {"identical", big, big, true},
+        {"identical and empty", "", "", true},
+        {"the last byte differs", big, lastByteDiffers, false},
+        {"shorter", big, big.substr(1), false},
+        {"longer", big.substr(1), big, false},
+    };
+    for (const auto& c : cases) {
+        put("f", c.before);
+        const timespec longAgo[2] = {{978307200, 0}, {978307200, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path("f").c_str(), longAgo, 0), 0);
+        const ino_t inode = inodeOf(path("f"));
+        EXPECT_EQ(errorText(tool::WriteFile(path("f"), c.data, seams())), "") << c.name;
+        EXPECT_TRUE(contents("f") == c.data) << c.name;
+        struct stat st {};
+        ASSERT_EQ(::stat(path("f").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mtim.tv_sec == longAgo[1].tv_sec, c.untouched) << c.name;
+        if (c.untouched) {
+            EXPECT_EQ(st.st_ino, inode) << c.name;
+        }
+    }
+}
+
+// The caller's test spares a file whose bytes differ; it sees the file's text and the new
+// one, in that order, and is asked only when the bytes differ and the file can be read whole.
+TEST_F(Files, FileTheCallersTestFindsEquivalentIsLeftAlone) {
+    const std::string tooLarge(tool::kReadLimit + 1, 'z');
+    const struct {
+        const char* name;
+        std::string before;
+        std::string data;
+        bool verdict;
+        bool asked;
+        bool untouched;
+    } cases[] = {
+        {"equivalent", "old text", "new text", true, true, true},
+        {"not equivalent", "old text", "new text", false, true, false},
+        {"the same size, not equivalent", "old", "new", false, true, false},
+        {"identical: no need to ask", "same", "same", false, false, true},
+        {"too large to read", tooLarge, "new", true, false, false},
+    };
+    for (const auto& c : cases) {
+        put("f", c.before);
+        const timespec longAgo[2] = {{978307200, 0}, {978307200, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path("f").c_str(), longAgo, 0), 0);
+        const ino_t inode = inodeOf(path("f"));
+        std::vector<std::pair<std::string, std::string>> asked;
+        const tool::Equivalence test = [&](std::string_view held, std::string_view data) {
+            asked.emplace_back(held, data);
+            return c.verdict;
+        };
+        EXPECT_EQ(errorText(tool::WriteFile(path("f"), c.data, seams(), test)), "") << c.name;
+        EXPECT_EQ(asked.size(), c.asked ? 1u : 0u) << c.name;
+        if (!asked.empty()) {
+            EXPECT_TRUE(asked[0].first == c.before && asked[0].second == c.data) << c.name;
+        }
+        EXPECT_TRUE(contents("f") == (c.untouched ? c.before : c.data)) << c.name;
+        struct stat st {};
+        ASSERT_EQ(::stat(path("f").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mtim.tv_sec == longAgo[1].tv_sec, c.untouched) << c.name;
+        EXPECT_EQ(st.st_ino == inode, c.untouched) << c.name;
+    }
+    EXPECT_EQ(entries(), std::vector<std::string>{"f"}) << "no temporary file stays";
+}
+
+}  // namespace
