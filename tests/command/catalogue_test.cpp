@@ -11,6 +11,7 @@
 
 #include "create_project/catalogue.hpp"
 #include "create_project/dsn.hpp"
+#include "create_project/own_grants.hpp"
 #include "sqldb/db.hpp"
 #include "support/case_name.hpp"
 #include "support/catalogue_read.hpp"
@@ -30,19 +31,19 @@ using support::kDatabaseConnectionFailed;
 using support::kTableInfoNotRead;
 
 constexpr const char* kAnyDatabaseQuery =
-    "prepare SELECT c.column_name, c.data_type, c.column_comment, c.TABLE_SCHEMA FROM "
-    "information_schema.COLUMNS "
+    "prepare SELECT c.column_name, c.data_type, c.column_comment, CAST(c.TABLE_SCHEMA AS "
+    "BINARY), CAST(c.TABLE_NAME AS BINARY) FROM information_schema.COLUMNS "
     "AS c JOIN (SELECT CAST(TABLE_SCHEMA AS BINARY) AS schema_name FROM "
     "information_schema.COLUMNS WHERE TABLE_NAME = ? ORDER BY CAST(TABLE_SCHEMA AS BINARY) IN "
     "('information_schema', 'mysql', 'performance_schema', 'sys'), CAST(TABLE_SCHEMA AS BINARY) "
     "LIMIT 1) AS picked ON CAST(c.TABLE_SCHEMA AS BINARY) = picked.schema_name WHERE "
     "c.TABLE_NAME = ? ORDER BY c.ORDINAL_POSITION ";
 constexpr const char* kOneDatabaseQuery =
-    "prepare SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS "
-    "WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE() ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
+    "prepare SELECT column_name, data_type, column_comment, CAST(TABLE_SCHEMA AS BINARY), "
+    "CAST(TABLE_NAME AS BINARY) FROM information_schema.COLUMNS WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE() ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
 
 // The query of the account's own grants, once per run before the names, as the log shows
-// it: here they never cover every table (the script gives its answer no row).
+// it: unless a test scripts its answer, they cover no table, and the connection is UTF-8.
 const std::vector<std::string> ownGrants{"prepare" + std::string(kOwnGrantsQuery), "execute",
                                          "close statement", "close rows"};
 
@@ -106,9 +107,9 @@ const Row nameRow{"name", "varchar", "名称\n第二行"};
 // columns has no table in the catalogue and is told once among the unmatched names, however
 // often it was given.
 TEST_F(Catalogue, ReadsEveryNameInOrderWithRepeatedAndEmptyNames) {
-    script_->rowsByName["user"] = {{"id", "int", "主键", "shop"},
-                                   {"name", "varchar", "名称\n第二行", "shop"}};
-    script_->rowsByName[" shop"] = {idRow};
+    script_->rowsByName["user"] = {{"id", "int", "主键", "shop", "user"},
+                                   {"name", "varchar", "名称\n第二行", "shop", "user"}};
+    script_->rowsByName[" shop"] = {{"id", "int", "主键", "shop", " shop"}};
     const char* const names[] = {"user", "", " shop", "nosuch", "user", "nosuch", ""};
     const create_project::Catalogue catalogue = run("user,, shop,nosuch,user,nosuch,");
 
@@ -126,20 +127,17 @@ TEST_F(Catalogue, ReadsEveryNameInOrderWithRepeatedAndEmptyNames) {
         const std::string argument = std::string("[") + name + "]";
         expected.insert(expected.end(), {kAnyDatabaseQuery, "execute " + argument + " " + argument,
                                          "close statement", "close rows"});
-        if (std::string(name) == "user") {
-            expected.push_back("permits SELECT * FROM `shop`.`user` LIMIT 0");
-        } else if (std::string(name) == " shop") {
-            expected.push_back("permits SELECT * FROM ` shop` LIMIT 0");
-        }
     }
-    expected.push_back("close handle");
+    // Once every name is read, each table once, however often it was given.
+    expected.insert(expected.end(), {"permits SELECT * FROM `shop`.`user` LIMIT 0",
+                                     "permits SELECT * FROM `shop`.` shop` LIMIT 0", "close handle"});
     EXPECT_EQ(script_->log, expected);
 }
 
 TEST_F(Catalogue, DatabaseInTheSettingsNarrowsTheQuery) {
     writeSettings(
         support::SettingsJson().user("app").host("db").dbName("shop").charset("utf8mb4,utf8"));
-    script_->rowsByName["user"] = {idRow};
+    script_->rowsByName["user"] = {{"id", "int", "主键", "shop", "user"}};
     const create_project::Catalogue catalogue = run("user");
 
     ASSERT_EQ(catalogue.size(), 1u);
@@ -147,42 +145,75 @@ TEST_F(Catalogue, DatabaseInTheSettingsNarrowsTheQuery) {
     EXPECT_EQ(script_->endpoints, endpointsOf({"app:@tcp(db)/shop?charset=utf8mb4,utf8"}));
     EXPECT_EQ(script_->log,
               logOf({kOneDatabaseQuery, "execute [user]", "close statement", "close rows",
-                     "permits SELECT * FROM `user` LIMIT 0", "close handle"}));
+                     "permits SELECT * FROM `shop`.`user` LIMIT 0", "close handle"}));
 }
 
-// Own grants that cover every table leave the check out.
-TEST_F(Catalogue, OwnGrantsOnEveryTableLeaveTheCheckOut) {
-    script_->rowsByName[""] = {{"1"}};  // the own grants' answer: the query has no argument
-    script_->rowsByName["user"] = {idRow};
-    EXPECT_EQ(run("user").size(), 1u);
-    EXPECT_EQ(script_->permits, 0);
-    EXPECT_EQ(reported_, "");
+// Own grants that cover a table leave its check out: a global SELECT (MariaDB), an exact
+// database grant on the connection's database, a table-level SELECT on the table.
+TEST_F(Catalogue, OwnGrantsThatCoverATableLeaveItsCheckOut) {
+    struct Case {
+        const char* title;
+        std::vector<Row> grants;
+        std::string database;  // DATABASE(), as the server's row gives it
+        std::vector<std::string> checked;
+    };
+    const std::vector<std::string> both{"SELECT * FROM `d`.`a` LIMIT 0",
+                                        "SELECT * FROM `d`.`b` LIMIT 0"};
+    const Case cases[] = {
+        {"none", {}, "d", both},
+        {"global", {{"global"}}, "", {}},
+        {"the database, exact", {{"database", "d"}}, "d", {}},
+        {"the database with an escaped \"_\"", {{"database", "d\\_x"}}, "d_x", {}},
+        {"a pattern", {{"database", "_"}}, "d", both},
+        {"another database", {{"database", "e"}}, "d", both},
+        {"no database for the connection", {{"database", "d"}}, "", both},
+        {"one table", {{"table", "d", "b"}}, "d", {both[0]}},
+        {"the table in another database", {{"table", "e", "b"}}, "d", both},
+        {"the table in another letter case", {{"table", "d", "B"}}, "d", both},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::vector<Row> rows = c.grants;
+        rows.push_back({"server", "1", "utf8mb4", c.database});
+        script_->rowsWithoutArguments = rows;
+        script_->rowsByName["a"] = {{"id", "int", "", "d", "a"}};
+        script_->rowsByName["b"] = {{"id", "int", "", "d", "b"}};
+        script_->log.clear();
+        EXPECT_EQ(run("a,b").size(), 2u);
+        std::vector<std::string> checked;
+        for (const std::string& entry : script_->log) {
+            if (entry.starts_with("permits ")) {
+                checked.push_back(entry.substr(8));
+            }
+        }
+        EXPECT_EQ(checked, c.checked);
+        EXPECT_EQ(reported_, "");
+    }
 }
 
 // A table of which the account may read only some columns gets no table in the catalogue
 // and is told once, however often it was given; the others are read as ever.
 TEST_F(Catalogue, TableWithColumnsTheAccountMayNotReadIsLeftOut) {
-    script_->rowsByName["a"] = {idRow, nameRow};
-    script_->rowsByName["b"] = {nameRow};
-    script_->refused = {"SELECT * FROM `a` LIMIT 0"};
+    script_->rowsByName["a"] = {{"id", "int", "", "d", "a"}, {"name", "varchar", "", "d", "a"}};
+    script_->rowsByName["b"] = {{"name", "varchar", "名称\n第二行", "d", "b"}};
+    script_->refused = {{"SELECT * FROM `d`.`a` LIMIT 0", 1143}};
     const create_project::Catalogue catalogue = run("a,b,a");
     EXPECT_EQ(catalogue, (create_project::Catalogue{{"b", {{"name", "varchar", "名称\n第二行"}}}}));
     EXPECT_EQ(partlyReadable_, std::vector<std::string>{"a"});
     EXPECT_EQ(unmatched_, std::vector<std::string>{});
     EXPECT_EQ(reported_, "");
     EXPECT_FALSE(failed_);
-    EXPECT_EQ(script_->permits, 3);
+    EXPECT_EQ(script_->permits, 2);
 }
 
-// The check names the table, and the database when the query names one, so that SQL reads
-// them as names whatever they hold.
+// The check names the database and the table, so that SQL reads them as names whatever
+// they hold.
 TEST_F(Catalogue, EveryColumnQueryQuotesEachNameWhole) {
-    EXPECT_EQ(everyColumnQuery("", "user_info"), "SELECT * FROM `user_info` LIMIT 0");
     EXPECT_EQ(everyColumnQuery("shop", "user_info"), "SELECT * FROM `shop`.`user_info` LIMIT 0");
     EXPECT_EQ(everyColumnQuery("s`t", "a`b"), "SELECT * FROM `s``t`.`a``b` LIMIT 0");
-    EXPECT_EQ(everyColumnQuery("", "``"), "SELECT * FROM `````` LIMIT 0");
-    EXPECT_EQ(everyColumnQuery("", "a.b c; DROP TABLE x"),
-              "SELECT * FROM `a.b c; DROP TABLE x` LIMIT 0");
+    EXPECT_EQ(everyColumnQuery("d", "``"), "SELECT * FROM `d`.`````` LIMIT 0");
+    EXPECT_EQ(everyColumnQuery("d", "a.b c; DROP TABLE x"),
+              "SELECT * FROM `d`.`a.b c; DROP TABLE x` LIMIT 0");
 }
 
 // The query follows the database the connection uses, not the text of the setting: a
@@ -299,15 +330,15 @@ TEST_F(Catalogue, ReadErrorTellsTheRowsBeforeIt) {
 
 // A check that could not be made is a statement not prepared: the step ends with its line.
 TEST_F(Catalogue, CheckThatFailsEndsTheStep) {
-    script_->rowsByName["a"] = {idRow};
-    script_->rowsByName["b"] = {idRow};
+    script_->rowsByName["a"] = {{"id", "int", "", "d", "a"}};
+    script_->rowsByName["b"] = {{"id", "int", "", "d", "b"}};
     script_->permitsFailAt = 1;
     EXPECT_TRUE(run("a,b,a").empty());
     EXPECT_EQ(reported_, kTableInfoNotRead);
     EXPECT_EQ(cause_,
               "table \"b\": the check that the account may read every column could not be "
               "prepared: scripted permits failure");
-    EXPECT_EQ(script_->prepares, 3);  // the own grants, a, b
+    EXPECT_EQ(script_->prepares, 4);  // the own grants, a, b, a
     ASSERT_FALSE(script_->log.empty());
     EXPECT_EQ(script_->log.back(), "close handle");
 }

@@ -51,8 +51,9 @@ class ScriptedStatement final : public sqldb::Statement {
         }
         const std::string name = arguments.empty() ? std::string() : arguments[0];
         auto found = script_->rowsByName.find(name);
-        std::vector<Row> rows =
-            found == script_->rowsByName.end() ? std::vector<Row>{} : found->second;
+        std::vector<Row> rows = arguments.empty()                    ? script_->rowsWithoutArguments
+                                : found == script_->rowsByName.end() ? std::vector<Row>{}
+                                                                     : found->second;
         auto error = script_->readErrorAfter.find(name);
         const std::size_t limit =
             error == script_->readErrorAfter.end() ? rows.size() : error->second;
@@ -82,12 +83,17 @@ class ScriptedHandle final : public sqldb::Handle {
         }
         return std::unique_ptr<sqldb::Statement>(std::make_unique<ScriptedStatement>(script_));
     }
-    tool::Expected<bool> Permits(std::string_view query) override {
+    tool::Expected<std::optional<sqldb::Refusal>> RefusalOf(std::string_view query) override {
         script_->log.push_back("permits " + std::string(query));
         if (script_->permitsFailAt == script_->permits++) {
             return tool::MakeError("scripted permits failure");
         }
-        return !script_->refused.contains(std::string(query));
+        const auto refused = script_->refused.find(std::string(query));
+        if (refused == script_->refused.end()) {
+            return std::optional<sqldb::Refusal>();
+        }
+        return std::optional<sqldb::Refusal>(sqldb::Refusal{
+            refused->second, "scripted refusal (error " + std::to_string(refused->second) + ")"});
     }
     void Close() override { script_->log.push_back("close handle"); }
 
