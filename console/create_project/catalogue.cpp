@@ -355,8 +355,7 @@ tool::Expected<OwnGrants> readOwnGrants(sqldb::Handle& db) {
             db.RefusalOf(kPartialRevokesQuery);
         if (!refusal) {
             return closeAndFail(db, messages::kTableInfoNotRead,
-                                what + "the query could not be prepared: " +
-                                    refusal.error().text);
+                                what + "the query could not be prepared: " + refusal.error().text);
         }
         if (!*refusal) {
             TRY_ASSIGN(const std::vector<sqldb::Row> value,
@@ -398,8 +397,7 @@ tool::Expected<TablesRead> readCatalogue(sqldb::Client& client,
     }
     TRY_ASSIGN(const OwnGrants grants, readOwnGrants(db));
     TableReader reader(
-        db, endpoint->database.empty() ? kColumnQueryAnyDatabase : kColumnQueryOneDatabase,
-        grants);
+        db, endpoint->database.empty() ? kColumnQueryAnyDatabase : kColumnQueryOneDatabase, grants);
     for (std::size_t i = 0; i < tableNames.size(); ++i) {
         if (const tool::Expected<void> done = reader.read(tableNames[i]); !done) {
             return done.error();

@@ -56,13 +56,11 @@ OwnGrants ownGrantsOf(const std::vector<sqldb::Row>& rows) {
     return grants;
 }
 
-bool globalSelectCovers(const OwnGrants& grants,
-                        const std::optional<std::string>& partialRevokes) {
+bool globalSelectCovers(const OwnGrants& grants, const std::optional<std::string>& partialRevokes) {
     if (!grants.globalSelect) {
         return false;
     }
-    return grants.mariadb || !partialRevokes || *partialRevokes == "0" ||
-           *partialRevokes == "OFF";
+    return grants.mariadb || !partialRevokes || *partialRevokes == "0" || *partialRevokes == "OFF";
 }
 
 bool grantsCover(const OwnGrants& grants, std::string_view database, std::string_view table) {

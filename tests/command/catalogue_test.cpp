@@ -40,7 +40,8 @@ constexpr const char* kAnyDatabaseQuery =
     "c.TABLE_NAME = ? ORDER BY c.ORDINAL_POSITION ";
 constexpr const char* kOneDatabaseQuery =
     "prepare SELECT column_name, data_type, column_comment, CAST(TABLE_SCHEMA AS BINARY), "
-    "CAST(TABLE_NAME AS BINARY) FROM information_schema.COLUMNS WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE() ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
+    "CAST(TABLE_NAME AS BINARY) FROM information_schema.COLUMNS WHERE TABLE_NAME = ? AND "
+    "TABLE_SCHEMA = DATABASE() ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
 
 // The query of the account's own grants, once per run before the names, as the log shows
 // it: unless a test scripts its answer, they cover no table, and the connection is UTF-8.
@@ -129,8 +130,9 @@ TEST_F(Catalogue, ReadsEveryNameInOrderWithRepeatedAndEmptyNames) {
                                          "close statement", "close rows"});
     }
     // Once every name is read, each table once, however often it was given.
-    expected.insert(expected.end(), {"permits SELECT * FROM `shop`.`user` LIMIT 0",
-                                     "permits SELECT * FROM `shop`.` shop` LIMIT 0", "close handle"});
+    expected.insert(expected.end(),
+                    {"permits SELECT * FROM `shop`.`user` LIMIT 0",
+                     "permits SELECT * FROM `shop`.` shop` LIMIT 0", "close handle"});
     EXPECT_EQ(script_->log, expected);
 }
 
@@ -204,6 +206,95 @@ TEST_F(Catalogue, TableWithColumnsTheAccountMayNotReadIsLeftOut) {
     EXPECT_EQ(reported_, "");
     EXPECT_FALSE(failed_);
     EXPECT_EQ(script_->permits, 2);
+}
+
+// Only a refusal for want of a privilege means "read in part"; an error about the table
+// itself keeps its model, told apart; any other refusal ends the step as a statement not
+// prepared.
+TEST_F(Catalogue, TheCheckTellsTheKindsOfRefusalApart) {
+    struct Case {
+        unsigned refusal;
+        bool kept;      // a has its table in the catalogue
+        bool partly;    // a is told as read in part
+        bool unjudged;  // a is told as not judged
+        bool endsStep;
+    };
+    const Case cases[] = {
+        {1142, false, true, false, false}, {1143, false, true, false, false},
+        {1045, true, false, true, false},  {1449, true, false, true, false},
+        {1356, true, false, true, false},  {126, true, false, true, false},
+        {130, true, false, true, false},   {145, true, false, true, false},
+        {1146, true, false, true, false},  {1064, false, false, false, true},
+        {1205, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        script_->rowsByName["a"] = {{"id", "int", "", "d", "a"}};
+        script_->rowsByName["b"] = {{"id", "int", "", "d", "b"}};
+        script_->refused = {{"SELECT * FROM `d`.`a` LIMIT 0", c.refusal}};
+        const create_project::Catalogue catalogue = run("a,b,a");
+        EXPECT_EQ(failed_, c.endsStep);
+        if (c.endsStep) {
+            EXPECT_TRUE(catalogue.empty());
+            EXPECT_EQ(reported_, kTableInfoNotRead);
+            EXPECT_EQ(cause_,
+                      "table \"a\": the check that the account may read every column "
+                      "could not be prepared: scripted refusal (error " +
+                          std::to_string(c.refusal) + ")");
+            continue;
+        }
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < catalogue.size(); ++i) {
+            names.emplace_back(catalogue.name(i));
+        }
+        EXPECT_EQ(names, (c.kept ? std::vector<std::string>{"a", "b", "a"}
+                                 : std::vector<std::string>{"b"}));
+        EXPECT_EQ(partlyReadable_,
+                  c.partly ? std::vector<std::string>{"a"} : std::vector<std::string>{});
+        EXPECT_EQ(unjudged_,
+                  c.unjudged ? std::vector<std::string>{"a"} : std::vector<std::string>{});
+        EXPECT_EQ(reported_, "");
+    }
+}
+
+// On a connection whose character set is not UTF-8 the checks are sent in UTF-8, which
+// spells every name the information schema holds, and the connection's own is given back
+// after them; names are sent as given. On a UTF-8 connection a name the information schema
+// cannot hold is not sent at all.
+TEST_F(Catalogue, ChecksAreSentInACharacterSetThatSpellsEveryName) {
+    const std::string beyond = "😀";
+    const std::string notUtf8 = "x\xff";
+    for (const std::string charset : {"latin1", "utf8mb4"}) {
+        SCOPED_TRACE(charset);
+        script_->rowsWithoutArguments = {{"server", "1", charset, ""}};
+        script_->rowsByName["a"] = {{"id", "int", "", "商店", "a"}};
+        script_->log.clear();
+        EXPECT_EQ(run("a," + beyond + "," + notUtf8).size(), 1u);
+        const bool utf8 = charset == "utf8mb4";
+        EXPECT_EQ(unholdable_,
+                  (utf8 ? std::vector<std::string>{beyond, notUtf8} : std::vector<std::string>{}));
+        EXPECT_EQ(unmatched_,
+                  (utf8 ? std::vector<std::string>{} : std::vector<std::string>{beyond, notUtf8}));
+        std::vector<std::string> expected =
+            logOf({kAnyDatabaseQuery, "execute [a] [a]", "close statement", "close rows"});
+        if (!utf8) {
+            for (const std::string& name : {beyond, notUtf8}) {
+                const std::string argument = "[" + name + "]";
+                expected.insert(expected.end(),
+                                {kAnyDatabaseQuery, "execute " + argument + " " + argument,
+                                 "close statement", "close rows"});
+            }
+            expected.insert(expected.end(), {"prepareSET character_set_client = utf8mb4", "execute",
+                                             "close rows", "close statement"});
+        }
+        expected.push_back("permits SELECT * FROM `商店`.`a` LIMIT 0");
+        if (!utf8) {
+            expected.insert(expected.end(), {"prepareSET character_set_client = latin1", "execute",
+                                             "close rows", "close statement"});
+        }
+        expected.push_back("close handle");
+        EXPECT_EQ(script_->log, expected);
+    }
 }
 
 // The check names the database and the table, so that SQL reads them as names whatever

@@ -94,8 +94,7 @@ TEST(CausesOverFakeServer, StatementsRowsAndARepeatedPassword) {
         {"the second table's statement refused", RefusingPrepare(2), right, kTableInfoNotRead,
          "table \"b\": the column query could not be prepared: Table 'scripted.refused' "
          "doesn't exist (error 1146)\n"},
-        {"the check of the first table refused", RefusingTheCheckOf("a"), right,
-         kTableInfoNotRead,
+        {"the check of the first table refused", RefusingTheCheckOf("a"), right, kTableInfoNotRead,
          "table \"a\": the check that the account may read every column could not be "
          "prepared: SELECT command denied (scripted) (error 1064)\n"},
         {"a table the account may read only in part", ReadingOnlySomeColumnsOf("a"), right,

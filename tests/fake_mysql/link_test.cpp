@@ -29,8 +29,7 @@ Script fiveColumnScript(std::vector<Row> grants, bool mariadb) {
     return script;
 }
 
-Record readOver(const Script& script, const std::string& tables,
-                support::CatalogueRead& read) {
+Record readOver(const Script& script, const std::string& tables, support::CatalogueRead& read) {
     Server server(script);
     const e2e::Checkout checkout;
     WriteSettingsFor(checkout, server, script);
@@ -84,9 +83,8 @@ TEST(LinkOverFakeServer, GlobalSelectCoversEveryTableUnlessPartialRevokesMayNarr
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        Script script = fiveColumnScript({{"global", std::nullopt, std::nullopt, std::nullopt,
-                                           std::nullopt}},
-                                         c.mariadb);
+        Script script = fiveColumnScript(
+            {{"global", std::nullopt, std::nullopt, std::nullopt, std::nullopt}}, c.mariadb);
         if (c.partialRevokes) {
             script.statementRows[revokes] = {
                 {*c.partialRevokes, std::nullopt, std::nullopt, std::nullopt, std::nullopt}};

@@ -20,10 +20,8 @@ TEST(Permits, RefusalsComeBackWithTheirNumber) {
         std::optional<std::uint16_t> refusal;  // the server's error number, none: prepared
     };
     const Case cases[] = {
-        {"prepared", std::nullopt},
-        {"no privilege on the table", 1142},
-        {"no privilege on a column", 1143},
-        {"no such table", 1146},
+        {"prepared", std::nullopt},         {"no privilege on the table", 1142},
+        {"no privilege on a column", 1143}, {"no such table", 1146},
         {"refused by the parser", 1064},
     };
     for (const Case& c : cases) {

@@ -507,8 +507,8 @@ WHERE thread_id = (SELECT MAX(thread_id) FROM mysql.general_log
                            "Query\tSET NAMES nosuchcs\n"
                            "Query\tSET NAMES utf8mb4\n"
                            "Prepare\t" +
-                           grants + "\nExecute\t" + grants + "\nClose stmt\t\n" + round + round + check +
-                           "Quit\t\n");
+                           grants + "\nExecute\t" + grants + "\nClose stmt\t\n" + round + round +
+                           check + "Quit\t\n");
     }
 }
 

@@ -28,9 +28,9 @@ struct Script {
     // The rows of an execution without arguments (the account's own grants): by default
     // the server's row alone, a MariaDB on a UTF-8 connection without a database.
     std::vector<sqldb::Row> rowsWithoutArguments{{"server", "1", "utf8mb4", ""}};
-    int failPrepareAt = -1;                                     // 0-based number of the prepare
-    int failExecuteAt = -1;                                     // 0-based number of the execute
-    std::map<std::string, std::size_t> readErrorAfter;          // rows delivered before an error
+    int failPrepareAt = -1;                             // 0-based number of the prepare
+    int failExecuteAt = -1;                             // 0-based number of the execute
+    std::map<std::string, std::size_t> readErrorAfter;  // rows delivered before an error
     bool openFails = false;
     bool connectFails = false;
     // Statements RefusalOf has the server refuse, with the server's error number.
