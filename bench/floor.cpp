@@ -186,14 +186,14 @@ bool readOwnGrants(MYSQL* mysql, create_project::OwnGrants& grants) {
         failStmt(stmt, "own grants");
         return false;
     }
-    std::vector<sqldb::Row> rows;
+    sqldb::Row row;
     for (int status = mysql_stmt_fetch(stmt); status != MYSQL_NO_DATA;
          status = mysql_stmt_fetch(stmt)) {
         if (status == 1) {
             failStmt(stmt, "own grants");
             return false;
         }
-        sqldb::Row& row = rows.emplace_back();
+        row.clear();
         for (unsigned i = 0; i < kGrantColumns; ++i) {
             if (nulls[i] != 0) {
                 row.emplace_back();
@@ -201,11 +201,12 @@ bool readOwnGrants(MYSQL* mysql, create_project::OwnGrants& grants) {
                 row.emplace_back(std::string(values[i], std::min<unsigned long>(lengths[i], 256)));
             }
         }
+        create_project::addOwnGrant(grants, row);
     }
     mysql_stmt_free_result(stmt);
     mysql_stmt_close(stmt);
-    grants = create_project::ownGrantsOf(rows);
-    grants.everyTable = grants.databaseSelect || (grants.globalSelect && grants.mariadb);
+    grants.everyTable =
+        create_project::databaseSelectCovers(grants) || (grants.globalSelect && grants.mariadb);
     return true;
 }
 

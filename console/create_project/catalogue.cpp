@@ -312,9 +312,11 @@ class TableReader {
     std::unordered_set<std::string_view> unjudged_;
 };
 
-// Every row of a statement without parameters, or the failure that ends the step.
-tool::Expected<std::vector<sqldb::Row>> allRows(sqldb::Handle& db, std::string_view query,
-                                                const std::string& what) {
+// Hands each row of a statement without parameters to take, as it comes (an account may
+// hold thousands of grants); or the failure that ends the step.
+template <class Take>
+tool::Expected<void> eachRow(sqldb::Handle& db, std::string_view query, const std::string& what,
+                             Take take) {
     const tool::Expected<std::unique_ptr<sqldb::Statement>> statement = db.Prepare(query);
     if (!statement) {
         return closeAndFail(db, messages::kTableInfoNotRead,
@@ -325,9 +327,8 @@ tool::Expected<std::vector<sqldb::Row>> allRows(sqldb::Handle& db, std::string_v
         return closeAndFail(db, messages::kConnectionFailed,
                             what + "the query could not be run: " + rows.error().text);
     }
-    std::vector<sqldb::Row> all;
     while ((*rows)->Next()) {
-        all.push_back((*rows)->Current());
+        take((*rows)->Current());
     }
     if (const std::optional<tool::Error> lost = (*rows)->Failure()) {
         return closeAndFail(db, messages::kConnectionFailed,
@@ -336,7 +337,7 @@ tool::Expected<std::vector<sqldb::Row>> allRows(sqldb::Handle& db, std::string_v
     // The statement waits for its open answer, which closing the rows ends.
     (*statement)->Close();
     (*rows)->Close();
-    return all;
+    return {};
 }
 
 // The account's own grants, and whether they cover every table. On MySQL a global SELECT
@@ -344,9 +345,9 @@ tool::Expected<std::vector<sqldb::Row>> allRows(sqldb::Handle& db, std::string_v
 // 1193, before 8.0.16); a server that refuses the question otherwise leaves every table to
 // the check.
 tool::Expected<OwnGrants> readOwnGrants(sqldb::Handle& db) {
-    TRY_ASSIGN(const std::vector<sqldb::Row> rows,
-               allRows(db, kOwnGrantsQuery, "the account's own grants: "));
-    OwnGrants grants = ownGrantsOf(rows);
+    OwnGrants grants;
+    TRY(eachRow(db, kOwnGrantsQuery, "the account's own grants: ",
+                [&grants](const sqldb::Row& row) { addOwnGrant(grants, row); }));
     bool globalCovers = grants.globalSelect && grants.mariadb;
     if (grants.globalSelect && !grants.mariadb) {
         constexpr unsigned kUnknownSystemVariable = 1193;
@@ -358,17 +359,17 @@ tool::Expected<OwnGrants> readOwnGrants(sqldb::Handle& db) {
                                 what + "the query could not be prepared: " + refusal.error().text);
         }
         if (!*refusal) {
-            TRY_ASSIGN(const std::vector<sqldb::Row> value,
-                       allRows(db, kPartialRevokesQuery, what));
-            globalCovers = globalSelectCovers(
-                grants, value.empty() ? std::optional<std::string>("1")
-                                      : std::optional<std::string>(field(value[0], 0)));
+            // No answer is taken for "on".
+            std::optional<std::string> value("1");
+            TRY(eachRow(db, kPartialRevokesQuery, what,
+                        [&value](const sqldb::Row& row) { value = field(row, 0); }));
+            globalCovers = globalSelectCovers(grants, value);
         } else {
             globalCovers = (*refusal)->number == kUnknownSystemVariable &&
                            globalSelectCovers(grants, std::nullopt);
         }
     }
-    grants.everyTable = grants.databaseSelect || globalCovers;
+    grants.everyTable = databaseSelectCovers(grants) || globalCovers;
     return grants;
 }
 

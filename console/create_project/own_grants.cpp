@@ -1,5 +1,7 @@
 #include "create_project/own_grants.hpp"
 
+#include <algorithm>
+
 namespace create_project {
 namespace {
 
@@ -31,29 +33,43 @@ std::optional<std::string> exactDatabaseName(std::string_view granted) {
     return name;
 }
 
+// The key of a table-level grant: NUL ends no name the information schema holds.
+std::string tableKey(std::string_view database, std::string_view table) {
+    std::string key(database);
+    key += '\0';
+    key += table;
+    return key;
+}
+
+void addOwnGrant(OwnGrants& grants, const sqldb::Row& row) {
+    const std::string_view kind = field(row, 0);
+    if (kind == "server") {
+        grants.mariadb = field(row, 1) == "1";
+        grants.clientCharset = field(row, 2);
+        grants.database = field(row, 3);
+    } else if (kind == "global") {
+        grants.globalSelect = true;
+    } else if (kind == "database") {
+        if (std::optional<std::string> exact = exactDatabaseName(field(row, 1))) {
+            grants.exactDatabases.push_back(std::move(*exact));
+        }
+    } else if (kind == "table") {
+        grants.tableSelect.insert(tableKey(field(row, 1), field(row, 2)));
+    }
+}
+
 OwnGrants ownGrantsOf(const std::vector<sqldb::Row>& rows) {
     OwnGrants grants;
-    std::vector<std::string> databases;  // exact database rows, until the database is known
     for (const sqldb::Row& row : rows) {
-        const std::string_view kind = field(row, 0);
-        if (kind == "server") {
-            grants.mariadb = field(row, 1) == "1";
-            grants.clientCharset = field(row, 2);
-            grants.database = field(row, 3);
-        } else if (kind == "global") {
-            grants.globalSelect = true;
-        } else if (kind == "database") {
-            if (std::optional<std::string> exact = exactDatabaseName(field(row, 1))) {
-                databases.push_back(std::move(*exact));
-            }
-        } else if (kind == "table") {
-            grants.tableSelect.emplace(field(row, 1), field(row, 2));
-        }
-    }
-    for (const std::string& database : databases) {
-        grants.databaseSelect |= !grants.database.empty() && database == grants.database;
+        addOwnGrant(grants, row);
     }
     return grants;
+}
+
+bool databaseSelectCovers(const OwnGrants& grants) {
+    return !grants.database.empty() &&
+           std::find(grants.exactDatabases.begin(), grants.exactDatabases.end(), grants.database) !=
+               grants.exactDatabases.end();
 }
 
 bool globalSelectCovers(const OwnGrants& grants, const std::optional<std::string>& partialRevokes) {
@@ -64,8 +80,7 @@ bool globalSelectCovers(const OwnGrants& grants, const std::optional<std::string
 }
 
 bool grantsCover(const OwnGrants& grants, std::string_view database, std::string_view table) {
-    return grants.everyTable ||
-           grants.tableSelect.contains({std::string(database), std::string(table)});
+    return grants.everyTable || grants.tableSelect.contains(tableKey(database, table));
 }
 
 }  // namespace create_project

@@ -52,7 +52,7 @@ TEST(OwnGrants, TheDatabaseRowCountsWhenExactAndTheConnectionsOwn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         const create_project::OwnGrants grants = create_project::ownGrantsOf(c.rows);
-        EXPECT_EQ(grants.databaseSelect, c.databaseSelect);
+        EXPECT_EQ(create_project::databaseSelectCovers(grants), c.databaseSelect);
         EXPECT_TRUE(grants.mariadb);
         EXPECT_EQ(grants.clientCharset, "utf8mb4");
     }

@@ -2,9 +2,9 @@
 // The account's own grants, read once per run, which spare the check that the account may
 // read every column of a table wherever the server's rules make the answer certain.
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -55,16 +55,23 @@ struct OwnGrants {
     bool globalSelect = false;
     std::string clientCharset;  // @@character_set_client
     std::string database;       // the connection's, as bytes; empty for none
-    // An exact database-level SELECT on the connection's database.
-    bool databaseSelect = false;
-    // The (database, table) pairs of the table-level SELECT grants, as bytes.
-    std::set<std::pair<std::string, std::string>> tableSelect;
+    // The databases of the exact database-level SELECT rows.
+    std::vector<std::string> exactDatabases;
+    // The table-level SELECT grants, each as its database, a NUL and its table (as bytes):
+    // one string apiece, as an account may hold thousands.
+    std::unordered_set<std::string> tableSelect;
     // Set by the reader once it knows: the global or the database grant covers every table.
     bool everyTable = false;
 };
 
-// The grants from the rows of kOwnGrantsQuery.
+// Takes one row of kOwnGrantsQuery into the grants.
+void addOwnGrant(OwnGrants& grants, const sqldb::Row& row);
+
+// The grants from all the rows of kOwnGrantsQuery.
 OwnGrants ownGrantsOf(const std::vector<sqldb::Row>& rows);
+
+// Whether an exact database-level SELECT names the connection's database.
+bool databaseSelectCovers(const OwnGrants& grants);
 
 // Whether a global SELECT covers every table: nothing on MariaDB narrows it, and on MySQL
 // only partial revokes do (partialRevokes: the value of the variable, nullopt when the
