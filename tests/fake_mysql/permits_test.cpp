@@ -3,7 +3,10 @@
 // executed.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "fake_mysql/harness.hpp"
@@ -49,6 +52,25 @@ TEST(Permits, RefusalsComeBackWithTheirNumber) {
         EXPECT_TRUE(record.quit);
         EXPECT_TRUE(record.faults.empty()) << testing::PrintToString(record.faults);
     }
+}
+
+// A server that stops answering the check gives no refusal: after the read wait the
+// connection is lost, which the caller must take for an end, not for a table it cannot
+// read.
+TEST(Permits, AStalledServerIsAnErrorNotARefusal) {
+    Script script;
+    script.stall = Stall::kPrepare;
+    script.timeout = std::chrono::milliseconds(4000);
+    Server server(script);
+    std::unique_ptr<sqldb::Handle> handle = OpenClient(
+        SettingsFor(server, script), sqldb::ServerWaits{std::chrono::seconds(1),
+                                                        std::chrono::seconds(1),
+                                                        std::chrono::seconds(1)});
+    ASSERT_NE(handle, nullptr);
+    const tool::Expected<std::optional<sqldb::Refusal>> answer = handle->RefusalOf(kCheck);
+    ASSERT_FALSE(answer);
+    EXPECT_NE(answer.error().text.find("(error 2013)"), std::string::npos) << answer.error().text;
+    handle->Close();
 }
 
 }  // namespace
