@@ -62,10 +62,10 @@ TEST(Permits, AStalledServerIsAnErrorNotARefusal) {
     script.stall = Stall::kPrepare;
     script.timeout = std::chrono::milliseconds(4000);
     Server server(script);
-    std::unique_ptr<sqldb::Handle> handle = OpenClient(
-        SettingsFor(server, script), sqldb::ServerWaits{std::chrono::seconds(1),
-                                                        std::chrono::seconds(1),
-                                                        std::chrono::seconds(1)});
+    std::unique_ptr<sqldb::Handle> handle =
+        OpenClient(SettingsFor(server, script),
+                   sqldb::ServerWaits{std::chrono::seconds(1), std::chrono::seconds(1),
+                                      std::chrono::seconds(1)});
     ASSERT_NE(handle, nullptr);
     const tool::Expected<std::optional<sqldb::Refusal>> answer = handle->RefusalOf(kCheck);
     ASSERT_FALSE(answer);
