@@ -1,8 +1,10 @@
 // The cause line on arbitrary text and secrets: whatever the text repeats, the line is one
-// line with the command's prefix, no control character stands raw in it, and no four bytes
-// in a row of a secret (nor a shorter secret whole, where no ASCII letter or digit stands
-// beside it) stand in what follows the prefix. Checked here by brute force, apart from the
-// way the code marks what it hides.
+// line with the command's prefix, no control character stands raw in it, no form of a secret
+// stands in what follows the prefix (the secret, or a form the server prints of it, as the
+// line escapes it; a shorter one of ASCII letters and digits only where it stands as a word;
+// nor a beginning of one before the server's mark of a cut, or an ending after it), and a
+// text that holds none and offers no place of a cut comes back only escaped. Checked here by
+// brute force, apart from the way the code marks what it hides.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,7 +12,9 @@
 #include <vector>
 
 #include "create_project/causes.hpp"
+#include "create_project/server_forms.hpp"
 #include "harness.hpp"
+#include "tool/escape_controls.hpp"
 #include "tool/utf8.hpp"
 
 namespace {
@@ -19,27 +23,40 @@ bool isWordByte(char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-// Whether secret, shorter than a piece, stands in text as a word of its own.
-bool showsShortSecret(std::string_view text, std::string_view secret) {
-    for (std::size_t at = text.find(secret); at != std::string_view::npos;
-         at = text.find(secret, at + 1)) {
-        const std::size_t end = at + secret.size();
-        if ((at == 0 || !isWordByte(text[at - 1])) &&
-            (end == text.size() || !isWordByte(text[end]))) {
+bool isWordLike(std::string_view text) {
+    for (const char c : text) {
+        if (!isWordByte(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether form stands in text: anywhere, or as a word of its own when it is shorter than
+// four bytes of letters and digits.
+bool showsForm(std::string_view text, std::string_view form) {
+    const bool wordOnly = form.size() < 4 && isWordLike(form);
+    for (std::size_t at = text.find(form); at != std::string_view::npos;
+         at = text.find(form, at + 1)) {
+        const std::size_t end = at + form.size();
+        if (!wordOnly || ((at == 0 || !isWordByte(text[at - 1])) &&
+                          (end == text.size() || !isWordByte(text[end])))) {
             return true;
         }
     }
     return false;
 }
 
-// Whether any piece of secret that the line must not show stands in text.
-bool showsPiece(std::string_view text, std::string_view secret) {
-    if (secret.size() < 4) {
-        return showsShortSecret(text, secret);
-    }
-    for (std::size_t at = 0; at + 4 <= secret.size(); ++at) {
-        if (text.find(secret.substr(at, 4)) != std::string_view::npos) {
-            return true;
+// Whether a beginning of form ends just before a mark of a cut, or an ending of it begins
+// just after one.
+bool showsPieceAtACut(std::string_view text, std::string_view form) {
+    for (std::size_t at = text.find("..."); at != std::string_view::npos;
+         at = text.find("...", at + 1)) {
+        for (std::size_t size = 1; size <= form.size(); ++size) {
+            if ((size <= at && text.substr(at - size, size) == form.substr(0, size)) ||
+                text.substr(at + 3, size) == form.substr(form.size() - size)) {
+                return true;
+            }
         }
     }
     return false;
@@ -64,9 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> pieces = fuzz::splitPieces(data, size, fuzz::Quoting::Escape);
     const std::string why = pieces[0];
     std::vector<std::string> secrets;
+    std::vector<std::string> forms;
     for (std::size_t i = 1; i < pieces.size() && i <= 2; ++i) {
-        if (!pieces[i].empty()) {
-            secrets.push_back(pieces[i]);
+        if (pieces[i].empty()) {
+            continue;
+        }
+        secrets.push_back(pieces[i]);
+        forms.push_back(tool::EscapeControls(pieces[i]));
+        for (const std::string& form : create_project::serverForms(pieces[i])) {
+            forms.push_back(tool::EscapeControls(form));
         }
     }
     const std::string line = create_project::causeLine(why, secrets);
@@ -76,17 +99,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view shown =
         std::string_view(line).substr(prefix.size(), line.size() - prefix.size() - 1);
     fuzz::require(!holdsControl(shown), "a control character in the cause", line);
+    const std::string escaped = tool::EscapeControls(why);
     bool showsNone = true;
-    for (const std::string& secret : secrets) {
-        fuzz::require(!showsPiece(shown, secret), "a piece of a secret is shown", line);
-        showsNone = showsNone && !showsPiece(why, secret);
+    for (const std::string& form : forms) {
+        fuzz::require(!showsForm(shown, form), "a form of a secret is shown", line);
+        fuzz::require(!showsPieceAtACut(shown, form), "a piece of a secret at a cut", line);
+        showsNone = showsNone && !showsForm(escaped, form);
     }
-    if (secrets.empty()) {
-        fuzz::require(shown.size() >= why.size(), "a cause without secrets lost bytes", line);
-    }
-    // Nothing is hidden that the rule does not ask for: a short secret inside a word stays.
-    if (showsNone && !holdsControl(why)) {
-        fuzz::require(shown == why, "a cause that shows no secret was changed", line);
+    // Nothing is hidden that the rule does not ask for: a text without a form of a secret,
+    // and without a place where a server may have cut it (a quote, a mark, the length of a
+    // message it cuts), comes back as it was, its control characters escaped.
+    const bool mayHoldACut = escaped.find('\'') != std::string::npos ||
+                             escaped.find("...") != std::string::npos || escaped.size() >= 500;
+    if (showsNone && !mayHoldACut) {
+        fuzz::require(shown == escaped, "a cause that shows no secret was changed", line);
     }
     return 0;
 }

@@ -115,8 +115,17 @@ std::string problemOf(const std::string& path, std::string_view why) {
 
 tool::Expected<LoadedSettings> loadSettings(const std::string& checkoutRoot) {
     const std::string path = settingsFile(checkoutRoot);
-    TRY_ASSIGN(const bool created, tool::CreateEmptyFileIfMissing(path));
-    if (created) {
+    TRY_ASSIGN(const tool::EmptyFileCreation creation, tool::CreateEmptyFileIfMissing(path));
+    // Read as a missing file is, so that the run goes on with the same lines and status; the
+    // cause tells where the link points.
+    if (creation.danglingLinkTarget) {
+        return LoadedSettings{
+            {},
+            problemOf(path, "the file is a symbolic link to \"" + *creation.danglingLinkTarget +
+                                "\", which leads nowhere; nothing was created, so every "
+                                "setting is empty")};
+    }
+    if (creation.created) {
         return LoadedSettings{
             {},
             problemOf(path,

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstddef>
 
 namespace create_project {
 namespace {
@@ -14,15 +13,27 @@ namespace {
 std::atomic<const tool::InFlightFile*> handled{nullptr};
 std::atomic<ProgressLine*> shownProgress{nullptr};
 
+// Whether the processor raised the signal for an instruction of this process (a bad
+// address, a division by zero, an illegal instruction), rather than a process or the
+// system sending it: then the process's memory is suspect.
+bool raisedByAFault(int signal, const siginfo_t* info) {
+    const bool faultSignal =
+        signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL;
+    // A sent signal's code is SI_USER, SI_QUEUE, SI_TKILL and the like, none above zero.
+    return faultSignal && info != nullptr && info->si_code > 0;
+}
+
 // Removes the file in flight, then raises the signal again with its default action. The
 // other ending signals are held while this runs (the action's mask), so two of them never
 // interleave here. Everything called is async-signal-safe.
-extern "C" void removeAndEnd(int signal) {
-    if (ProgressLine* progress = shownProgress.load()) {
-        progress->eraseFromSignal();
-    }
-    if (const tool::InFlightFile* inFlight = handled.load()) {
-        inFlight->removeNow();
+extern "C" void removeAndEnd(int signal, siginfo_t* info, void* /*context*/) {
+    if (!raisedByAFault(signal, info)) {
+        if (ProgressLine* progress = shownProgress.load()) {
+            progress->eraseFromSignal();
+        }
+        if (const tool::InFlightFile* inFlight = handled.load()) {
+            inFlight->removeNow();
+        }
     }
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;
@@ -38,30 +49,53 @@ extern "C" void removeAndEnd(int signal) {
 
 }  // namespace
 
+bool endsTheProcess(int signal) {
+    switch (signal) {
+        case SIGCHLD:
+        case SIGURG:
+        case SIGWINCH:
+        case SIGSTOP:
+        case SIGTSTP:
+        case SIGTTIN:
+        case SIGTTOU:
+        case SIGCONT:
+            return false;
+        default:
+            return signal > 0 && signal < NSIG;
+    }
+}
+
 SignalCleanup::SignalCleanup(const tool::InFlightFile& inFlight, ProgressLine& progress) {
     handled.store(&inFlight);
     shownProgress.store(&progress);
     struct sigaction action {};
-    action.sa_handler = removeAndEnd;
+    action.sa_sigaction = removeAndEnd;
+    action.sa_flags = SA_SIGINFO;
     ::sigemptyset(&action.sa_mask);
-    for (const int signal : kEndingSignals) {
-        ::sigaddset(&action.sa_mask, signal);
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (endsTheProcess(signal)) {
+            ::sigaddset(&action.sa_mask, signal);  // refused for those the C library keeps
+        }
     }
-    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-        const bool byDefault = ::sigaction(kEndingSignals[i], nullptr, &before_[i]) == 0 &&
-                               (before_[i].sa_flags & SA_SIGINFO) == 0 &&
-                               before_[i].sa_handler == SIG_DFL;
-        if (!byDefault) {
+    // SIGKILL cannot be caught, and the C library refuses the signals it keeps for itself:
+    // asking for their action fails, or setting it does.
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (!endsTheProcess(signal) || signal == SIGKILL) {
             continue;
         }
-        installed_[i] = ::sigaction(kEndingSignals[i], &action, nullptr) == 0;
+        const bool byDefault = ::sigaction(signal, nullptr, &before_[signal]) == 0 &&
+                               (before_[signal].sa_flags & SA_SIGINFO) == 0 &&
+                               before_[signal].sa_handler == SIG_DFL;
+        if (byDefault) {
+            installed_[signal] = ::sigaction(signal, &action, nullptr) == 0;
+        }
     }
 }
 
 SignalCleanup::~SignalCleanup() {
-    for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) {
-        if (installed_[i]) {
-            ::sigaction(kEndingSignals[i], &before_[i], nullptr);
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (installed_[signal]) {
+            ::sigaction(signal, &before_[signal], nullptr);
         }
     }
     handled.store(nullptr);

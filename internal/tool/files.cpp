@@ -69,6 +69,23 @@ int openRetrying(const std::string& path, int flags, mode_t bits = 0) {
     return fd;
 }
 
+// Where the symbolic link at path points, when one stands there and leads nowhere.
+std::optional<std::string> danglingLinkTarget(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode) || Exists(path)) {
+        return std::nullopt;
+    }
+    // A link's size is the length of its text, except on file systems that give 0.
+    std::string target(std::max<std::size_t>(static_cast<std::size_t>(st.st_size), PATH_MAX) + 1,
+                       '\0');
+    const ssize_t size = ::readlink(path.c_str(), target.data(), target.size());
+    if (size < 0) {
+        return std::string();  // a link all the same, but its text cannot be read
+    }
+    target.resize(std::min(static_cast<std::size_t>(size), target.size()));
+    return target;
+}
+
 // Kinds of file that would make an open or a transfer wait for another process; empty for
 // every other kind.
 std::string_view waitingKind(mode_t mode) {
@@ -194,17 +211,16 @@ bool holdsExactly(const std::string& path, struct stat st, std::string_view data
     return same;  // a failed close is ignored: nothing was written
 }
 
-// True when the regular file at path (of status st, not holding exactly data) holds a text
-// that equivalent finds equal to data. A file too large to read, or one that cannot be read,
-// is not: it is then written as usual.
-bool holdsEquivalent(const std::string& path, const struct stat& st, std::string_view data,
-                     const Equivalence& equivalent) {
+// The text of the regular file at path (of status st), for the caller's tests of what it
+// holds. A file too large to read, or one that cannot be read, gives nothing: it is then
+// written as usual.
+std::optional<std::string> heldText(const std::string& path, const struct stat& st) {
     if (!S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) > kReadLimit) {
-        return false;
+        return std::nullopt;
     }
     const int fd = openRetrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        return false;
+        return std::nullopt;
     }
     struct stat opened {};
     std::optional<std::string> held;
@@ -217,7 +233,7 @@ bool holdsEquivalent(const std::string& path, const struct stat& st, std::string
         }
     }
     ::close(fd);  // a failed close is ignored: nothing was written
-    return held && equivalent(*held, data);
+    return held;
 }
 
 // How often a fresh temporary name is tried when the one drawn is taken.
@@ -587,7 +603,7 @@ Expected<void> CreateDir(const std::string& dir, SourceLocation caller) {
 
 Expected<void> WriteFile(const std::string& filename, std::string_view data,
                          const WriteSeams& seams, const Equivalence& equivalent,
-                         SourceLocation caller) {
+                         const Relayout& relayout, SourceLocation caller) {
     const SourceLocation here = SourceLocation::current();
     struct stat st {};
     const bool exists = ::stat(filename.c_str(), &st) == 0;
@@ -602,9 +618,24 @@ Expected<void> WriteFile(const std::string& filename, std::string_view data,
     // A file that already holds the very bytes, or a text the caller takes for the same, is
     // left as it is, neither written nor replaced, so its inode and time stay when nothing
     // changed.
-    if (exists && (holdsExactly(filename, st, data) ||
-                   (equivalent && holdsEquivalent(filename, st, data, equivalent)))) {
+    if (exists && holdsExactly(filename, st, data)) {
         return {};
+    }
+    std::string relaid;  // the caller's text for this file, when it gave one
+    if (exists && (equivalent || relayout)) {
+        if (const std::optional<std::string> held = heldText(filename, st)) {
+            if (equivalent && equivalent(*held, data)) {
+                return {};
+            }
+            if (std::optional<std::string> other =
+                    relayout ? relayout(*held, data) : std::nullopt) {
+                if (*other == *held) {
+                    return {};
+                }
+                relaid = std::move(*other);
+                data = relaid;
+            }
+        }
     }
     // A file the user may not write is not replaced behind its back, though the directory
     // would allow it: the run stops as the open of that file would have.
@@ -639,15 +670,28 @@ Expected<void> WriteNewFile(const std::string& filename, std::string_view data,
     return writeExclusively(filename, data, seams.inFlight, here, caller);
 }
 
-Expected<bool> CreateEmptyFileIfMissing(const std::string& fileName, SourceLocation caller) {
+Expected<EmptyFileCreation> CreateEmptyFileIfMissing(const std::string& fileName,
+                                                     SourceLocation caller) {
     if (Exists(fileName)) {
-        return false;
+        return EmptyFileCreation{};
     }
-    // No truncation: a file that appeared meanwhile keeps what it holds.
+    // Exclusive, and no final link followed: a link that leads nowhere is refused, not made
+    // into its target. No truncation: a file that appeared meanwhile keeps what it holds.
     // Closed as the owner goes; a failed close is ignored: nothing was written.
-    TRY_ASSIGN(const OpenFile file,
-               openWithoutWaiting(fileName, O_RDWR | O_CREAT, SourceLocation::current(), caller));
-    return true;
+    const Fd file(openRetrying(fileName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666));
+    if (file) {
+        return EmptyFileCreation{true, std::nullopt};
+    }
+    const int error = errno;
+    if (error == EEXIST) {
+        if (std::optional<std::string> target = danglingLinkTarget(fileName)) {
+            return EmptyFileCreation{false, std::move(target)};
+        }
+        if (Exists(fileName)) {
+            return EmptyFileCreation{};  // made meanwhile: the user's now
+        }
+    }
+    return MakeError(errorText("open", fileName, error), SourceLocation::current(), caller);
 }
 
 Expected<std::string> ReadFile(const std::string& fileName, SourceLocation caller) {

@@ -1,5 +1,6 @@
 // The line on standard error beside a failure line: one line, the command's prefix, and no
-// piece of the password, whatever the text around it repeats.
+// form of the password (raw, as the server escapes it, as the line escapes it, cut short),
+// while everything else stands as it was.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,44 +20,141 @@ struct CauseCase {
     std::string shown;  // after "create_project: ", before the line feed
 };
 
-TEST(Causes, HidesEveryPieceOfASecretAndStaysOneLine) {
-    const std::string notShown = "the cause is not shown, as it would show the password";
+void expectShown(const CauseCase& c) {
+    EXPECT_EQ(causeLine(c.why, c.secrets), "create_project: " + c.shown + "\n") << c.name;
+}
+
+const std::string kDenied = "connect to db:3306: Access denied for user ";
+
+TEST(Causes, HidesEveryFormOfTheSecret) {
+    // A message as long as Connector/C keeps, cut inside the repeated name.
+    const std::string filler(480, 'x');
+    const std::string longHost(95, 'h');
+    const std::string longName(100, 'n');
     const CauseCase cases[] = {
-        {"nothing secret", "connect to db:3306: refused", {}, "connect to db:3306: refused"},
         {"the secret whole, twice", "pw hunter2 and hunter2.", {"hunter2"}, "pw *** and ***."},
         {"the user name repeated as the password",
-         "Access denied for user 'app'@'10.0.0.1'",
+         kDenied + "'app'@'10.0.0.1'",
          {"app"},
-         "Access denied for user '***'@'10.0.0.1'"},
+         kDenied + "'***'@'10.0.0.1'"},
         {"the host name the password holds",
-         "connect to 127.0.0.1:3306: denied for 'u'@'127.0.0.1'",
-         {"pw@127.0.0.1"},
-         "connect to ***:3306: denied for 'u'@'***'"},
-        {"a secret cut short by the server",
-         "you sent Secret-p",
-         {"Secret-pw-4711"},
-         "you sent ***"},
-        {"three bytes of a long secret stay", "abc abcd", {"xabcdx"}, "abc ***"},
-        {"a short secret only as a whole word",
+         "connect to 127.0.0.1:3306: for 'u'@'127.0.0.1'",
+         {"127.0.0.1"},
+         "connect to ***:3306: for 'u'@'***'"},
+        {"a password of @ / : ?",
+         kDenied + "'a@b/c:d?e'@'h' to database 'a@b/c:d?e'",
+         {"a@b/c:d?e"},
+         kDenied + "'***'@'h' to database '***'"},
+        {"the part of the user name after its colon, with the password",
+         "user 'cd:pw' and pw",
+         {"pw", "cd:pw"},
+         "user '***' and ***"},
+        {"an escape of the server's: four digits",
+         kDenied + "'abc\\001Bdef'@'localhost'",
+         {"abc\x1b"
+          "def"},
+         kDenied + "'***'@'localhost'"},
+        {"the server's escapes of DEL and C1",
+         kDenied + "'a\\007Fb\\0085c'",
+         {"a\x7f"
+          "b\xc2\x85"
+          "c"},
+         kDenied + "'***'"},
+        {"the server's ? for each byte beyond U+FFFF",
+         kDenied + "'u????v'",
+         {"u\xf0\x9f\x98\x80v"},
+         kDenied + "'***'"},
+        {"the server's escapes by byte",
+         "Invalid utf8mb3 character string: 'd\\x1B\\xC3\\xA9b'",
+         {"d\x1b\xc3\xa9"
+          "b"},
+         "Invalid utf8mb3 character string: '***'"},
+        {"the server's bytes read as Latin-1",
+         "Incorrect database name '\xc3\xb0\\009F\\0098\\0080d'",
+         {"\xf0\x9f\x98\x80"
+          "d"},
+         "Incorrect database name '***'"},
+        {"the line's own escape",
+         "user 'abc\x1b"
+         "def' and 'a\xe2\x80\xae"
+         "b'",
+         {"abc\x1b"
+          "def",
+          "a\xe2\x80\xae"
+          "b"},
+         "user '***' and '***'"},
+        {"the line's own escape, already in the text",
+         "user 'abc\\x1bdef'",
+         {"abc\x1b"
+          "def"},
+         "user '***'"},
+        {"a short password that is no word", "ab#!cd and #!", {"#!"}, "ab***cd and ***"},
+        {"a short password as a word",
          "cab dab ab a b ab1 _ab",
          {"ab"},
          "cab dab *** a b ab1 _***"},
-        // The server's words hold every letter: a password of one of them stays where it
-        // stands inside a word, and is hidden where it stands alone.
+        {"a beginning of it ending a message cut short",
+         kDenied + "'" + filler + "Secr (error 1045)",
+         {"Secret-pw"},
+         kDenied + "'" + filler + "*** (error 1045)"},
+        {"a beginning of its escapes ending a message cut short",
+         kDenied + "'" + filler + "\\001B\\00",
+         {"\x1b\x1b"},
+         kDenied + "'" + filler + "***"},
+        {"a beginning of it before the server's mark of a cut",
+         "string: '\\x1B\\x1B\\...' (error 1300)",
+         {"\x1b\x1b\x1b\x1b"},
+         "string: '***...' (error 1300)"},
+        {"a beginning of it ending a long name",
+         "Unknown server host '" + longHost + "pwsec' (-2)",
+         {"pwsecret"},
+         "Unknown server host '" + longHost + "***' (-2)"},
+        {"an ending of it after the mark of a cut",
+         "you sent '...et-pw' for 'app'",
+         {"Secret-pw"},
+         "you sent '...***' for 'app'"},
+        {"an ending of it opening a long name",
+         "name 'et-pw" + longName + "'",
+         {"Secret-pw"},
+         "name '***" + longName + "'"},
+        {"neighbouring secrets", "xxsecretyyother", {"secret", "other"}, "xx***yy***"},
+    };
+    for (const CauseCase& c : cases) {
+        expectShown(c);
+    }
+}
+
+TEST(Causes, ShowsEverythingElse) {
+    const std::string filler(480, 'x');
+    const CauseCase cases[] = {
+        {"nothing secret", "connect to db:3306: refused", {}, "connect to db:3306: refused"},
+        {"the database beside a password that begins like it",
+         "table \"t\": the database \"pluxo\" holds no table; to database 'pluxo_dev'",
+         {"Pluxo#2027pw"},
+         "table \"t\": the database \"pluxo\" holds no table; to database 'pluxo_dev'"},
+        {"the words beside a password that ends like them",
+         kDenied + "'app'@'h' (using password: YES); the user, password, host or database",
+         {"wrong-pass"},
+         kDenied + "'app'@'h' (using password: YES); the user, password, host or database"},
+        {"a user name that shares letters with the password",
+         kDenied + "'abc'@'abcd'",
+         {"abcdef"},
+         kDenied + "'abc'@'abcd'"},
+        {"a short name that begins like the password",
+         "Unknown database 'pluxo'",
+         {"pluxo2027"},
+         "Unknown database 'pluxo'"},
+        {"a long message that ends in no piece of it",
+         kDenied + "'" + filler + "' (error 1045)",
+         {"y-pw"},
+         kDenied + "'" + filler + "' (error 1045)"},
+        {"three bytes of a long secret", "abc abcd", {"xabcdx"}, "abc abcd"},
+        // The server's words hold many an "e": a password of one of them is hidden only
+        // where it stands alone.
         {"a one-letter secret inside words",
-         "connect to db:3306: Access denied for user 'e'@'10.0.0.1' (using password: YES)",
+         kDenied + "'e'@'10.0.0.1' (using password: YES)",
          {"e"},
-         "connect to db:3306: Access denied for user '***'@'10.0.0.1' (using password: YES)"},
-        {"a short secret at either end and beside other bytes",
-         "e e-mail e1 1e \xC3\xA9"
-         "e",
-         {"e"},
-         "*** ***-mail e1 1e \xC3\xA9***"},
-        {"three bytes whole", "abcd abc xabc abc", {"abc"}, "abcd *** xabc ***"},
-        {"neighbouring pieces of two secrets",
-         "xxsecretyyother",
-         {"secret", "other"},
-         "xx***yy***"},
+         kDenied + "'***'@'10.0.0.1' (using password: YES)"},
         {"control characters escaped",
          "table \"a\nb\x01\": gone\r\t",
          {},
@@ -68,13 +166,24 @@ TEST(Causes, HidesEveryPieceOfASecretAndStaysOneLine) {
          "b\"",
          {},
          "table \"a\\u009b2J\\u202eb\""},
-        {"a secret of stars", "x * y", {"*"}, notShown},
-        {"a secret that an escape spells", "a \n b", {"\\n"}, notShown},
-        {"secrets that even the words and the marker would show", "x * y", {"*", "the c"}, ""},
         {"an empty why", "", {"pw"}, ""},
     };
     for (const CauseCase& c : cases) {
-        EXPECT_EQ(causeLine(c.why, c.secrets), "create_project: " + c.shown + "\n") << c.name;
+        expectShown(c);
+    }
+}
+
+// A secret the marker itself spells: the cause goes, in words, else as the marker alone,
+// else as nothing.
+TEST(Causes, NotShownWhenTheMarkerWouldShowTheSecret) {
+    const std::string notShown = "the cause is not shown, as it would show the password";
+    const CauseCase cases[] = {
+        {"a secret of stars", "x * y", {"*"}, notShown},
+        {"a secret the line's escape spells", "a \n b", {"\\n"}, "a *** b"},
+        {"secrets that even the words and the marker would show", "x * y", {"*", "the c"}, ""},
+    };
+    for (const CauseCase& c : cases) {
+        expectShown(c);
     }
 }
 

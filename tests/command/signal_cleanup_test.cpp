@@ -3,14 +3,17 @@
 // which installs the handlers as main does and writes through the real file utilities.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,11 +80,44 @@ tool::WriteSeams seamsOn(tool::InFlightFile& inFlight, std::function<void()> atL
     return seams;
 }
 
+// The signals whose default action ends the process, as signal(7) lists them: the standard
+// ones, then every real-time one.
+std::vector<int> endingSignals() {
+    std::vector<int> signals{SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
+                             SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,
+                             SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
+                             SIGPROF, SIGIO,   SIGPWR,    SIGSYS};
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        signals.push_back(signal);
+    }
+    return signals;
+}
+
+// The action this process has for the signal, or nullopt when it cannot be read.
+std::optional<struct sigaction> actionOf(int signal) {
+    struct sigaction action {};
+    if (::sigaction(signal, nullptr, &action) != 0) {
+        return std::nullopt;
+    }
+    return action;
+}
+
+bool byDefault(const struct sigaction& action) {
+    return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_DFL;
+}
+
 // Every ending signal, arriving while a new file's temporary one waits to be linked into
-// place: the temporary file is removed and the process ends by the signal.
+// place: the temporary file is removed and the process ends by the signal. Sent, not
+// raised by a fault, SIGSEGV and its like are cleaned up as well. (A signal whose action
+// is not the default here, as a sanitizer's SIGSEGV, is not the cleanup's to take.)
 TEST(SignalCleanup, EachEndingSignalRemovesTheFileInFlightAndEndsTheProcessByIt) {
-    for (const int signal : create_project::kEndingSignals) {
+    for (const int signal : endingSignals()) {
         SCOPED_TRACE(::strsignal(signal));
+        const std::optional<struct sigaction> action = actionOf(signal);
+        ASSERT_TRUE(action);
+        if (!byDefault(*action)) {
+            continue;
+        }
         const support::ScratchDir dir("cp-signals");
         const std::string ended = endingOf([&](tool::InFlightFile& inFlight) {
             return tool::WriteNewFile(dir.at("main.go"), "package main\n",
@@ -91,6 +127,77 @@ TEST(SignalCleanup, EachEndingSignalRemovesTheFileInFlightAndEndsTheProcessByIt)
         EXPECT_EQ(ended, "signal " + std::to_string(signal));
         EXPECT_EQ(support::listTree(dir.path()), std::vector<std::string>{});
     }
+}
+
+// Each ending signal gets the handler, with every other one held while it runs, so that a
+// second signal cannot cut into the first's cleanup; the signals that do not end the
+// process, and those that cannot be caught, keep their actions; all are back afterwards.
+TEST(SignalCleanup, EachHandlerHoldsTheOtherEndingSignals) {
+    const std::vector<int> ending = endingSignals();
+    std::vector<int> handled;
+    for (const int signal : ending) {
+        const std::optional<struct sigaction> action = actionOf(signal);
+        ASSERT_TRUE(action) << ::strsignal(signal);
+        if (byDefault(*action)) {
+            handled.push_back(signal);
+        }
+    }
+    const std::vector<int> kept{SIGKILL,  SIGSTOP, SIGCHLD, SIGCONT, SIGURG,
+                                SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU};
+    std::vector<struct sigaction> keptBefore;
+    for (const int signal : kept) {
+        keptBefore.push_back(actionOf(signal).value());
+    }
+    tool::InFlightFile inFlight;
+    create_project::ProgressLine progress(-1, false, std::chrono::steady_clock::now);
+    {
+        const create_project::SignalCleanup cleanup(inFlight, progress);
+        for (const int signal : handled) {
+            SCOPED_TRACE(::strsignal(signal));
+            const struct sigaction action = actionOf(signal).value();
+            EXPECT_FALSE(byDefault(action));
+            for (const int other : ending) {
+                if (other != signal &&
+                    std::find(handled.begin(), handled.end(), other) != handled.end()) {
+                    EXPECT_EQ(::sigismember(&action.sa_mask, other), 1) << ::strsignal(other);
+                }
+            }
+        }
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(actionOf(kept[i]).value().sa_handler, keptBefore[i].sa_handler)
+                << ::strsignal(kept[i]);
+        }
+    }
+    for (const int signal : handled) {
+        EXPECT_TRUE(byDefault(actionOf(signal).value())) << ::strsignal(signal);
+    }
+}
+
+// A fault of the process's own instruction ends it by its signal without a cleanup: the
+// memory that holds the recorded path may be what went wrong, and a wrong path would
+// remove another file. The temporary file stays.
+TEST(SignalCleanup, FaultOfTheProcessItselfRemovesNothing) {
+    const std::optional<struct sigaction> action = actionOf(SIGSEGV);
+    ASSERT_TRUE(action);
+    if (!byDefault(*action)) {
+        GTEST_SKIP() << "SIGSEGV is handled by another (a sanitizer) in this build";
+    }
+    const support::ScratchDir dir("cp-signals");
+    const std::string ended = endingOf([&](tool::InFlightFile& inFlight) {
+        return tool::WriteNewFile(dir.at("main.go"), "package main\n",
+                                  seamsOn(inFlight,
+                                          [] {
+                                              void* page =
+                                                  ::mmap(nullptr, 4096, PROT_NONE,
+                                                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                                              *static_cast<volatile char*>(page) = 1;
+                                          }))
+            .has_value();
+    });
+    EXPECT_EQ(ended, "signal " + std::to_string(SIGSEGV));
+    const std::vector<std::string> left = support::listTree(dir.path());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left[0].starts_with(".signal-test-")) << left[0];
 }
 
 // A progress line on the terminal when a signal ends the run is taken away first, so the

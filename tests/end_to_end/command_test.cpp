@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -419,6 +420,38 @@ TEST_F(CommandTest, FailedDatabaseStepIsReportedAndTheRunGoesOn) {
     EXPECT_TRUE(std::regex_match(r.err, kRefusedCause)) << r.err;
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(made(), (Paths{"config", "models/"}));  // the model directory is made anyway
+}
+
+// A symbolic link at the settings path that leads nowhere (a committed link to a file
+// outside the checkout) is read as a missing file is, with the same lines and status, but
+// nothing is created, neither at the link's target nor in its place.
+TEST_F(CommandTest, SettingsLinkThatLeadsNowhereCreatesNothingAndRunsAsAMissingFile) {
+    const std::string settings = at("config");
+    const std::string emptyUser =
+        support::kCauseStart + "connect to 127.0.0.1:3306: the user name is empty\n";
+    const e2e::Result missing = co_.run({"-table", "user_info"});
+    EXPECT_EQ(missing.err, support::kCauseStart + "settings " + settings +
+                               ": the file was missing and is now created empty, so every "
+                               "setting is empty\n" +
+                               emptyUser);
+    ASSERT_EQ(support::readFile(settings), std::optional<std::string>(""));
+
+    fs::remove(settings);
+    const std::string outside = co_.scratch() + "/outside/config";
+    fs::create_directories(co_.scratch() + "/outside");
+    fs::create_symlink(outside, settings);
+    const e2e::Result linked = co_.run({"-table", "user_info"});
+    EXPECT_EQ(linked.out, missing.out);
+    EXPECT_EQ(linked.out, kStart + kTableInfoNotRead + kEnd);
+    EXPECT_EQ(linked.status, missing.status);
+    EXPECT_EQ(linked.err, support::kCauseStart + "settings " + settings +
+                              ": the file is a symbolic link to \"" + outside +
+                              "\", which leads nowhere; nothing was created, so every setting "
+                              "is empty\n" +
+                              emptyUser);
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_TRUE(fs::is_symlink(settings));
+    EXPECT_EQ(support::listTree(co_.scratch() + "/outside"), Paths{});
 }
 
 TEST_F(CommandTest, SkeletonComesBeforeModelsWhateverTheOrderOfOptions) {

@@ -82,6 +82,7 @@ Script RepeatingThePassword(const std::string& password) {
 TEST(CausesOverFakeServer, StatementsRowsAndARepeatedPassword) {
     const std::string right = Script().password;
     const std::string wrong = "Hunter-2-pw";
+    const std::string filler(480, 'x');
     const CauseCase cases[] = {
         // The statements in the order they are prepared: the account's own grants (which
         // here never cover a table), then per table its columns, then the check of each.
@@ -112,9 +113,10 @@ TEST(CausesOverFakeServer, StatementsRowsAndARepeatedPassword) {
         {"the password repeated by the server", RepeatingThePassword(wrong), wrong,
          kTableInfoNotRead,
          "connect to @ADDRESS@: Access denied: you sent '***' for 'app' (error 1045)\n"},
-        {"the password cut short by the server", RepeatingThePassword(wrong.substr(0, 6)), wrong,
+        // Connector/C keeps 511 bytes of a message: the password's first six bytes end it.
+        {"the password cut short by the client", RepeatingThePassword(filler + wrong), wrong,
          kTableInfoNotRead,
-         "connect to @ADDRESS@: Access denied: you sent '***' for 'app' (error 1045)\n"},
+         "connect to @ADDRESS@: Access denied: you sent '" + filler + "*** (error 1045)\n"},
     };
     for (const CauseCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -160,7 +160,7 @@ TEST(ClientWait, ServerThatStopsReadingEndsTheSendAtTheWriteLimit) {
 
     const Clock::time_point start = Clock::now();
     const tool::Expected<std::unique_ptr<sqldb::Rows>> rows =
-        (*statement)->Execute({std::string(4095 * 1024, 'n')});
+        (*statement)->Execute({std::string(std::size_t{4095} * 1024, 'n')});
     const milliseconds took = Since(start);
     handle->Close();
 

@@ -133,7 +133,10 @@ TEST_F(InterruptedWrites, NoTemporaryFileStaysAfterASignal) {
     }
     ASSERT_EQ(fresh.size(), static_cast<std::size_t>(kTableCount));
 
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGUSR1}) {
+    // Those a terminal or a shell sends, and some that end the process unlooked for: a
+    // profiler's timers, a descriptor ready for input, the real-time ones.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGPROF, SIGVTALRM, SIGIO, SIGSTKFLT,
+                             SIGPWR, SIGRTMIN, SIGRTMAX}) {
         int cutAmongTheWrites = 0;
         for (int trial = 0; trial < 3; ++trial) {
             SCOPED_TRACE(std::string(::strsignal(signal)) + ", trial " + std::to_string(trial));

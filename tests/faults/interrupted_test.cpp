@@ -140,7 +140,6 @@ struct Kill {
     int signal;
     std::string name;
 };
-using support::PrintTo;
 
 class Interrupted : public faults::CheckoutSuite<kSchema, kDatabase>,
                     public ::testing::WithParamInterface<Kill> {

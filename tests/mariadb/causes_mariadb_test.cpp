@@ -67,6 +67,10 @@ TEST_F(FailureCauses, EachFailureLineSaysWhyOnStandardError) {
         kCauseStart + "connect to 127.0.0.1:3306: the user name is empty\n";
     const std::string settings = kCauseStart + "settings @SETTINGS@: ";
     const std::string closed = std::to_string(support::closedPort());
+    std::string escapes120;
+    for (int i = 0; i < 120; ++i) {
+        escapes120 += "\\u001b";
+    }
     const CauseCase cases[] = {
         {"wrong password", account().password("Wr0ng-Pw!").text(), "cause_t", kTableInfoNotRead,
          kCauseStart + address + denied + "YES) (error 1045)\n", 1, "Wr0ng-Pw!"},
@@ -86,12 +90,22 @@ TEST_F(FailureCauses, EachFailureLineSaysWhyOnStandardError) {
              "connect to ***:@PORT@: Access denied for user 'cp_test'@'***' (using password: YES) "
              "(error 1045)\n",
          1, "127.0.0.1"},
-        {"a password holding the user and host names",
+        // The server repeats the user name with its own escape of ESC, "\001B".
+        {"a password equal to a user name holding a control character",
+         account().user("abc\\u001bdef").password("abc\\u001bdef").text(), "cause_t",
+         kTableInfoNotRead,
+         kCauseStart + address +
+             "Access denied for user '***'@'127.0.0.1' (using password: YES) (error 1045)\n",
+         1, "abc\\001Bdef"},
+        // 120 of them make the message longer than the 511 bytes Connector/C keeps: it ends
+        // inside the repeated name, in the middle of its escapes.
+        {"a password equal to a user name that the message cuts short",
+         account().user(escapes120).password(escapes120).text(), "cause_t", kTableInfoNotRead,
+         kCauseStart + address + "Access denied for user '*** (error 1045)\n", 1, "\\001B"},
+        // Only the password whole is hidden: the names it holds are no password.
+        {"a password holding the user and host names, which stay",
          account().password("cp_test@127.0.0.1").text(), "cause_t", kTableInfoNotRead,
-         kCauseStart +
-             "connect to ***:@PORT@: Access denied for user '***'@'***' (using password: YES) "
-             "(error 1045)\n",
-         1, "cp_test@127.0.0.1"},
+         kCauseStart + address + denied + "YES) (error 1045)\n", 1, "cp_test@127.0.0.1"},
         {"nothing listens at the port",
          support::accountSettings(support::requireFixtureMariaDb(), "cp_cause", closed).text(),
          "cause_t", kTableInfoNotRead,

@@ -38,6 +38,7 @@ TEST_F(FileNames, GoCompilesIntoThePackage) {
         {"shop_order", "ShopOrder.go"},
         {"a b c", "A b c.go"},
         {"x.y", "X.y.go"},
+        {"1a", "1a.go"},
     });
 }
 
@@ -73,6 +74,27 @@ TEST_F(FileNames, EveryGoToolAndSystemAccept) {
         {"l\xCC\x81m", "L_m.go", "L_m"},          // a combining mark
         {"n\xFFo", "N_o.go", "N_o"},              // a bad byte
         {"p\xF0\x9D\xBC\x80q", "P_q.go", "P_q"},  // a letter newer than Unicode 13
+    });
+}
+
+// The signs that every Go tool and system accepts in a file name stay in it, wherever they
+// stand after the first character; the type has "_" for each.
+TEST_F(FileNames, SignsEveryGoToolAndSystemAcceptStay) {
+    expectFiles({
+        {"a!b", "A!b.go", "A_b"},
+        {"c#d", "C#d.go", "C_d"},
+        {"e$f", "E$f.go", "E_f"},
+        {"g%h", "G%h.go", "G_h"},
+        {"i&j", "I&j.go", "I_j"},
+        {"k(l)", "K(l).go", "K_l_"},
+        {"m+n", "M+n.go", "M_n"},
+        {"o,p", "O,p.go", "O_p"},
+        {"q=r", "Q=r.go", "Q_r"},
+        {"s@t", "S@t.go", "S_t"},
+        {"u[v]", "U[v].go", "U_v_"},
+        {"w^x", "W^x.go", "W_x"},
+        {"y{z}", "Y{z}.go", "Y_z_"},
+        {"a~c", "A~c.go", "A_c"},
     });
 }
 

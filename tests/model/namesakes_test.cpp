@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/namesakes.hpp"
 #include "model/renderer.hpp"
 #include "support/file_helpers.hpp"
 #include "support/model_dir.hpp"
@@ -55,6 +56,11 @@ TEST_F(Namesakes, NamesThatDeclareOneTypeAreRefused) {
          {"表“a b”、“A-B”、“a-b”的模型同名，均未生成！\n"},
          {}},
         {"the same name twice", {"t", "t"}, {}, {"T.go"}},
+        // Each set's line comes where its first table does.
+        {"interleaved sets",
+         {"a", "B", "b", "A"},
+         {"表“a”、“A”的模型同名，均未生成！\n", "表“B”、“b”的模型同名，均未生成！\n"},
+         {}},
         // Signs a file name cannot hold become "_": a reserved name's file can meet another's.
         {"signs that become one file",
          {"a;b", "a<b", "ok"},
@@ -132,6 +138,33 @@ TEST_F(Namesakes, EarlierFileOfTheSameTypeUnderAnotherNameRefusesTheTable) {
         EXPECT_EQ(tree("models"), files);
         EXPECT_EQ(support::readFile(dir("models/") + c.earlier),
                   c.file == c.earlier ? renderModel(c.table, columns) : "left by hand");
+    }
+}
+
+// The entries of the model directory count only when it was listed through: a listing that
+// fails part way refuses no model by the entries it gave before the failure.
+TEST_F(Namesakes, EntriesOfAListingThatFailedPartWayDoNotCount) {
+    const struct {
+        const char* title;
+        bool listedThrough;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"listed through", true, {"表“a-b”的模型与已有的“A b.go”同名，未生成！\n"}},
+        {"failed part way", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const Refusals refusals =
+            refusedModels(oneColumnTables({"a-b", "ok"}), [&](const tool::EntryVisitor& visit) {
+                visit("A b.go");
+                return c.listedThrough;
+            });
+        std::vector<std::string> lines;
+        for (const tool::Error& line : refusals.lines) {
+            lines.push_back(line.text);
+        }
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(refusals.refused, (std::vector<bool>{!c.lines.empty(), false}));
     }
 }
 

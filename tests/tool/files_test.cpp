@@ -306,20 +306,33 @@ TEST_F(Files, ReadFileOnlyReadsAndAMissingFileIsMadeOnlyOnRequest) {
               "error: open " + path("missing") + ": no such file or directory");
     EXPECT_FALSE(fs::exists(path("missing")));
 
+    // A link that leads nowhere, to a file outside: neither followed nor replaced.
+    const std::string outside = path("outside/config");
+    fs::create_directories(path("outside"));
+    fs::create_symlink(outside, path("dangling"));
     const struct {
         const char* rel;
-        std::string result;  // "made", "left" or the error's text
+        std::string result;  // "made", "left", "link to <target>" or the error's text
         std::string after;
     } cases[] = {
         {"missing", "made", ""},
         {"text", "left", std::string("x\0y\n", 4)},
         {"nodir/f", "open " + path("nodir/f") + ": no such file or directory", "(unreadable)"},
+        {"dangling", "link to " + outside, "(unreadable)"},
     };
     for (const auto& c : cases) {
-        const tool::Expected<bool> made = tool::CreateEmptyFileIfMissing(path(c.rel));
-        EXPECT_EQ(made ? (*made ? "made" : "left") : made.error().text, c.result) << c.rel;
+        const tool::Expected<tool::EmptyFileCreation> made =
+            tool::CreateEmptyFileIfMissing(path(c.rel));
+        const std::string result = !made ? made.error().text
+                                   : made->danglingLinkTarget
+                                       ? "link to " + *made->danglingLinkTarget
+                                   : made->created ? "made"
+                                                   : "left";
+        EXPECT_EQ(result, c.result) << c.rel;
         EXPECT_EQ(contents(c.rel), c.after) << c.rel;
     }
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_TRUE(fs::is_symlink(path("dangling")));
     EXPECT_EQ(bits("missing"), 0644u);  // 0666 less the mask 022
 }
 
@@ -684,6 +697,55 @@ TEST_F(Files, FileTheCallersTestFindsEquivalentIsLeftAlone) {
         EXPECT_EQ(st.st_ino == inode, c.untouched) << c.name;
     }
     EXPECT_EQ(entries(), std::vector<std::string>{"f"}) << "no temporary file stays";
+}
+
+// The caller's relayout gives the text to write in place of data once the file is read and
+// not found equivalent; a file that already holds that text is left alone.
+TEST_F(Files, RelayoutGivesTheTextToWriteAfterTheFileItReplaces) {
+    const struct {
+        const char* name;
+        std::string before;
+        std::string data;
+        std::string after;
+        std::optional<std::string> relaid;
+        bool equivalent;
+        bool untouched;
+    } cases[] = {
+        {"relaid", "old", "new", "NEW", "NEW", false, false},
+        {"no other text: data", "old", "new", "new", std::nullopt, false, false},
+        {"the file holds the relaid text already", "NEW", "new", "NEW", "NEW", false, true},
+        {"equivalent: not asked", "old", "new", "old", "NEW", true, true},
+        {"identical: not asked", "new", "new", "new", "NEW", false, true},
+    };
+    for (const auto& c : cases) {
+        put("f", c.before);
+        const ino_t inode = inodeOf(path("f"));
+        std::vector<std::pair<std::string, std::string>> asked;
+        const tool::Relayout relayout = [&](std::string_view held, std::string_view data) {
+            asked.emplace_back(held, data);
+            return c.relaid;
+        };
+        const tool::Equivalence test = [&](std::string_view, std::string_view) {
+            return c.equivalent;
+        };
+        EXPECT_EQ(errorText(tool::WriteFile(path("f"), c.data, seams(), test, relayout)), "")
+            << c.name;
+        EXPECT_EQ(contents("f"), c.after) << c.name;
+        EXPECT_EQ(inodeOf(path("f")) == inode, c.untouched) << c.name;
+        const bool askedAtAll = c.before != c.data && !c.equivalent;
+        ASSERT_EQ(asked.size(), askedAtAll ? 1u : 0u) << c.name;
+        if (askedAtAll) {
+            EXPECT_TRUE(asked[0].first == c.before && asked[0].second == c.data) << c.name;
+        }
+    }
+    // A new file has nothing to follow: data as it is.
+    const tool::Relayout never = [](std::string_view, std::string_view) {
+        ADD_FAILURE() << "asked about a file that is not there";
+        return std::optional<std::string>("NEW");
+    };
+    EXPECT_EQ(errorText(tool::WriteFile(path("g"), "new", seams(), {}, never)), "");
+    EXPECT_EQ(contents("g"), "new");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"f", "g"})) << "no temporary file stays";
 }
 
 }  // namespace

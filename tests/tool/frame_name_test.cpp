@@ -26,6 +26,7 @@ TEST(FrameName, KeepsTheQualifiedNameAlone) {
         {"bool ns::X<T>::operator<(const ns::X<T>&) const [with T = int]", "ns::X::operator<"},
         {"void ns::X<T>::operator()(int) [with T = int]", "ns::X::operator()"},
         {"ns::X<T>::operator bool() const [with T = int]", "ns::X::operator bool"},
+        {"void* operator new(std::size_t)", "operator new"},
         {"const char* ns::C::text() const &&", "ns::C::text"},
         {"std::pair<int, int> ns::pairOf(std::map<int, int>&)", "ns::pairOf"},
         {"void ns::operators()", "ns::operators"},

@@ -10,12 +10,14 @@ namespace create_project {
 // What stands for a secret in a cause.
 inline constexpr std::string_view kHidden = "***";
 
-// "create_project: <why>" and a line feed. Each run of bytes that stands in a secret (any
-// four of them in a row, or a shorter secret whole where it stands as a word, with no ASCII
-// letter or digit beside it) is written as kHidden, then control characters as escapes
+// "create_project: <why>" and a line feed. Control characters are written as escapes
 // (tool::EscapeControls: \n, \x01, \u202e), so that the cause is one line that cannot steer
-// the terminal; a why that would show any such run even so is replaced by a text saying
-// that it is not shown.
+// the terminal; then each run of bytes that shows a secret is written as kHidden: a secret
+// whole (one shorter than four bytes of ASCII letters and digits only where it stands as a
+// word), in each form the line may print it (itself, or as the server repeats it, see
+// serverForms, each escaped), and a beginning of such a form where the text may have been
+// cut short, an ending of one where it may start after a cut. A why that would show one
+// even so is replaced by a text saying that it is not shown.
 std::string causeLine(std::string_view why, const std::vector<std::string>& secrets);
 
 }  // namespace create_project

@@ -4,6 +4,7 @@
 // or ends the process. Nothing here knows the checkout's layout (console/create_project).
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,11 @@ Expected<void> CreateDir(const std::string& dir, SourceLocation caller = SourceL
 // bytes.
 using Equivalence = std::function<bool(std::string_view held, std::string_view data)>;
 
+// The text to write instead of data where a file holding held stands, for a caller that lays
+// its text out after the file it replaces; nothing when data is written as it is.
+using Relayout =
+    std::function<std::optional<std::string>(std::string_view held, std::string_view data)>;
+
 // WriteFile, WriteNewFile and ReadFile never wait for another process: a FIFO or a socket
 // at the path is an error ("open <path>: is a named pipe", "... is a socket"); devices are
 // used without blocking. Symbolic links are followed, except by the final move of a file.
@@ -50,10 +56,13 @@ using Equivalence = std::function<bool(std::string_view held, std::string_view d
 // rename replaces the directory entry: a symbolic link there becomes the file, a hard link
 // no longer shares it. A regular file that already holds exactly data is left untouched, and
 // so is one whose text the caller's test (when given) finds equivalent to data; one the user
-// may not write is refused ("open <path>: permission denied"). A device or any other kind of
-// file that is no regular one is written where it stands.
+// may not write is refused ("open <path>: permission denied"). Where the caller's relayout
+// (when given) gives another text for the regular file that stands there, that text takes
+// the place of data, and a file that holds it exactly is left untouched as well. A device or
+// any other kind of file that is no regular one is written where it stands, with data.
 Expected<void> WriteFile(const std::string& filename, std::string_view data,
                          const WriteSeams& seams, const Equivalence& equivalent = {},
+                         const Relayout& relayout = {},
                          SourceLocation caller = SourceLocation::current());
 
 // Creates the file with exactly data, written to a temporary file beside it first and then
@@ -69,10 +78,19 @@ Expected<void> WriteNewFile(const std::string& filename, std::string_view data,
 // The most ReadFile reads: far above any real settings file, small enough to hold.
 inline constexpr std::size_t kReadLimit = std::size_t{16} << 20;
 
-// Creates an empty file at the path when nothing stands there (0666 less the mask); true
-// when it made one. Nothing that stands there is changed.
-Expected<bool> CreateEmptyFileIfMissing(const std::string& fileName,
-                                        SourceLocation caller = SourceLocation::current());
+// What CreateEmptyFileIfMissing found at the path, or made there.
+struct EmptyFileCreation {
+    bool created = false;
+    // Where the symbolic link that stands at the path points, when it leads nowhere: then
+    // nothing was created, neither the link's target nor anything else.
+    std::optional<std::string> danglingLinkTarget;
+};
+
+// Creates an empty file at the path when nothing at all stands there (0666 less the mask),
+// never through a symbolic link, so that a planted link cannot make a file elsewhere. Nothing
+// that stands there is changed.
+Expected<EmptyFileCreation> CreateEmptyFileIfMissing(
+    const std::string& fileName, SourceLocation caller = SourceLocation::current());
 
 // The whole file, read without creating or changing anything. More than kReadLimit bytes,
 // also from a file without end, is the error "read <path>: file too large".
