@@ -61,18 +61,18 @@ TEST(OwnGrants, TheDatabaseRowCountsWhenExactAndTheConnectionsOwn) {
 TEST(OwnGrants, GlobalSelectCoversUnlessPartialRevokesMayNarrowIt) {
     struct Case {
         const char* title;
+        std::optional<std::string> partialRevokes;
         bool mariadb;
         bool global;
-        std::optional<std::string> partialRevokes;
         bool covers;
     };
     const Case cases[] = {
-        {"MariaDB", true, true, std::nullopt, true},
-        {"no global SELECT", true, false, std::nullopt, false},
-        {"MySQL, off", false, true, "0", true},
-        {"MySQL, on", false, true, "1", false},
-        {"MySQL, on in words", false, true, "ON", false},
-        {"MySQL without the variable", false, true, std::nullopt, true},
+        {"MariaDB", std::nullopt, true, true, true},
+        {"no global SELECT", std::nullopt, true, false, false},
+        {"MySQL, off", "0", false, true, true},
+        {"MySQL, on", "1", false, true, false},
+        {"MySQL, on in words", "ON", false, true, false},
+        {"MySQL without the variable", std::nullopt, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);

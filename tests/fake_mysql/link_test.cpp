@@ -19,7 +19,7 @@ namespace {
 
 // A script whose rows carry the column query's five columns; the account's own grants
 // answer with the rows given, then the server's row (MariaDB or not, UTF-8, no database).
-Script fiveColumnScript(std::vector<Row> grants, bool mariadb) {
+Script FiveColumnScript(std::vector<Row> grants, bool mariadb) {
     Script script;
     script.columns = {"column_name", "data_type", "column_comment", "schema", "table"};
     grants.push_back({"server", mariadb ? "1" : "0", "utf8mb4", std::nullopt, std::nullopt});
@@ -29,7 +29,7 @@ Script fiveColumnScript(std::vector<Row> grants, bool mariadb) {
     return script;
 }
 
-Record readOver(const Script& script, const std::string& tables, support::CatalogueRead& read) {
+Record ReadOver(const Script& script, const std::string& tables, support::CatalogueRead& read) {
     Server server(script);
     const e2e::Checkout checkout;
     WriteSettingsFor(checkout, server, script);
@@ -43,7 +43,7 @@ Record readOver(const Script& script, const std::string& tables, support::Catalo
 // executed and closed; then each table the grants do not cover is checked, then quit.
 TEST(LinkOverFakeServer, ReadsEveryNameOnOneConnection) {
     support::CatalogueRead read;
-    const Record record = readOver(fiveColumnScript({}, true), "a,b", read);
+    const Record record = ReadOver(FiveColumnScript({}, true), "a,b", read);
 
     EXPECT_EQ(read.reported, "");
     ASSERT_EQ(read.catalogue.size(), 2U);
@@ -67,23 +67,23 @@ TEST(LinkOverFakeServer, GlobalSelectCoversEveryTableUnlessPartialRevokesMayNarr
     const std::string revokes(create_project::kPartialRevokesQuery);
     struct Case {
         const char* title;
-        bool mariadb;
+        std::vector<std::string> prepares;          // after the column queries
         std::optional<std::string> partialRevokes;  // the variable's value
         std::optional<std::uint16_t> refusal;       // the question refused with this number
-        std::vector<std::string> prepares;          // after the column queries
+        bool mariadb;
     };
     const std::vector<std::string> checks{"SELECT * FROM `d`.`a` LIMIT 0",
                                           "SELECT * FROM `d`.`b` LIMIT 0"};
     const Case cases[] = {
-        {"MariaDB", true, std::nullopt, std::nullopt, {}},
-        {"MySQL, partial revokes off", false, "0", std::nullopt, {}},
-        {"MySQL, partial revokes on", false, "1", std::nullopt, checks},
-        {"MySQL without partial revokes", false, std::nullopt, 1193, {}},
-        {"MySQL refusing the question", false, std::nullopt, 1142, checks},
+        {"MariaDB", {}, std::nullopt, std::nullopt, true},
+        {"MySQL, partial revokes off", {}, "0", std::nullopt, false},
+        {"MySQL, partial revokes on", checks, "1", std::nullopt, false},
+        {"MySQL without partial revokes", {}, std::nullopt, 1193, false},
+        {"MySQL refusing the question", checks, std::nullopt, 1142, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        Script script = fiveColumnScript(
+        Script script = FiveColumnScript(
             {{"global", std::nullopt, std::nullopt, std::nullopt, std::nullopt}}, c.mariadb);
         if (c.partialRevokes) {
             script.statementRows[revokes] = {
@@ -93,7 +93,7 @@ TEST(LinkOverFakeServer, GlobalSelectCoversEveryTableUnlessPartialRevokesMayNarr
             script.refusedStatements[revokes] = *c.refusal;
         }
         support::CatalogueRead read;
-        const Record record = readOver(script, "a,b", read);
+        const Record record = ReadOver(script, "a,b", read);
         EXPECT_EQ(read.reported, "");
         EXPECT_EQ(read.catalogue.size(), 2U);
         std::vector<std::string> expected{std::string(create_project::kOwnGrantsQuery)};
