@@ -75,15 +75,6 @@ bool sentAsGiven(const Endpoint& endpoint) {
            !hasNul(endpoint.database);
 }
 
-// "host:port" as connected to, the host in brackets when it holds ":".
-std::string addressOf(const Endpoint& endpoint) {
-    const std::string port = std::to_string(endpoint.port);
-    if (endpoint.host.find(':') != std::string::npos) {
-        return "[" + endpoint.host + "]:" + port;
-    }
-    return endpoint.host + ":" + port;
-}
-
 using Clock = std::chrono::steady_clock;
 
 // The library's or the server's words for a failed call, with the error number; when the
