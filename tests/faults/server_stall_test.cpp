@@ -211,7 +211,8 @@ class FullListener {
         for (int i = 0; i < 3; ++i) {
             const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
             if (fd >= 0) {
-                ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+                // In progress, never accepted: it is the place it takes in the queue that counts.
+                (void)::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
                 fillers_.push_back(fd);
             }
         }
