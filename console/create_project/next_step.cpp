@@ -71,8 +71,7 @@ std::string nextStep(const tool::Error& failure, const Settings& settings, std::
     if (!endpoint) {
         return forEndpoint(settings, path);
     }
-    const std::string address =
-        endpoint->host + ":" + std::to_string(static_cast<unsigned>(endpoint->port));
+    const std::string address = sqldb::addressOf(*endpoint);
     switch (failure.number) {
         case kAccessDenied:
             return "the server refused the login: " + check("\"UserName\" and \"Password\"", path);

@@ -75,15 +75,6 @@ bool sentAsGiven(const Endpoint& endpoint) {
            !hasNul(endpoint.database);
 }
 
-// "host:port" as connected to, the host in brackets when it holds ":".
-std::string addressOf(const Endpoint& endpoint) {
-    const std::string port = std::to_string(endpoint.port);
-    if (endpoint.host.find(':') != std::string::npos) {
-        return "[" + endpoint.host + "]:" + port;
-    }
-    return endpoint.host + ":" + port;
-}
-
 using Clock = std::chrono::steady_clock;
 
 // The library's or the server's words for a failed call, with the error number; when the
@@ -153,6 +144,32 @@ int tcpConnectError(const std::string& host, std::uint16_t port, std::chrono::se
     }
     freeaddrinfo(found);
     return error;
+}
+
+// The system's error number that the library's words for a failed TCP connect end with,
+// "Can't connect to server on 'host' (110)"; 0 when they end with none.
+int libraryConnectError(const std::string& words) {
+    const std::size_t open = words.rfind(" (");
+    if (open == std::string::npos || words.back() != ')') {
+        return 0;
+    }
+    const std::string code = words.substr(open + 2, words.size() - open - 3);
+    char* end = nullptr;
+    const long value = std::strtol(code.c_str(), &end, 10);
+    return code.empty() || *end != '\0' || value <= 0 || value > 4095 ? 0 : static_cast<int>(value);
+}
+
+// Why a TCP connect failed, in the system's number. Only the connect in progress
+// (EINPROGRESS) hides the reason, and only then is the system asked once more: a connect the
+// library gave up on after its whole limit (ETIMEDOUT) says so itself, and asking again
+// would wait that limit a second time.
+int systemConnectError(const std::string& library, const std::string& host, std::uint16_t port,
+                       std::chrono::seconds limit) {
+    const int reported = libraryConnectError(library);
+    if (reported != 0 && reported != EINPROGRESS) {
+        return reported;
+    }
+    return tcpConnectError(host, port, limit);
 }
 
 // The library's words for a TCP connect that failed, "Can't connect to server on 'host'
@@ -370,8 +387,8 @@ tool::Expected<std::shared_ptr<Connection>> connectTo(const Endpoint& endpoint,
         std::string words = connectionError(mysql, started, waits.connect);
         const std::string library = mysql_error(mysql);
         if ((number == CR_CONNECTION_ERROR || number == CR_CONN_HOST_ERROR) && !library.empty()) {
-            words = withTheSystemsWords(
-                        library, tcpConnectError(endpoint.host, endpoint.port, waits.connect)) +
+            words = withTheSystemsWords(library, systemConnectError(library, endpoint.host,
+                                                                    endpoint.port, waits.connect)) +
                     words.substr(library.size());
         } else if (number == CR_UNKNOWN_HOST && !library.empty()) {
             words = withTheResolversWords(library) + words.substr(library.size());

@@ -44,6 +44,20 @@ TEST(NextStep, NamesTheMemberAndTheFileForEachKindOfFailure) {
     }
 }
 
+// An IPv6 address is named as Host takes it, in brackets, or the port would read as part
+// of it.
+TEST(NextStep, AnIpv6AddressIsNamedInBrackets) {
+    const Settings settings{"app", "pw", "[::1]:3307", "shop", "utf8mb4"};
+    const tool::Expected<sqldb::Endpoint> endpoint =
+        create_project::serverAccessFor(settings).endpoint;
+    ASSERT_TRUE(endpoint);
+    EXPECT_EQ(nextStep(failure(2002), settings, "/c/config", endpoint),
+              "is a MySQL server listening on [::1]:3307? check \"Host\" in /c/config "
+              "(host:port; 3306 when no port is given)");
+    EXPECT_EQ(nextStep(failure(2013), settings, "/c/config", endpoint),
+              "does [::1]:3307 answer as a MySQL server? check \"Host\" in /c/config");
+}
+
 TEST(NextStep, ANameThatFormsNoEndpointPointsToTheMemberThatBrokeIt) {
     const struct {
         const char* name;

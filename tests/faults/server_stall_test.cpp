@@ -3,8 +3,11 @@
 // in the middle of it. The run ends after the limit of the one wait it was in, with one
 // failure line, status 1 and no model, and the server serves again once continued.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <future>
@@ -184,6 +187,83 @@ TEST_F(ServerStopped, MidRunTheStatementWaitEndsAtItsLimitWithOneFailureLineAndN
     expectNoModel(co_);
     stop->resume();
     expectServesAgain();
+}
+
+// A listener whose queue of connections is full: the system drops each further connect's
+// first packet, so a connect to it waits for an answer that never comes, as one to a host
+// behind a firewall that drops packets does.
+class FullListener {
+  public:
+    FullListener() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (listener_ < 0 ||
+            ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener_, 0) != 0 ||
+            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+            return;
+        }
+        port_ = ntohs(address.sin_port);
+        // A queue of length 0 takes one connection; the others fill what is left of it.
+        for (int i = 0; i < 3; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (fd >= 0) {
+                // In progress, never accepted: it is the place it takes in the queue that counts.
+                (void)::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+                fillers_.push_back(fd);
+            }
+        }
+    }
+    ~FullListener() {
+        for (const int fd : fillers_) {
+            ::close(fd);
+        }
+        if (listener_ >= 0) {
+            ::close(listener_);
+        }
+    }
+    FullListener(const FullListener&) = delete;
+    FullListener& operator=(const FullListener&) = delete;
+    int port() const { return port_; }
+
+  private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::vector<int> fillers_;
+};
+
+// A connect that gets no answer ends at its one limit, with the system's words for it: the
+// client library says itself that the connect timed out, so nothing is asked again.
+TEST(ConnectUnanswered, TheConnectEndsAtItsOneLimitAndSaysItTimedOut) {
+    const FullListener full;
+    ASSERT_GT(full.port(), 0);
+    e2e::Checkout co;
+    support::writeSettings(co, support::SettingsJson()
+                                   .user("u")
+                                   .password("p")
+                                   .host("127.0.0.1:" + std::to_string(full.port()))
+                                   .dbName("d")
+                                   .charset("utf8")
+                                   .text());
+    e2e::RunOptions options;
+    options.timeout = std::chrono::seconds(120);
+    const Clock::time_point start = Clock::now();
+    const e2e::Result r = co.run({"-table", "t"}, options);
+    const milliseconds took = since(start);
+    const std::string seen =
+        "status " + std::to_string(r.status) + "\nout: " + r.out + "err: " + r.err;
+    EXPECT_EQ(r.out, kStart + kTableInfoNotRead + kEnd) << seen;
+    EXPECT_TRUE(std::regex_match(
+        r.err, std::regex("create_project: connect to 127\\.0\\.0\\.1:[0-9]+: Can't connect to "
+                          "server on '127\\.0\\.0\\.1': connection timed out \\(error 2002\\); "
+                          "is a MySQL server listening on [^\n]+\n")))
+        << seen;
+    EXPECT_EQ(r.status, 1) << seen;
+    EXPECT_GE(took, kServerWaits.connect - kEarly) << seen;
+    EXPECT_LT(took, kServerWaits.connect + kSlack) << seen;
 }
 
 }  // namespace

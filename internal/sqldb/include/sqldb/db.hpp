@@ -31,6 +31,15 @@ struct Endpoint {
     friend bool operator==(const Endpoint&, const Endpoint&) = default;
 };
 
+// "host:port" as connected to, the host in brackets when it holds ":", as Host takes it.
+inline std::string addressOf(const Endpoint& endpoint) {
+    const std::string port = std::to_string(endpoint.port);
+    if (endpoint.host.find(':') != std::string::npos) {
+        return "[" + endpoint.host + "]:" + port;
+    }
+    return endpoint.host + ":" + port;
+}
+
 // One row: a value per column, nullopt for SQL NULL.
 using Row = std::vector<std::optional<std::string>>;
 
