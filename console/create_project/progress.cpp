@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <utility>
@@ -125,7 +126,24 @@ void ProgressLine::tick() {
     line.append(" s of ");
     line.number(waitLimit_.count());
     line.append(" s");
-    draw(line.text(), now);
+    // On a narrow terminal the whole line would be cut before the seconds: the short form
+    // keeps the counts and the wait ("1417/4003, waiting 3/30 s").
+    const std::size_t width = terminalWidth(fd_);
+    LineText narrow;
+    if (width > 1 && line.text().size() > width - 1) {
+        if (!what_.empty()) {
+            narrow.number(static_cast<long long>(done_));
+            narrow.append("/");
+            narrow.number(static_cast<long long>(total_));
+            narrow.append(", ");
+        }
+        narrow.append(messages::kProgressWaitingShort);
+        narrow.number(waited.count());
+        narrow.append("/");
+        narrow.number(waitLimit_.count());
+        narrow.append(" s");
+    }
+    draw(narrow.text().empty() ? line.text() : narrow.text(), now);
     waitShown_ = waited.count();
 }
 
@@ -136,13 +154,13 @@ void ProgressLine::draw(std::string_view text, std::chrono::steady_clock::time_p
     // or of the erase goes back only to the start of the last row: the others would stay.
     LineText line;
     line.append("\r");
-    std::string_view shown = messages::kCauseStart;
     LineText whole;
-    whole.append(shown);
+    whole.append(messages::kCauseStart);
     whole.append(text);
-    shown = whole.text();
+    std::string_view shown = whole.text();
+    // Too wide, the line gives up the command's name first, then its end.
     if (const std::size_t width = terminalWidth(fd_); width > 1 && shown.size() > width - 1) {
-        shown = shown.substr(0, width - 1);  // ASCII only: one column per byte
+        shown = text.substr(0, std::min(text.size(), width - 1));  // ASCII: a column a byte
     }
     line.append(shown);
     line.append(messages::kEraseToLineEnd);

@@ -180,9 +180,24 @@ TEST_F(ProgressOverFakeServer, NeverWiderThanTheTerminalLessOneColumn) {
     for (const std::string& text : drawn) {
         EXPECT_LE(text.size(), 29U) << testing::PrintToString(text);
     }
-    EXPECT_NE(std::find(drawn.begin(), drawn.end(), "create_project: 5/5 tables re"), drawn.end())
+    // Too wide with the command's name, the line gives it up first.
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), "5/5 tables read"), drawn.end())
         << testing::PrintToString(narrow.terminal);
     EXPECT_TRUE(narrow.terminal.ends_with("\r\x1b[K")) << testing::PrintToString(narrow.terminal);
+}
+
+// A wait on a narrow terminal keeps what matters, the counts and the seconds waited.
+TEST_F(ProgressOverFakeServer, AWaitOnANarrowTerminalKeepsItsSeconds) {
+    script_.packetDelay = milliseconds(0);
+    script_.stall = Stall::kExecute;  // the first statement: the account's own grants
+    script_.timeout = milliseconds(2500);
+    const TerminalRun stalled = Run(OnTerminal::kError, 20);
+    EXPECT_EQ(stalled.status, 1);
+    EXPECT_NE(stalled.terminal.find("\rwaiting 1/30 s\x1b[K"), std::string::npos)
+        << testing::PrintToString(stalled.terminal);
+    for (const std::string& text : Drawn(stalled.terminal)) {
+        EXPECT_LE(text.size(), 19U) << testing::PrintToString(text);
+    }
 }
 
 // A server that answers nothing for seconds: the line says that the run waits, and for how

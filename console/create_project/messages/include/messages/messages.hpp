@@ -73,6 +73,8 @@ inline constexpr std::string_view kProgressTablesRead = " tables read";
 inline constexpr std::string_view kProgressFilesWritten = " files written";
 // A wait for the server that has lasted a second, then "<seconds> s of <limit> s".
 inline constexpr std::string_view kProgressWaiting = "waiting for the server: ";
+// The same on a terminal too narrow for it: "waiting 3/30 s".
+inline constexpr std::string_view kProgressWaitingShort = "waiting ";
 inline constexpr std::string_view kEraseToLineEnd = "\x1b[K";
 inline constexpr std::string_view kEraseLine = "\r\x1b[K";
 
