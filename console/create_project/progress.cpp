@@ -35,6 +35,13 @@ class LineText {
     std::size_t size_ = 0;
 };
 
+// "<done>/<total>".
+void appendCounts(LineText& text, std::size_t done, std::size_t total) {
+    text.number(static_cast<long long>(done));
+    text.append("/");
+    text.number(static_cast<long long>(total));
+}
+
 // The columns of the terminal at fd, 0 when they cannot be read.
 std::size_t terminalWidth(int fd) {
     winsize size{};
@@ -75,9 +82,7 @@ void ProgressLine::show(std::size_t done, std::size_t total, std::string_view wh
     }
     what_ = what;
     LineText line;
-    line.number(static_cast<long long>(done));
-    line.append("/");
-    line.number(static_cast<long long>(total));
+    appendCounts(line, done, total);
     line.append(what);
     draw(line.text(), now);
 }
@@ -115,9 +120,7 @@ void ProgressLine::tick() {
     }
     LineText line;
     if (!what_.empty()) {
-        line.number(static_cast<long long>(done_));
-        line.append("/");
-        line.number(static_cast<long long>(total_));
+        appendCounts(line, done_, total_);
         line.append(what_);
         line.append(", ");
     }
@@ -132,9 +135,7 @@ void ProgressLine::tick() {
     LineText narrow;
     if (width > 1 && line.text().size() > width - 1) {
         if (!what_.empty()) {
-            narrow.number(static_cast<long long>(done_));
-            narrow.append("/");
-            narrow.number(static_cast<long long>(total_));
+            appendCounts(narrow, done_, total_);
             narrow.append(", ");
         }
         narrow.append(messages::kProgressWaitingShort);
