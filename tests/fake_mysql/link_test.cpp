@@ -3,6 +3,7 @@
 // the catalogue's in ReadCatalogueTest, the whole run through a cutting proxy in ServerDrop.)
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "create_project/catalogue.hpp"
 #include "create_project/own_grants.hpp"
 #include "fake_mysql/harness.hpp"
+#include "messages/messages.hpp"
 #include "sqldb/mysql_client.hpp"
 #include "support/catalogue_read.hpp"
 #include "support/checkout.hpp"
@@ -107,6 +109,46 @@ TEST(LinkOverFakeServer, GlobalSelectCoversEveryTableUnlessPartialRevokesMayNarr
         expected.insert(expected.end(), {columnQuery, columnQuery});
         expected.insert(expected.end(), c.prepares.begin(), c.prepares.end());
         EXPECT_EQ(record.prepares, expected);
+        EXPECT_TRUE(record.faults.empty()) << testing::PrintToString(record.faults);
+    }
+}
+
+// What the server answers to the check decides the table's fate: a refusal for privileges
+// means it is read only in part; one about the table itself (a view's definer gone, a view
+// over what the account may not read, a damaged table, one dropped meanwhile) leaves its
+// model as the columns give it; any other refusal ends the step.
+TEST(LinkOverFakeServer, EachRefusalOfTheCheckIsToldByItsKind) {
+    enum class Fate : std::uint8_t { kPartlyReadable, kUnjudged, kStepFails };
+    struct Case {
+        std::uint16_t refusal;
+        Fate fate;
+    };
+    const Case cases[] = {
+        {1142, Fate::kPartlyReadable}, {1143, Fate::kPartlyReadable}, {1045, Fate::kUnjudged},
+        {1449, Fate::kUnjudged},       {1356, Fate::kUnjudged},       {126, Fate::kUnjudged},
+        {130, Fate::kUnjudged},        {145, Fate::kUnjudged},        {1194, Fate::kUnjudged},
+        {1195, Fate::kUnjudged},       {1146, Fate::kUnjudged},       {1064, Fate::kStepFails},
+        {1044, Fate::kStepFails},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        Script script = FiveColumnScript({}, true);
+        script.refusedStatements["SELECT * FROM `d`.`a` LIMIT 0"] = c.refusal;
+        support::CatalogueRead read;
+        const Record record = ReadOver(script, "a,b", read);
+        EXPECT_EQ(read.partlyReadable, c.fate == Fate::kPartlyReadable
+                                           ? std::vector<std::string>{"a"}
+                                           : std::vector<std::string>{});
+        EXPECT_EQ(read.unjudged, c.fate == Fate::kUnjudged ? std::vector<std::string>{"a"}
+                                                           : std::vector<std::string>{});
+        EXPECT_EQ(read.failed, c.fate == Fate::kStepFails);
+        EXPECT_EQ(read.reported, c.fate == Fate::kStepFails
+                                     ? std::string(messages::kTableInfoNotRead)
+                                     : std::string());
+        const std::size_t tables = c.fate == Fate::kUnjudged         ? 2U
+                                   : c.fate == Fate::kPartlyReadable ? 1U
+                                                                     : 0U;
+        EXPECT_EQ(read.catalogue.size(), tables);
         EXPECT_TRUE(record.faults.empty()) << testing::PrintToString(record.faults);
     }
 }

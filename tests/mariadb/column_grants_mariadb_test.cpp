@@ -173,6 +173,9 @@ CREATE DATABASE IF NOT EXISTS cp_gs_e;
 CREATE TABLE IF NOT EXISTS cp_gs_e.t (id INT, a INT, b INT);
 CREATE DATABASE IF NOT EXISTS cp_gs_pct;
 CREATE TABLE IF NOT EXISTS cp_gs_pct.t (id INT, a INT);
+CREATE TABLE IF NOT EXISTS cp_gs_e.T (id INT, a INT, b INT);
+CREATE DATABASE IF NOT EXISTS `cp_gs_b``q`;
+CREATE TABLE IF NOT EXISTS `cp_gs_b``q`.t (id INT, a INT, b INT);
 CREATE DATABASE IF NOT EXISTS `cp商店` CHARACTER SET utf8mb4;
 CREATE TABLE IF NOT EXISTS `cp商店`.goods (id INT, n INT);
 CREATE USER IF NOT EXISTS 'cp_gs_shadow'@'%' IDENTIFIED BY 'gs_pw';
@@ -192,6 +195,13 @@ GRANT SELECT ON `CP\_GS\_E`.* TO 'cp_gs_case'@'%';
 GRANT SELECT (id) ON cp_gs_e.t TO 'cp_gs_case'@'%';
 CREATE USER IF NOT EXISTS 'cp_gs_table'@'%' IDENTIFIED BY 'gs_pw';
 GRANT SELECT ON cp_gs_e.t TO 'cp_gs_table'@'%';
+CREATE USER IF NOT EXISTS 'cp_gs_tcase'@'%' IDENTIFIED BY 'gs_pw';
+GRANT SELECT ON cp_gs_e.T TO 'cp_gs_tcase'@'%';
+GRANT SELECT (id) ON cp_gs_e.t TO 'cp_gs_tcase'@'%';
+CREATE USER IF NOT EXISTS 'cp_gs_bq'@'%' IDENTIFIED BY 'gs_pw';
+GRANT SELECT ON `cp\_gs\_b``q%`.* TO 'cp_gs_bq'@'%';
+CREATE USER IF NOT EXISTS 'cp_gs_bq_id'@'%' IDENTIFIED BY 'gs_pw';
+GRANT SELECT (id) ON `cp_gs_b``q`.t TO 'cp_gs_bq_id'@'%';
 CREATE ROLE IF NOT EXISTS cp_gs_reader;
 GRANT SELECT ON cp_gs_e.t TO cp_gs_reader;
 CREATE USER IF NOT EXISTS 'cp_gs_role_on'@'%' IDENTIFIED BY 'gs_pw';
@@ -271,6 +281,11 @@ TEST_F(GrantShapes, AModelExactlyWhenEveryColumnMayBeRead) {
         {"a pattern with \"%\"", "cp_gs_pct", "cp_gs_pct", "t", true},
         {"a database row in another letter case", "cp_gs_case", "cp_gs_e", "t", false},
         {"table-level SELECT", "cp_gs_table", "cp_gs_e", "t", true},
+        {"table-level SELECT on the table's name in another letter case", "cp_gs_tcase", "cp_gs_e",
+         "t", false},
+        // Checked by the server, the database's backquote doubled in the statement.
+        {"a database named with a backquote, wholly", "cp_gs_bq", "cp_gs_b`q", "t", true},
+        {"a database named with a backquote, a column", "cp_gs_bq_id", "cp_gs_b`q", "t", false},
         {"a default role", "cp_gs_role_on", "cp_gs_e", "t", true},
         {"a role that is not enabled", "cp_gs_role_off", "cp_gs_e", "t", false},
         {"SELECT held by 'u'@'localhost', the run 'u'@'%'", "cp_gs_host", "cp_gs_e", "t", false},
