@@ -8,9 +8,10 @@
 
 #include "create_project/checkout.hpp"
 #include "create_project/json_reader.hpp"
-#include "tool/files.hpp"
+#include "tool/read_file.hpp"
 #include "tool/unicode_case.hpp"
 #include "tool/utf8.hpp"
+#include "tool/write_file.hpp"
 
 namespace create_project {
 

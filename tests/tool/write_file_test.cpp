@@ -15,9 +15,13 @@
 
 #include "support/file_helpers.hpp"
 #include "support/scratch_dir.hpp"
+#include "tool/create_dir.hpp"
+#include "tool/dir_entries.hpp"
 #include "tool/expected.hpp"
-#include "tool/files.hpp"
+#include "tool/path.hpp"
+#include "tool/read_file.hpp"
 #include "tool/report.hpp"
+#include "tool/write_file.hpp"
 #include "tool/write_seams.hpp"
 
 namespace {
@@ -384,8 +388,8 @@ TEST_F(Files, TraceNamesWhereTheFailureAroseAndTheCaller) {
     ASSERT_FALSE(written);
     const std::string printed = panicText(written.error());
     EXPECT_TRUE(matches(printed,
-                        "\n\n\t[^\n]*WriteFile[^\n]*\n\t\tinternal/tool/files\\.cpp:[0-9]+\n"
-                        "\t[^\n]*\n\t\ttests/tool/files_test\\.cpp:[0-9]+\n$"))
+                        "\n\n\t[^\n]*WriteFile[^\n]*\n\t\tinternal/tool/write_file\\.cpp:[0-9]+\n"
+                        "\t[^\n]*\n\t\ttests/tool/write_file_test\\.cpp:[0-9]+\n$"))
         << printed;
 }
 
