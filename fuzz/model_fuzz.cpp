@@ -17,6 +17,7 @@
 #include "harness.hpp"
 #include "model/renderer.hpp"
 #include "model/type_map.hpp"
+#include "model_columns.hpp"
 #include "tool/utf8.hpp"
 
 namespace {
@@ -133,15 +134,10 @@ void checkFieldLine(std::string_view line, const Column& column,
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto pieces = fuzz::splitPieces(data, size, fuzz::Quoting::Escape);
     const std::string& tableName = pieces[0];
-    std::vector<Column> columns;
+    const std::vector<Column> columns = fuzz::columnsOf(pieces);
     bool needsTime = false;
-    for (std::size_t i = 1; i < pieces.size(); i += 3) {
-        Column c;
-        c.name = pieces[i];
-        c.dataType = i + 1 < pieces.size() ? pieces[i + 1] : "";
-        c.comment = i + 2 < pieces.size() ? pieces[i + 2] : "";
+    for (const Column& c : columns) {
         needsTime = needsTime || goTypeFor(c.dataType) == "time.Time";
-        columns.push_back(std::move(c));
     }
 
     const std::string out = renderModel(tableName, columns);

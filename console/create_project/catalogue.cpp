@@ -122,6 +122,8 @@ class TableReader {
         return checkColumns_ ? checkEveryColumn(name, database) : tool::Expected<void>();
     }
 
+    bool anyUnmatched() const { return !read_.unmatched.empty(); }
+
     // The tables read, once every name is; the handle is closed.
     TablesRead finish() {
         db_.Close();
@@ -182,6 +184,29 @@ tool::Expected<bool> readsEveryColumnByOwnGrants(sqldb::Handle& db) {
     return granted;
 }
 
+// The table names of query, for suggestions alone: a statement that fails, or rows cut
+// short, give none and change nothing else.
+std::vector<std::string> tableNamesFor(sqldb::Handle& db, std::string_view query) {
+    const tool::Expected<std::unique_ptr<sqldb::Statement>> statement = db.Prepare(query);
+    if (!statement) {
+        return {};
+    }
+    const tool::Expected<std::unique_ptr<sqldb::Rows>> rows = (*statement)->Execute({});
+    if (!rows) {
+        return {};
+    }
+    std::vector<std::string> names;
+    while ((*rows)->Next()) {
+        names.emplace_back(field((*rows)->Current(), 0));
+    }
+    if ((*rows)->Failure()) {
+        return {};
+    }
+    (*statement)->Close();
+    (*rows)->Close();
+    return names;
+}
+
 }  // namespace
 
 tool::Expected<TablesRead> readCatalogue(sqldb::Client& client,
@@ -203,7 +228,10 @@ tool::Expected<TablesRead> readCatalogue(sqldb::Client& client,
     }
     sqldb::Handle& db = **opened;
     if (const tool::Expected<void> connected = db.Connect(); !connected) {
-        return closeAndFail(db, messages::kTableInfoNotRead, connected.error().text);
+        // Its number tells the run which setting to point to.
+        tool::Error failure = closeAndFail(db, messages::kTableInfoNotRead, connected.error().text);
+        failure.number = connected.error().number;
+        return failure;
     }
     TRY_ASSIGN(const bool everyColumn, readsEveryColumnByOwnGrants(db));
     TableReader reader(
@@ -217,7 +245,14 @@ tool::Expected<TablesRead> readCatalogue(sqldb::Client& client,
             progress(i + 1, tableNames.size());
         }
     }
-    return reader.finish();
+    std::vector<std::string> held;
+    if (reader.anyUnmatched()) {
+        held = tableNamesFor(
+            db, endpoint->database.empty() ? kTableNamesAnyDatabase : kTableNamesOneDatabase);
+    }
+    TablesRead read = reader.finish();
+    read.tableNames = std::move(held);
+    return read;
 }
 
 }  // namespace create_project

@@ -185,4 +185,9 @@ std::string causeLine(std::string_view why, const std::vector<std::string>& secr
     return std::string(messages::kCauseStart) + shown + "\n";
 }
 
+std::string warningLine(std::string_view why, const std::vector<std::string>& secrets) {
+    return std::string(messages::kWarningStart) +
+           causeLine(why, secrets).substr(messages::kCauseStart.size());
+}
+
 }  // namespace create_project

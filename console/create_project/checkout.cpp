@@ -36,6 +36,10 @@ tool::Expected<std::string> checkoutRoot(const std::string& dir, tool::SourceLoc
                            caller);
 }
 
+bool isCommandDirectory(const std::string& dir) {
+    return dir.ends_with(kCommandDir);
+}
+
 std::string settingsFile(const std::string& checkoutRoot) {
     return checkoutRoot + std::string(kCommandDir) + std::string(kSettingsFile);
 }

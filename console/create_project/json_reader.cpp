@@ -255,9 +255,27 @@ bool JsonReader::recordFault(std::size_t at, std::string what) {
     return false;
 }
 
+// What the user most likely wrote where the fault stands, when it is one of the two habits
+// other formats allow: a comma after the last member or element, and comments.
+std::string_view habitAt(std::string_view text, std::size_t at) {
+    if (text.substr(at, 2) == "//" || text.substr(at, 2) == "/*") {
+        return ": JSON has no comments";
+    }
+    if (at < text.size() && (text[at] == '}' || text[at] == ']')) {
+        std::size_t before = at;
+        while (before > 0 && isWhitespace(text[before - 1])) {
+            --before;
+        }
+        if (before > 0 && text[before - 1] == ',') {
+            return ": a trailing comma stands before it, which JSON does not allow";
+        }
+    }
+    return {};
+}
+
 bool JsonReader::recordUnexpected(std::size_t at, std::string_view expected) {
-    return recordFault(at,
-                       "expected " + std::string(expected) + ", found " + describeFound(text_, at));
+    return recordFault(at, "expected " + std::string(expected) + ", found " +
+                               describeFound(text_, at) + std::string(habitAt(text_, at)));
 }
 
 std::string_view JsonReader::kindAt() const {

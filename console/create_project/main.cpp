@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <exception>
+#include <optional>
 
 #include "create_project/progress.hpp"
 #include "create_project/run.hpp"
@@ -34,8 +35,16 @@ int main(int argc, char** argv) {
     // (signal_cleanup.hpp says why).
     tool::InFlightFile inFlight;
     const create_project::SignalCleanup cleanup(inFlight, progress);
+    // The progress line is told of each wait for the server, and a ticker shows one that
+    // lasts; on a terminal only, where the line is shown.
+    std::optional<create_project::ProgressTicker> ticker;
+    if (progress.onTerminal()) {
+        ticker.emplace(progress);
+    }
+    sqldb::ServerWaits waits = sqldb::kServerWaits;
+    waits.watcher = &progress;
     try {
-        sqldb::MysqlClient client;
+        sqldb::MysqlClient client(waits);
         return create_project::run(argc, argv, client, inFlight, progress);
     } catch (...) {
         // Out of memory or any other exception: the unrecoverable-error form, status 2.

@@ -30,6 +30,10 @@ tool::Expected<Options> parseOptions(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         // "", "-" and any word not starting with "-" end the options: no positional arguments.
         if (arg.size() < 2 || arg[0] != '-') {
+            if (!arg.empty() && arg != "-") {
+                result.unreadWords.assign(args.begin() + static_cast<std::ptrdiff_t>(i),
+                                          args.end());
+            }
             break;
         }
         const std::size_t dashes = arg[1] == '-' ? 2 : 1;

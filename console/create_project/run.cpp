@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "create_project/causes.hpp"
 #include "create_project/checkout.hpp"
 #include "create_project/dsn.hpp"
+#include "create_project/nearest_names.hpp"
+#include "create_project/next_step.hpp"
 #include "create_project/options.hpp"
 #include "create_project/progress.hpp"
 #include "create_project/settings.hpp"
@@ -84,10 +87,15 @@ class FailureLines {
         printed_ = true;
     }
     // Prints the failure lines of a step that went on past them, then the panic of the
-    // error that ended it early, if one did.
-    Next printStep(const tool::Outcome& outcome) {
+    // error that ended it early, if one did. A step that failed to write under dir on a
+    // file system mounted read-only says so before the panic: the error names only what
+    // failed (a directory, or a file that could not be opened in it).
+    Next printStep(const tool::Outcome& outcome, const std::string& dir) {
         for (const tool::Error& failure : outcome.failures) {
             print(failure);
+        }
+        if ((!outcome.failures.empty() || outcome.fatal) && tool::OnReadOnlyFileSystem(dir)) {
+            screen_.printError(causeLine(messages::readOnlyCause(dir), {}));
         }
         if (outcome.fatal) {
             return screen_.printPanicAndEnd(*outcome.fatal);
@@ -115,28 +123,79 @@ std::optional<std::string> executableDir(std::string_view programName, FailureLi
 // The causes of the database step's failure lines, on standard error: the settings'
 // problem once, beside the first of them, then each line's own cause. A run without such a
 // line writes none of them.
+// The members that resemble one the reader reads join them there; a step without such a
+// line notes those members instead (noteLookAlikes), as they may have left a setting at a
+// value the user did not mean.
 class DatabaseCauses {
   public:
-    DatabaseCauses(std::vector<std::string> secrets, std::string settingsProblem, Screen& screen)
+    DatabaseCauses(std::vector<std::string> secrets, const LoadedSettings& settings, Screen& screen)
         : screen_(screen),
           secrets_(std::move(secrets)),
-          settingsProblem_(std::move(settingsProblem)) {}
+          settingsProblem_(settings.problem),
+          lookAlikes_(settings.lookAlikes) {}
 
     void print(std::string_view why) {
         if (!settingsProblem_.empty()) {
             screen_.printError(causeLine(settingsProblem_, secrets_));
             settingsProblem_.clear();
         }
+        for (const std::string& alike : lookAlikes_) {
+            screen_.printError(causeLine(alike, secrets_));
+        }
+        lookAlikes_.clear();
         if (!why.empty()) {
             screen_.printError(causeLine(why, secrets_));
         }
+    }
+
+    // The look-alike members as notes, unless a cause has told them.
+    void noteLookAlikes() {
+        for (const std::string& alike : lookAlikes_) {
+            screen_.printError(warningLine(alike, secrets_));
+        }
+        lookAlikes_.clear();
     }
 
   private:
     Screen& screen_;
     std::vector<std::string> secrets_;
     std::string settingsProblem_;
+    std::vector<std::string> lookAlikes_;
 };
+
+// A cause and what to do about it, on one line.
+std::string withNextStep(std::string_view cause, std::string_view step) {
+    return step.empty() ? std::string(cause) : std::string(cause) + "; " + std::string(step);
+}
+
+// The lines of the names that got no model, in the order of the names whatever their kind,
+// each once, each with its cause. A name that matched no table gets no model, so that a
+// good model of a table of a similar name is never replaced by an empty one; nor does a
+// table of which the account may read only some columns, as its model would silently lack
+// the others and replace a complete one. Tables were read, so the endpoint was formed: its
+// database is where they were sought.
+void printTableLines(const std::vector<std::string_view>& names, const TablesRead& read,
+                     std::string_view database, FailureLines& failures, DatabaseCauses& causes) {
+    const std::unordered_set<std::string_view> unmatched(read.unmatched.begin(),
+                                                         read.unmatched.end());
+    const std::unordered_set<std::string_view> partlyReadable(read.partlyReadable.begin(),
+                                                              read.partlyReadable.end());
+    std::unordered_set<std::string_view> told;
+    for (const std::string_view name : names) {
+        if (!told.insert(name).second) {
+            continue;
+        }
+        if (unmatched.contains(name)) {
+            failures.print(tool::MakeError(messages::unmatchedTableLine(name)));
+            causes.print(withNextStep(
+                messages::unmatchedTableCause(name, database),
+                messages::unmatchedTableHint(name, nearestNames(name, read.tableNames))));
+        } else if (partlyReadable.contains(name)) {
+            failures.print(tool::MakeError(messages::partlyReadableTableLine(name)));
+            causes.print(messages::partlyReadableTableCause(name));
+        }
+    }
+}
 
 // Reads the named tables through client from the server the checkout's settings name and
 // writes their models.
@@ -156,32 +215,40 @@ Next readAndWriteModels(const Options& options, const std::string& executableDir
     const tool::Expected<TablesRead> read = readCatalogue(
         client, access.endpoint, tool::SplitAtCommas(options.tableList),
         [&progress](std::size_t done, std::size_t total) { progress.tablesRead(done, total); });
-    DatabaseCauses causes(std::move(access.secrets), settings->problem, screen);
+    DatabaseCauses causes(std::move(access.secrets), *settings, screen);
     if (!read) {
         failures.print(read.error());
-        causes.print(read.error().cause);
+        causes.print(withNextStep(
+            read.error().cause,
+            nextStep(read.error(), settings->settings, settingsFile(*root), access.endpoint)));
     } else {
-        // A name that matched no table gets no model, so that a good model of a table of a
-        // similar name is never replaced by an empty one; the line names it among the others.
-        // Tables were read, so the endpoint was formed: its database is where they were sought.
-        for (const std::string& name : read->unmatched) {
-            failures.print(tool::MakeError(messages::unmatchedTableLine(name)));
-            causes.print(messages::unmatchedTableCause(name, access.endpoint->database));
-        }
-        // Nor does a table of which the account may read only some columns: its model would
-        // silently lack the others and replace a complete one.
-        for (const std::string& name : read->partlyReadable) {
-            failures.print(tool::MakeError(messages::partlyReadableTableLine(name)));
-            causes.print(messages::partlyReadableTableCause(name));
-        }
+        printTableLines(tool::SplitAtCommas(options.tableList), *read, access.endpoint->database,
+                        failures, causes);
     }
+    causes.noteLookAlikes();
     // After a failure no table is known, and no model is written.
     const Catalogue none;
-    return failures.printStep(model::writeModels(
-        modelDir(executableDir, options.pname),
-        options.pname.empty() ? model::MissingDir::Make : model::MissingDir::Leave,
-        read ? read->found : none, seams,
-        [&progress](std::size_t done, std::size_t total) { progress.filesWritten(done, total); }));
+    const std::string models = modelDir(executableDir, options.pname);
+    return failures.printStep(
+        model::writeModels(
+            models, options.pname.empty() ? model::MissingDir::Make : model::MissingDir::Leave,
+            read ? read->found : none, seams,
+            [&progress](std::size_t done, std::size_t total) {
+                progress.filesWritten(done, total);
+            }),
+        models);
+}
+
+// A bare program name was found through PATH, and the executable directory is then the
+// working directory: unless that is where the command lies in a checkout, the files went
+// where the user may not look for them. A note, or a cause in a run with a failure line.
+void notePathStart(std::string_view programName, const std::optional<std::string>& dir,
+                   Screen& screen, const FailureLines& failures) {
+    if (!dir || programName.find('/') != std::string_view::npos || isCommandDirectory(*dir)) {
+        return;
+    }
+    const std::string why = messages::foundThroughPathNote(*dir);
+    screen.printError(failures.printed() ? causeLine(why, {}) : warningLine(why, {}));
 }
 
 // The steps the options ask for and the end line; the exit status.
@@ -193,7 +260,7 @@ int generate(const Options& options, std::string_view programName, sqldb::Client
     // The skeleton comes first, so the models directory is there for the model files. An
     // unknown directory ends it with the line printed above: it would put it in "/".
     if (!options.pname.empty() && dir &&
-        failures.printStep(makeSkeleton(*dir, options.pname, seams)) == Next::EndRun) {
+        failures.printStep(makeSkeleton(*dir, options.pname, seams), *dir) == Next::EndRun) {
         return kPanicStatus;
     }
     // An unknown directory lies in no checkout: the models step ends before writing.
@@ -201,6 +268,7 @@ int generate(const Options& options, std::string_view programName, sqldb::Client
                                                          screen, failures) == Next::EndRun) {
         return kPanicStatus;
     }
+    notePathStart(programName, dir, screen, failures);
     screen.print(messages::kEndLine);
     // Status 0 promises that every step worked; a printed failure line breaks that promise.
     return failures.printed() ? 1 : 0;
@@ -229,6 +297,12 @@ int run(int argc, char** argv, sqldb::Client& client, tool::InFlightFile& inFlig
     }
     if (parsed->pname.empty() && parsed->tableList.empty()) {
         screen.print(messages::kNoOptionLine);
+        // Words typed before the options stopped them from being read: the run did nothing
+        // it was asked, which a script must not take for success.
+        if (!parsed->unreadWords.empty()) {
+            screen.printError(causeLine(messages::unreadWordsCause(parsed->unreadWords), {}));
+            return 1;
+        }
         return 0;
     }
     return generate(*parsed, programName, client, inFlight, screen);

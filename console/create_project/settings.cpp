@@ -8,6 +8,7 @@
 
 #include "create_project/checkout.hpp"
 #include "create_project/json_reader.hpp"
+#include "create_project/nearest_names.hpp"
 #include "tool/read_file.hpp"
 #include "tool/unicode_case.hpp"
 #include "tool/utf8.hpp"
@@ -32,15 +33,60 @@ std::string Settings::*const kFields[kFieldCount] = {&Settings::UserName, &Setti
                                                      &Settings::Host, &Settings::DbName,
                                                      &Settings::Charset};
 
-// Compares by Unicode simple case folding, code point by code point; name is valid UTF-8.
-std::optional<std::size_t> fieldFor(std::string_view name) {
+// The name by Unicode simple case folding, code point by code point; name is valid UTF-8.
+std::u32string foldedName(std::string_view name) {
     std::u32string folded;
     for (std::size_t pos = 0; pos < name.size();) {
         folded.push_back(tool::SimpleFold(tool::DecodeUtf8(name, pos)));
     }
+    return folded;
+}
+
+std::string utf8Of(const std::u32string& points) {
+    std::string text;
+    for (const char32_t point : points) {
+        tool::AppendUtf8(text, point);
+    }
+    return text;
+}
+
+std::optional<std::size_t> fieldOfFolded(std::u32string_view folded) {
     for (std::size_t i = 0; i < kFieldCount; ++i) {
         if (folded == kFoldedNames[i]) {
             return i;
+        }
+    }
+    return std::nullopt;
+}
+
+// lookAlikeOf for a name already case-folded.
+std::optional<std::string_view> lookAlikeOfFolded(std::u32string_view folded) {
+    if (fieldOfFolded(folded)) {
+        return std::nullopt;
+    }
+    // Other names the same settings go by in other tools' files, then the five and these
+    // misspelt ("Datbase"), all compared case-folded.
+    static constexpr struct {
+        std::u32string_view name;
+        std::string_view member;
+    } kOtherNames[] = {{U"user", "UserName"}, {U"pass", "Password"}, {U"pwd", "Password"},
+                       {U"server", "Host"},   {U"port", "Host"},     {U"database", "DbName"},
+                       {U"db", "DbName"}};
+    for (const auto& other : kOtherNames) {
+        if (folded == other.name) {
+            return other.member;
+        }
+    }
+    static constexpr std::string_view kMembers[kFieldCount] = {"UserName", "Password", "Host",
+                                                               "DbName", "Charset"};
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        if (isNear(folded, kFoldedNames[i])) {
+            return kMembers[i];
+        }
+    }
+    for (const auto& other : kOtherNames) {
+        if (isNear(folded, other.name)) {
+            return other.member;
         }
     }
     return std::nullopt;
@@ -53,9 +99,14 @@ class SettingsMapping final : public TopLevelListener {  // NOLINT(*-virtual-cla
     void notAnObject(std::string_view kind) override { decoded_.notAnObject = kind; }
 
     bool wantsMember(std::string_view name) override {
-        field_ = fieldFor(name);
+        const std::u32string folded = foldedName(name);
+        field_ = fieldOfFolded(folded);
         if (field_) {
             memberName_ = name;
+        } else if (decoded_.lookAlikes.size() < kLookAlikesKept) {
+            if (const std::optional<std::string_view> member = lookAlikeOfFolded(folded)) {
+                decoded_.lookAlikes.push_back({std::string(name), *member});
+            }
         }
         return field_.has_value();
     }
@@ -81,6 +132,10 @@ class SettingsMapping final : public TopLevelListener {  // NOLINT(*-virtual-cla
 };
 
 }  // namespace
+
+std::optional<std::string_view> lookAlikeOf(std::string_view name) {
+    return lookAlikeOfFolded(foldedName(name));
+}
 
 std::string DecodedSettings::problem() const {
     if (!notAnObject.empty()) {
@@ -112,6 +167,17 @@ std::string problemOf(const std::string& path, std::string_view why) {
     return "settings " + path + ": " + std::string(why);
 }
 
+// "settings <path>: the member "User" is not read; the user name is read from "UserName"".
+std::string lookAlikeLine(const std::string& path, const LookAlike& alike) {
+    std::string why = "the member \"" + alike.name + "\" is not read; ";
+    if (utf8Of(foldedName(alike.name)) == "port") {
+        why += "the port belongs in \"Host\", as \"127.0.0.1:3306\"";
+    } else {
+        why += "did you mean \"" + std::string(alike.member) + "\"?";
+    }
+    return problemOf(path, why);
+}
+
 }  // namespace
 
 tool::Expected<LoadedSettings> loadSettings(const std::string& checkoutRoot) {
@@ -124,28 +190,35 @@ tool::Expected<LoadedSettings> loadSettings(const std::string& checkoutRoot) {
             {},
             problemOf(path, "the file is a symbolic link to \"" + *creation.danglingLinkTarget +
                                 "\", which leads nowhere; nothing was created, so every "
-                                "setting is empty")};
+                                "setting is empty"),
+            {}};
     }
     if (creation.created) {
         return LoadedSettings{
             {},
             problemOf(path,
-                      "the file was missing and is now created empty, so every setting is empty")};
+                      "the file was missing and is now created empty, so every setting is empty"),
+            {}};
     }
     TRY_ASSIGN(const std::string text, tool::ReadFile(path));
     if (text.empty()) {
         return LoadedSettings{
             {},
             problemOf(path,
-                      "the file is empty, which is not valid JSON, so every setting is empty")};
+                      "the file is empty, which is not valid JSON, so every setting is empty"),
+            {}};
     }
     const tool::Expected<DecodedSettings> decoded = decodeSettings(text);
     if (!decoded) {
         // An invalid text leaves every setting empty.
-        return LoadedSettings{{}, problemOf(path, decoded.error().text)};
+        return LoadedSettings{{}, problemOf(path, decoded.error().text), {}};
     }
     const std::string why = decoded->problem();
-    return LoadedSettings{decoded->settings, why.empty() ? "" : problemOf(path, why)};
+    LoadedSettings loaded{decoded->settings, why.empty() ? "" : problemOf(path, why), {}};
+    for (const LookAlike& alike : decoded->lookAlikes) {
+        loaded.lookAlikes.push_back(lookAlikeLine(path, alike));
+    }
+    return loaded;
 }
 
 }  // namespace create_project

@@ -58,6 +58,16 @@ bool writeUnlessPresent(const std::string& filename, std::string_view data,
                                                        : tool::WriteNewFile(filename, data, seams);
     if (!done) {
         outcome.fatal = done.error();
+        // A file in a directory that could not be made fails for want of it ("no such file
+        // or directory"): the panic names the directory's failure, the cause to act on.
+        if (!outcome.failures.empty() &&
+            outcome.fatal->text.ends_with(": no such file or directory")) {
+            std::string first = outcome.failures.front().text;
+            if (first.ends_with('\n')) {
+                first.pop_back();
+            }
+            outcome.fatal->text += ", as a directory of the project could not be made: " + first;
+        }
         return false;
     }
     return true;

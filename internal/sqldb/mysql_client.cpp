@@ -3,13 +3,21 @@
 #include "sqldb/mysql_client.hpp"
 
 #include <errmsg.h>
+#include <fcntl.h>
 #include <mysql.h>
 #include <mysqld_error.h>
+#include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,6 +110,110 @@ std::string statementError(MYSQL_STMT* stmt, Clock::time_point started,
     return inTheirWords(mysql_stmt_error(stmt), mysql_stmt_errno(stmt), started, limit);
 }
 
+// The system's error for one TCP connect to host and port that waits at most limit: 0 when
+// it connects, ETIMEDOUT when nothing answers in time. Connector/C connects without
+// blocking and reports the "in progress" number of that connect (EINPROGRESS, 115 on
+// Linux), not why it failed; asked again, the system tells the refusal or the unreachable
+// network that the user must act on.
+int tcpConnectError(const std::string& host, std::uint16_t port, std::chrono::seconds limit) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 ||
+        found == nullptr) {
+        return 0;  // the library's words for a name that does not resolve stand as they are
+    }
+    int error = 0;
+    for (const addrinfo* at = found; at != nullptr; at = at->ai_next) {
+        const int fd = ::socket(at->ai_family, at->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                                at->ai_protocol);
+        if (fd < 0) {
+            error = errno;
+            continue;
+        }
+        error = 0;
+        if (::connect(fd, at->ai_addr, at->ai_addrlen) != 0) {
+            error = errno;
+        }
+        if (error == EINPROGRESS) {
+            pollfd waiting{fd, POLLOUT, 0};
+            const int ready = ::poll(&waiting, 1, static_cast<int>(limit.count() * 1000));
+            socklen_t size = sizeof error;
+            if (ready <= 0) {
+                error = ETIMEDOUT;
+            } else if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) {
+                error = errno;
+            }
+        }
+        ::close(fd);
+        if (error == 0) {
+            break;
+        }
+    }
+    freeaddrinfo(found);
+    return error;
+}
+
+// The library's words for a TCP connect that failed, "Can't connect to server on 'host'
+// (115)", with the system's words for why in place of the number in parentheses.
+std::string withTheSystemsWords(std::string words, int systemError) {
+    if (systemError == 0) {
+        return words;
+    }
+    if (const std::size_t open = words.rfind(" (");
+        open != std::string::npos && words.back() == ')') {
+        words.erase(open);
+    }
+    std::string why = std::strerror(systemError);
+    if (!why.empty()) {
+        why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
+    }
+    return words + ": " + why;
+}
+
+// The library's words for a host name that did not resolve, "Unknown server host 'h'
+// (-2)", with the resolver's words in place of its code.
+std::string withTheResolversWords(std::string words) {
+    const std::size_t open = words.rfind(" (");
+    if (open == std::string::npos || words.back() != ')') {
+        return words;
+    }
+    const std::string code = words.substr(open + 2, words.size() - open - 3);
+    char* end = nullptr;
+    const long value = std::strtol(code.c_str(), &end, 10);
+    if (code.empty() || *end != '\0' || value >= 0) {
+        return words;
+    }
+    words.erase(open);
+    std::string why = gai_strerror(static_cast<int>(value));
+    if (!why.empty()) {
+        why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
+    }
+    return words + ": " + why;
+}
+
+// One blocking call's wait, told to the watcher of the waits, if any, for as long as it
+// lasts.
+class Waiting {
+  public:
+    Waiting(const ServerWaits& waits, std::chrono::seconds limit) : watcher_(waits.watcher) {
+        if (watcher_ != nullptr) {
+            watcher_->WaitBegins(limit);
+        }
+    }
+    ~Waiting() {
+        if (watcher_ != nullptr) {
+            watcher_->WaitEnds();
+        }
+    }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+
+  private:
+    WaitWatcher* watcher_;
+};
+
 // One connection, shared by the handle and everything prepared on it.
 struct Connection {
     MYSQL* mysql = nullptr;
@@ -183,19 +295,28 @@ bool keepAlive(MYSQL* mysql) {
 tool::Expected<void> setNames(MYSQL* mysql, const std::vector<std::string>& charsets,
                               const ServerWaits& waits) {
     std::string lastRefusal;
+    unsigned lastNumber = 0;
     for (const std::string& entry : charsets) {
         if (!plainCharsetName(entry)) {
             continue;
         }
         const std::string query = "SET NAMES " + entry;
         const Clock::time_point started = Clock::now();
-        if (mysql_real_query(mysql, query.data(), query.size()) == 0) {
+        if (const Waiting waiting(waits, waits.read);
+            mysql_real_query(mysql, query.data(), query.size()) == 0) {
             return {};
         }
         lastRefusal = connectionError(mysql, started, waits.read);
-        if (mysql_errno(mysql) >= CR_MIN_ERROR) {
-            return tool::MakeError(query + ": " + lastRefusal);
+        lastNumber = mysql_errno(mysql);
+        if (lastNumber >= CR_MIN_ERROR) {
+            tool::Error lost = tool::MakeError(query + ": " + lastRefusal);
+            lost.number = lastNumber;
+            return lost;
         }
+    }
+    if (std::all_of(charsets.begin(), charsets.end(),
+                    [](const std::string& entry) { return entry.empty(); })) {
+        return tool::MakeError("no character set was given");
     }
     if (lastRefusal.empty()) {
         // The usual mistake is a collation after the name ("utf8mb4 COLLATE utf8mb4_bin"):
@@ -205,7 +326,10 @@ tool::Expected<void> setNames(MYSQL* mysql, const std::vector<std::string>& char
             "no character set of the list is a plain name (ASCII letters, digits and \"_\" "
             "only); a COLLATE clause belongs to the server's settings, not to Charset");
     }
-    return tool::MakeError("no character set of the list was accepted: " + lastRefusal);
+    tool::Error refused =
+        tool::MakeError("no character set of the list was accepted: " + lastRefusal);
+    refused.number = lastNumber;
+    return refused;
 }
 
 // Whether Connector/C may be given the endpoint at all; the error says why not.
@@ -238,10 +362,23 @@ tool::Expected<std::shared_ptr<Connection>> connectTo(const Endpoint& endpoint,
     const char* database = endpoint.database.empty() ? nullptr : endpoint.database.c_str();
     const Clock::time_point started = Clock::now();
     // The connection's destructor sends COM_QUIT when connected.
-    if (mysql_real_connect(mysql, endpoint.host.c_str(), endpoint.user.c_str(),
+    if (const Waiting waiting(waits, waits.connect);
+        mysql_real_connect(mysql, endpoint.host.c_str(), endpoint.user.c_str(),
                            endpoint.password.c_str(), database, endpoint.port, nullptr,
                            0) == nullptr) {
-        return tool::MakeError(connectionError(mysql, started, waits.connect));
+        const unsigned number = mysql_errno(mysql);
+        std::string words = connectionError(mysql, started, waits.connect);
+        const std::string library = mysql_error(mysql);
+        if ((number == CR_CONNECTION_ERROR || number == CR_CONN_HOST_ERROR) && !library.empty()) {
+            words = withTheSystemsWords(
+                        library, tcpConnectError(endpoint.host, endpoint.port, waits.connect)) +
+                    words.substr(library.size());
+        } else if (number == CR_UNKNOWN_HOST && !library.empty()) {
+            words = withTheResolversWords(library) + words.substr(library.size());
+        }
+        tool::Error failed = tool::MakeError(std::move(words));
+        failed.number = number;
+        return failed;
     }
     if (mysql_get_ssl_cipher(mysql) != nullptr) {
         return tool::MakeError("the connection uses TLS, which was never asked for");
@@ -318,7 +455,10 @@ class MysqlRows final : public Rows {
             return false;
         }
         const Clock::time_point started = Clock::now();
-        const int status = mysql_stmt_fetch(prepared_->stmt);
+        const int status = [this] {
+            const Waiting waiting(prepared_->connection->waits, prepared_->connection->waits.read);
+            return mysql_stmt_fetch(prepared_->stmt);
+        }();
         if (status == MYSQL_NO_DATA) {
             finish();  // the end of the rows
             return false;
@@ -461,7 +601,8 @@ class MysqlStatement final : public Statement {
             params[i].length = &lengths[i];
         }
         const Clock::time_point started = Clock::now();
-        if ((!params.empty() && mysql_stmt_bind_param(stmt, params.data()) != 0) ||
+        if (const Waiting waiting(prepared_->connection->waits, prepared_->connection->waits.read);
+            (!params.empty() && mysql_stmt_bind_param(stmt, params.data()) != 0) ||
             mysql_stmt_execute(stmt) != 0) {
             return tool::MakeError(
                 statementError(stmt, started, prepared_->connection->waits.read));
@@ -500,10 +641,13 @@ class MysqlHandle final : public Handle {
                 connection_ = std::move(*connected);
             } else {
                 notConnected_ = connected.error().text;
+                notConnectedNumber_ = connected.error().number;
             }
         }
         if (!connection_) {
-            return tool::MakeError(notConnected_);
+            tool::Error failed = tool::MakeError(notConnected_);
+            failed.number = notConnectedNumber_;
+            return failed;
         }
         return {};
     }
@@ -511,7 +655,8 @@ class MysqlHandle final : public Handle {
     tool::Expected<std::unique_ptr<Statement>> Prepare(std::string_view query) override {
         TRY_ASSIGN(std::shared_ptr<Prepared> prepared, freshStatement());
         const Clock::time_point started = Clock::now();
-        if (mysql_stmt_prepare(prepared->stmt, query.data(), query.size()) != 0) {
+        if (const Waiting waiting(waits_, waits_.read);
+            mysql_stmt_prepare(prepared->stmt, query.data(), query.size()) != 0) {
             return tool::MakeError(statementError(prepared->stmt, started, waits_.read));
         }
         return std::unique_ptr<Statement>(std::make_unique<MysqlStatement>(std::move(prepared)));
@@ -521,7 +666,8 @@ class MysqlHandle final : public Handle {
         // Closed (COM_STMT_CLOSE once prepared) as it goes out of scope.
         TRY_ASSIGN(const std::shared_ptr<Prepared> prepared, freshStatement());
         const Clock::time_point started = Clock::now();
-        if (mysql_stmt_prepare(prepared->stmt, query.data(), query.size()) == 0) {
+        if (const Waiting waiting(waits_, waits_.read);
+            mysql_stmt_prepare(prepared->stmt, query.data(), query.size()) == 0) {
             return true;
         }
         const unsigned number = mysql_stmt_errno(prepared->stmt);
@@ -557,6 +703,7 @@ class MysqlHandle final : public Handle {
     bool attempted_ = false;
     std::shared_ptr<Connection> connection_;
     std::string notConnected_ = "the handle was closed before it connected";
+    unsigned notConnectedNumber_ = 0;
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tool/path.hpp"
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -96,6 +97,24 @@ Expected<std::string> ExecutableDir(std::string_view argumentZero) {
 bool Exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
+}
+
+bool OnReadOnlyFileSystem(const std::string& path) {
+    std::string at = path.empty() ? std::string(".") : path;
+    while (true) {
+        struct statvfs fs {};
+        if (::statvfs(at.c_str(), &fs) == 0) {
+            return (fs.f_flag & ST_RDONLY) != 0;
+        }
+        if (errno != ENOENT && errno != ENOTDIR) {
+            return false;
+        }
+        const std::size_t slash = at.find_last_of('/');
+        if (slash == std::string::npos || at == "/") {
+            return false;
+        }
+        at.resize(slash == 0 ? 1 : slash);
+    }
 }
 
 }  // namespace tool

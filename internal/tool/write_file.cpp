@@ -72,17 +72,16 @@ bool holdsExactly(const std::string& path, struct stat st, std::string_view data
     return same;  // a failed close is ignored: nothing was written
 }
 
-// True when the regular file at path (of status st, not holding exactly data) holds a text
-// that equivalent finds equal to data. A file too large to read, or one that cannot be read,
-// is not: it is then written as usual.
-bool holdsEquivalent(const std::string& path, const struct stat& st, std::string_view data,
-                     const Equivalence& equivalent) {
+// The text of the regular file at path (of status st), for the caller's tests of what it
+// holds. A file too large to read, or one that cannot be read, gives nothing: it is then
+// written as usual.
+std::optional<std::string> heldText(const std::string& path, const struct stat& st) {
     if (!S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) > kReadLimit) {
-        return false;
+        return std::nullopt;
     }
     const int fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        return false;
+        return std::nullopt;
     }
     struct stat opened {};
     std::optional<std::string> held;
@@ -95,7 +94,7 @@ bool holdsEquivalent(const std::string& path, const struct stat& st, std::string
         }
     }
     ::close(fd);  // a failed close is ignored: nothing was written
-    return held && equivalent(*held, data);
+    return held;
 }
 
 // Writes data to a temporary file beside path and links that to path, which never replaces
@@ -155,7 +154,7 @@ Expected<void> writeInPlace(const std::string& path, std::string_view data, Sour
 
 Expected<void> WriteFile(const std::string& filename, std::string_view data,
                          const WriteSeams& seams, const Equivalence& equivalent,
-                         SourceLocation caller) {
+                         const Relayout& relayout, SourceLocation caller) {
     const SourceLocation here = SourceLocation::current();
     struct stat st {};
     const bool exists = ::stat(filename.c_str(), &st) == 0;
@@ -170,9 +169,24 @@ Expected<void> WriteFile(const std::string& filename, std::string_view data,
     // A file that already holds the very bytes, or a text the caller takes for the same, is
     // left as it is, neither written nor replaced, so its inode and time stay when nothing
     // changed.
-    if (exists && (holdsExactly(filename, st, data) ||
-                   (equivalent && holdsEquivalent(filename, st, data, equivalent)))) {
+    if (exists && holdsExactly(filename, st, data)) {
         return {};
+    }
+    std::string relaid;  // the caller's text for this file, when it gave one
+    if (exists && (equivalent || relayout)) {
+        if (const std::optional<std::string> held = heldText(filename, st)) {
+            if (equivalent && equivalent(*held, data)) {
+                return {};
+            }
+            if (std::optional<std::string> other =
+                    relayout ? relayout(*held, data) : std::nullopt) {
+                if (*other == *held) {
+                    return {};
+                }
+                relaid = std::move(*other);
+                data = relaid;
+            }
+        }
     }
     // A file the user may not write is not replaced behind its back, though the directory
     // would allow it: the run stops as the open of that file would have.

@@ -2,6 +2,7 @@
 // line, NULLs, empty and repeated names, and a read error in the middle of the rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -132,8 +133,48 @@ TEST_F(Catalogue, ReadsEveryNameInOrderWithRepeatedAndEmptyNames) {
             expected.push_back("permits SELECT * FROM ` shop` LIMIT 0");
         }
     }
-    expected.push_back("close handle");
+    // A name matched no table: the names the database holds are read once, for the
+    // suggestions.
+    expected.insert(expected.end(), {"prepare" + std::string(kTableNamesAnyDatabase), "execute",
+                                     "close statement", "close rows", "close handle"});
     EXPECT_EQ(script_->log, expected);
+}
+
+// The names held are read only for a name that matched no table; a statement that fails or
+// rows cut short give no names and change nothing else: no line, the tables read kept.
+TEST_F(Catalogue, TableNamesAreReadForUnmatchedNamesAloneAndTheirFailureChangesNothing) {
+    script_->rowsByName["user"] = {{"id", "int", "", "shop"}};
+    run("user");
+    EXPECT_FALSE(failed_);
+    EXPECT_TRUE(std::find(script_->log.begin(), script_->log.end(),
+                          "prepare" + std::string(kTableNamesAnyDatabase)) == script_->log.end());
+
+    // The statements without arguments (the own grants, then the names) are answered with
+    // the rows of the name "".
+    struct {
+        const char* name;
+        int failPrepareAt;  // the own grants, the column query of each name, then the names
+        int failExecuteAt;
+        std::vector<std::string> names;
+    } const cases[] = {
+        {"read", -1, -1, {"user", "users"}},
+        {"its prepare fails", 3, -1, {}},
+        {"its execute fails", -1, 3, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        script_ = std::make_shared<support::Script>();
+        script_->rowsByName["user"] = {{"id", "int", "", "shop"}};
+        script_->rowsByName[""] = {{"user"}, {"users"}};
+        script_->failPrepareAt = c.failPrepareAt;
+        script_->failExecuteAt = c.failExecuteAt;
+        const create_project::Catalogue catalogue = run("usr,user");
+        EXPECT_FALSE(failed_);
+        EXPECT_EQ(reported_, "");
+        EXPECT_EQ(unmatched_, std::vector<std::string>{"usr"});
+        EXPECT_EQ(catalogue.size(), 1U);
+        EXPECT_EQ(tableNames_, c.names);
+    }
 }
 
 TEST_F(Catalogue, DatabaseInTheSettingsNarrowsTheQuery) {

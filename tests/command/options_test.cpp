@@ -89,6 +89,30 @@ TEST(Options, ParseOptionsValuesErrorsAndHelp) {
     }
 }
 
+// The words from the one that ended the options, when a word did, for the run to name:
+// not an empty argument, a lone "-" or a "--", which end them too.
+TEST(Options, TheWordThatEndsTheOptionsIsKeptWithTheRest) {
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> unread;
+    } cases[] = {
+        {{}, {}},
+        {{"tag"}, {"tag"}},
+        {{"tag", "-table", "x"}, {"tag", "-table", "x"}},
+        {{"-pname=", "tag"}, {"tag"}},
+        {{"-table", "a", "b"}, {"b"}},
+        {{"", "tag"}, {}},
+        {{"-", "tag"}, {}},
+        {{"--", "tag"}, {}},
+        {{"-pname", "tag"}, {}},
+    };
+    for (const auto& c : cases) {
+        const tool::Expected<Options> r = parseOptions(c.args);
+        ASSERT_TRUE(r) << show(c.args);
+        EXPECT_EQ(r->unreadWords, c.unread) << show(c.args);
+    }
+}
+
 TEST(Options, UsageTextNamesTheProgramAsInvoked) {
     EXPECT_EQ(
         messages::usageText("../bin/create_project"),

@@ -95,4 +95,48 @@ TEST_F(Progress, TakenAwayWhenTheRunEnds) {
     EXPECT_EQ(written(), "\rcreate_project: 7/9 files written\x1b[K\r\x1b[K");
 }
 
+// A wait is shown at a tick once it has lasted a second, in whole seconds, each second
+// once, with the count of the step when there is one; a wait that ended shows nothing.
+TEST_F(Progress, AWaitThatLastsASecondIsShownAtTheNextTick) {
+    ProgressLine line(pipe_[1], true, clock());
+    line.WaitBegins(std::chrono::seconds(10));
+    now_ = milliseconds(999);
+    line.tick();
+    EXPECT_EQ(written(), "") << "within the first second";
+    now_ = milliseconds(1000);
+    line.tick();
+    EXPECT_EQ(written(), "\rcreate_project: waiting for the server: 1 s of 10 s\x1b[K");
+    now_ = milliseconds(1900);
+    line.tick();
+    EXPECT_EQ(written(), "") << "the same second";
+    line.WaitEnds();
+    line.tablesRead(3, 9);
+    EXPECT_EQ(written(), "\rcreate_project: 3/9 tables read\x1b[K");
+
+    now_ = milliseconds(2000);
+    line.WaitBegins(std::chrono::seconds(30));
+    now_ = milliseconds(2999);
+    line.tick();
+    EXPECT_EQ(written(), "") << "this wait lasted less than a second";
+    now_ = milliseconds(4500);
+    line.tick();
+    EXPECT_EQ(written(),
+              "\rcreate_project: 3/9 tables read, waiting for the server: 2 s of 30 s\x1b[K");
+    line.WaitEnds();
+    now_ = milliseconds(9000);
+    line.tick();
+    EXPECT_EQ(written(), "") << "no wait under way";
+    line.erase();
+    EXPECT_EQ(written(), "\r\x1b[K");
+}
+
+TEST_F(Progress, NoWaitShownWhenNotATerminal) {
+    ProgressLine line(pipe_[1], false, clock());
+    line.WaitBegins(std::chrono::seconds(10));
+    now_ = std::chrono::hours(1);
+    line.tick();
+    line.WaitEnds();
+    EXPECT_EQ(written(), "");
+}
+
 }  // namespace

@@ -108,8 +108,21 @@ struct FaultCase {
 TEST(Settings, TheErrorSaysWhereAndWhatStandsThere) {
     const FaultCase cases[] = {
         {"empty", "", "line 1, column 1: expected a value, found the end of the file"},
-        {"trailing comma", "{\n  \"Host\": \"a\",\n}\n",
-         "line 3, column 1: expected a member name in double quotes, found \"}\""},
+        {"trailing comma, named", "{\n  \"Host\": \"a\",\n}\n",
+         "line 3, column 1: expected a member name in double quotes, found \"}\": a trailing "
+         "comma stands before it, which JSON does not allow"},
+        {"trailing comma in an array, named", "{\"Host\":[1 , \t]}",
+         "line 1, column 15: expected a value, found \"]\": a trailing comma stands before it, "
+         "which JSON does not allow"},
+        {"a comment, named", "{\"Host\": \"a\", // the server\n}",
+         "line 1, column 15: expected a member name in double quotes, found \"/\": JSON has no "
+         "comments"},
+        {"a block comment, named", "/* settings */ {}",
+         "line 1, column 1: expected a value, found \"/\": JSON has no comments"},
+        {"a lone slash is no comment", "{\"Host\": /}",
+         "line 1, column 10: expected a value, found \"/\""},
+        {"a closer after a colon is no trailing comma", "{\"Host\":}",
+         "line 1, column 9: expected a value, found \"}\""},
         {"missing comma", "{\"Host\":\"a\"\n \"DbName\":\"b\"}",
          "line 2, column 2: expected \",\" or \"}\", found a string"},
         {"missing colon", "{\"Host\" \"a\"}",
@@ -144,7 +157,7 @@ TEST(Settings, TheErrorSaysWhereAndWhatStandsThere) {
         {"leading zero", "{\"n\":01}", "line 1, column 7: expected \",\" or \"}\", found a number"},
         {"CR LF lines", "{\r\n\"a\":1,\r\n}",
          "line 3, column 1: expected a member name in double "
-         "quotes, found \"}\""},
+         "quotes, found \"}\": a trailing comma stands before it, which JSON does not allow"},
     };
     for (const FaultCase& c : cases) {
         const tool::Expected<DecodedSettings> decoded = decodeSettings(c.text);

@@ -16,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Paths = std::vector<std::string>;
+using support::kCauseStart;
 using support::kEnd;
 using support::kNoOption;
 using support::kStart;
@@ -115,7 +116,30 @@ TEST_F(CommandTest, RunsThatStopBeforeAnyStep) {
         {{}, "", 0},
         {{"-pname="}, "", 0},
         {{"-pname", ""}, "", 0},
-        {{"word", "-pname", "shop"}, "", 0},
+        // Words before the options: nothing is done, which is no success.
+        {{"word", "-pname", "shop"},
+         kCauseStart + "nothing was done: the options end at the first word that is not one, "
+                       "so \"word -pname shop\" were not read; options come first, as in "
+                       "\"-table word\" or \"-pname word\"\n",
+         1},
+        {{"tag"},
+         kCauseStart + "nothing was done: the options end at the first word that is not one, "
+                       "so \"tag\" was not read; options come first, as in \"-table tag\" or "
+                       "\"-pname tag\"\n",
+         1},
+        {{"-pname=", "a\x1b"},
+         kCauseStart + "nothing was done: the options end at the first word that is not one, "
+                       "so \"a\\x1b\" was not read; options come first, as in \"-table "
+                       "a\\x1b\" or \"-pname a\\x1b\"\n",
+         1},
+        {{"-", "tag"}, "", 0},
+        {{"--", "tag"}, "", 0},
+        {{"-pname", "", "tag"},
+         kCauseStart + "nothing was done: the options end at the first "
+                       "word that is not one, so \"tag\" was not read; "
+                       "options come first, as in \"-table tag\" or "
+                       "\"-pname tag\"\n",
+         1},
         {{"", "-pname", "shop"}, "", 0},
         {{"-h"}, help, 2},
         {{"--help=1"}, help, 2},
@@ -131,7 +155,7 @@ TEST_F(CommandTest, RunsThatStopBeforeAnyStep) {
             args += "[" + a + "]";
         }
         const e2e::Result r = co_.run(c.args);
-        EXPECT_EQ(r.out, c.status == 0 ? kStart + kNoOption : kStart) << args;
+        EXPECT_EQ(r.out, c.status < 2 ? kStart + kNoOption : kStart) << args;
         EXPECT_EQ(r.err, c.err) << args;
         EXPECT_EQ(r.status, c.status) << args;
         EXPECT_EQ(made(), Paths{}) << args;
@@ -145,6 +169,45 @@ TEST_F(CommandTest, UsageNamesTheProgramAsInvoked) {
     EXPECT_EQ(r.out, kStart);
     EXPECT_EQ(r.err, usage("./create_project"));
     EXPECT_EQ(r.status, 2);
+}
+
+// A bare name is found through PATH: the executable directory is then the working
+// directory, and unless that is the command's own directory of a checkout, the run notes
+// where its files went, and still succeeds.
+TEST_F(CommandTest, ABareNameFoundThroughPathNotesWhereTheFilesWent) {
+    const std::string elsewhere = co_.root() + "/work";
+    fs::create_directories(elsewhere);
+    const std::string note =
+        support::kWarningStart +
+        "the command was started by its bare name, found through PATH, so it wrote relative "
+        "to the working directory \"" +
+        elsewhere +
+        "\", which is no checkout's console/create_project: start it by its path, as "
+        "<checkout>/console/create_project/create_project, to write beside it\n";
+    const struct {
+        const char* name;
+        std::string argv0;
+        std::string cwd;
+        std::string err;
+        std::string made;  // the project directory
+    } cases[] = {
+        {"a bare name elsewhere", "create_project", elsewhere, note, elsewhere + "/shop"},
+        {"a bare name in the command's directory", "create_project", co_.commandDir(), "",
+         co_.commandDir() + "/shop"},
+        {"a path elsewhere", co_.binary(), elsewhere, "", co_.commandDir() + "/shop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        e2e::RunOptions options;
+        options.argv0 = c.argv0;
+        options.cwd = c.cwd;
+        const e2e::Result r = co_.run({"-pname", "shop"}, options);
+        EXPECT_EQ(r.out, kStart + kEnd);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(fs::is_directory(c.made + "/etc"));
+        fs::remove_all(c.made);
+    }
 }
 
 TEST_F(CommandTest, MakesTheSkeletonBesideTheExecutable) {
@@ -410,8 +473,13 @@ const std::string kUnreachableSettings = support::SettingsJson()
                                              .text();
 
 // The library's words for a refused connection, with its error number.
+// The system's words for the refusal, not the client library's in-progress code, and the
+// member of the settings file to check.
 const std::regex kRefusedCause(
-    "create_project: connect to 127\\.0\\.0\\.1:1: [^\n]+ \\(error 2002\\)\n");
+    "create_project: connect to 127\\.0\\.0\\.1:1: Can't connect to server on '127\\.0\\.0\\.1': "
+    "connection refused \\(error 2002\\); is a MySQL server listening on 127\\.0\\.0\\.1:1\\? "
+    "check \"Host\" in /[^\n]+/console/create_project/config \\(host:port; 3306 when no port "
+    "is given\\)\n");
 
 TEST_F(CommandTest, FailedDatabaseStepIsReportedAndTheRunGoesOn) {
     support::writeSettings(co_, kUnreachableSettings);
@@ -427,8 +495,10 @@ TEST_F(CommandTest, FailedDatabaseStepIsReportedAndTheRunGoesOn) {
 // nothing is created, neither at the link's target nor in its place.
 TEST_F(CommandTest, SettingsLinkThatLeadsNowhereCreatesNothingAndRunsAsAMissingFile) {
     const std::string settings = at("config");
-    const std::string emptyUser =
-        support::kCauseStart + "connect to 127.0.0.1:3306: the user name is empty\n";
+    const std::string emptyUser = support::kCauseStart +
+                                  "connect to 127.0.0.1:3306: the user name is empty; set "
+                                  "\"UserName\" in " +
+                                  settings + "\n";
     const e2e::Result missing = co_.run({"-table", "user_info"});
     EXPECT_EQ(missing.err, support::kCauseStart + "settings " + settings +
                                ": the file was missing and is now created empty, so every "

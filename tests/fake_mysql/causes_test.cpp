@@ -66,6 +66,8 @@ Script RepeatingThePassword(const std::string& password) {
 }
 
 TEST(CausesOverFakeServer, StatementsRowsAndARepeatedPassword) {
+    const std::string kCheckLogin =
+        "; the server refused the login: check \"UserName\" and \"Password\" in @SETTINGS@\n";
     const std::string right = Script().password;
     const std::string wrong = "Hunter-2-pw";
     const std::string filler(480, 'x');
@@ -98,11 +100,13 @@ TEST(CausesOverFakeServer, StatementsRowsAndARepeatedPassword) {
          "query (error 2013)\n"},
         {"the password repeated by the server", RepeatingThePassword(wrong), wrong,
          kTableInfoNotRead,
-         "connect to @ADDRESS@: Access denied: you sent '***' for 'app' (error 1045)\n"},
+         "connect to @ADDRESS@: Access denied: you sent '***' for 'app' (error 1045)" +
+             kCheckLogin},
         // Connector/C keeps 511 bytes of a message: the password's first six bytes end it.
         {"the password cut short by the client", RepeatingThePassword(filler + wrong), wrong,
          kTableInfoNotRead,
-         "connect to @ADDRESS@: Access denied: you sent '" + filler + "*** (error 1045)\n"},
+         "connect to @ADDRESS@: Access denied: you sent '" + filler + "*** (error 1045)" +
+             kCheckLogin},
     };
     for (const CauseCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,9 +125,31 @@ TEST(CausesOverFakeServer, StatementsRowsAndARepeatedPassword) {
         if (const std::size_t at = err.find("@ADDRESS@"); at != std::string::npos) {
             err.replace(at, 9, server.Address());
         }
+        if (const std::size_t at = err.find("@SETTINGS@"); at != std::string::npos) {
+            err.replace(at, 10, support::settingsPath(checkout));
+        }
         EXPECT_EQ(r.err, err);
         EXPECT_FALSE(Contains(r.out + r.err, c.password));
     }
+}
+
+// The lines of the names without a model come in the order of the names, whatever kind
+// each is, and each once; the names of the database, which this server does not give,
+// only lack their suggestions.
+TEST(CausesOverFakeServer, LinesOfTheNamesWithoutAModelFollowTheOrderOfTheNames) {
+    Server server(ReadingOnlySomeColumnsOf("a"));
+    const e2e::Checkout checkout;
+    support::writeSettings(checkout, support::SettingsJson()
+                                         .user(Script().user)
+                                         .password(Script().password)
+                                         .host(server.Address())
+                                         .charset("utf8")
+                                         .text());
+    const e2e::Result r = checkout.run({"-table", "a,nosuch,b,a,nosuch"});
+    EXPECT_EQ(r.out,
+              kStart + support::partlyReadableLine("a") + support::unmatchedLine("nosuch") + kEnd);
+    EXPECT_EQ(r.err, support::partlyReadableCause("a") + support::unmatchedCause("nosuch", ""));
+    EXPECT_EQ(r.status, 1);
 }
 
 }  // namespace

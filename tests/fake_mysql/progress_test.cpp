@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <regex>
 #include <string>
@@ -48,13 +49,17 @@ bool Drain(int fd, std::string& into) {
 // Runs the command of the checkout with args, as the harness does but with the chosen
 // streams on a pseudo-terminal in raw mode (so its bytes arrive as written, no line feed
 // turned into a carriage return and a line feed).
+// A terminal of columns columns, when not 0; else one whose width cannot be read (0).
 TerminalRun RunOnTerminal(const e2e::Checkout& co, const std::vector<std::string>& args,
-                          OnTerminal on) {
+                          OnTerminal on, unsigned short columns = 0) {
     int master = -1;
     int slave = -1;
     termios raw{};
     ::cfmakeraw(&raw);
-    EXPECT_EQ(::openpty(&master, &slave, nullptr, &raw, nullptr), 0);
+    winsize size{};
+    size.ws_row = 24;
+    size.ws_col = columns;
+    EXPECT_EQ(::openpty(&master, &slave, nullptr, &raw, &size), 0);
     int pipe[2];
     EXPECT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
     std::vector<std::string> words = co.commandLine(args);
@@ -111,10 +116,10 @@ class ProgressOverFakeServer : public testing::Test {
         }
     }
     // A run of the five tables against a server of its own.
-    TerminalRun Run(OnTerminal on) {
+    TerminalRun Run(OnTerminal on, unsigned short columns = 0) {
         Server server(script_);
         WriteSettingsFor(checkout_, server, script_);
-        return RunOnTerminal(checkout_, {"-table", "t1,t2,t3,t4,t5"}, on);
+        return RunOnTerminal(checkout_, {"-table", "t1,t2,t3,t4,t5"}, on, columns);
     }
 
     Script script_;
@@ -150,6 +155,55 @@ TEST_F(ProgressOverFakeServer, NeverWhenStandardErrorIsNoTerminal) {
     EXPECT_EQ(onOutput.status, 0);
     EXPECT_EQ(onOutput.terminal, support::kStart + support::kEnd);
     EXPECT_EQ(onOutput.piped, "");
+}
+
+// Each text the line draws: what stands between a carriage return and ESC [ K.
+std::vector<std::string> Drawn(const std::string& terminal) {
+    std::vector<std::string> drawn;
+    for (std::size_t at = terminal.find('\r'); at != std::string::npos;
+         at = terminal.find('\r', at + 1)) {
+        const std::size_t end = terminal.find("\x1b[K", at);
+        if (end != std::string::npos) {
+            drawn.push_back(terminal.substr(at + 1, end - at - 1));
+        }
+    }
+    return drawn;
+}
+
+// On a terminal of 30 columns no drawing is wider than 29, so none wraps onto a second
+// row that the carriage return of the next one, or of the erase, would leave behind.
+TEST_F(ProgressOverFakeServer, NeverWiderThanTheTerminalLessOneColumn) {
+    const TerminalRun narrow = Run(OnTerminal::kError, 30);
+    EXPECT_EQ(narrow.status, 0);
+    const std::vector<std::string> drawn = Drawn(narrow.terminal);
+    ASSERT_FALSE(drawn.empty()) << testing::PrintToString(narrow.terminal);
+    for (const std::string& text : drawn) {
+        EXPECT_LE(text.size(), 29U) << testing::PrintToString(text);
+    }
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), "create_project: 5/5 tables re"), drawn.end())
+        << testing::PrintToString(narrow.terminal);
+    EXPECT_TRUE(narrow.terminal.ends_with("\r\x1b[K")) << testing::PrintToString(narrow.terminal);
+}
+
+// A server that answers nothing for seconds: the line says that the run waits, and for how
+// long of its limit, and is taken away before the failure's cause.
+TEST_F(ProgressOverFakeServer, AWaitOfASecondIsShownWithHowLongOfItsLimit) {
+    script_.packetDelay = milliseconds(0);
+    script_.stall = Stall::kExecute;  // the first statement: the account's own grants
+    script_.timeout = milliseconds(3500);
+    const TerminalRun stalled = Run(OnTerminal::kError);
+    EXPECT_EQ(stalled.status, 1);
+    EXPECT_EQ(stalled.piped, support::kStart + support::kConnectionFailed + support::kEnd);
+    for (const char* waited : {"1 s of 30 s", "2 s of 30 s"}) {
+        EXPECT_NE(stalled.terminal.find(std::string("\rcreate_project: waiting for the server: ") +
+                                        waited + "\x1b[K"),
+                  std::string::npos)
+            << testing::PrintToString(stalled.terminal);
+    }
+    const std::size_t cause = stalled.terminal.find("create_project: the account's own grants");
+    ASSERT_NE(cause, std::string::npos) << testing::PrintToString(stalled.terminal);
+    EXPECT_EQ(stalled.terminal.substr(cause - 4, 4), "\r\x1b[K")
+        << testing::PrintToString(stalled.terminal);
 }
 
 }  // namespace

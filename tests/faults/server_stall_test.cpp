@@ -70,11 +70,20 @@ class StoppedServer {
 
 // The cause line of a run ended by a wait that reached its limit, as the client measured
 // it from the start of the call that waited.
-bool endedByLimit(const std::string& err, std::chrono::seconds limit) {
-    return std::regex_match(err, std::regex("create_project: [^\n]+ \\(error 2013\\): nothing came "
-                                            "from the server for " +
-                                            std::to_string(limit.count()) + " s\n"));
+// The cause of a wait that reached its limit, then what to do about it (a regular
+// expression), if anything.
+bool endedByLimit(const std::string& err, std::chrono::seconds limit,
+                  const std::string& nextStep = "") {
+    return std::regex_match(err,
+                            std::regex("create_project: [^\n]+ \\(error 2013\\): nothing came "
+                                       "from the server for " +
+                                       std::to_string(limit.count()) + " s" + nextStep + "\n"));
 }
+
+// A server that does not answer the connection points to the settings' Host.
+const std::string kCheckHost =
+    "; does 127\\.0\\.0\\.1:[0-9]+ answer as a MySQL server\\? check \"Host\" in "
+    "/[^\n]+/console/create_project/config";
 
 void expectNoModel(const e2e::Checkout& co) {
     for (const std::string& path : support::listTree(co.commandDir() + "/models")) {
@@ -125,7 +134,7 @@ TEST_F(ServerStopped, BeforeTheRunTheGreetingWaitEndsAtItsLimitWithOneFailureLin
                                  "err: " + r.err;
         EXPECT_FALSE(r.timedOut) << seen;
         EXPECT_EQ(r.out, kStart + kTableInfoNotRead + kEnd) << seen;
-        EXPECT_TRUE(endedByLimit(r.err, kServerWaits.connect)) << seen;
+        EXPECT_TRUE(endedByLimit(r.err, kServerWaits.connect, kCheckHost)) << seen;
         EXPECT_EQ(r.status, 1) << seen;
         EXPECT_GE(took, kServerWaits.connect - kEarly) << seen;
         EXPECT_LT(took, kServerWaits.connect + kSlack) << seen;

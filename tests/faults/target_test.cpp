@@ -4,6 +4,7 @@
 // before it, and any file that stood there before the run, stay exactly as they were.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -159,6 +160,73 @@ TEST_F(Target, ReadOnlyModelInAWritableDirectory) {
     EXPECT_EQ(after.st_mode & 07777, 0444u);
     EXPECT_EQ(support::readFile(modelDir_ + "/TargetB.go"), reference("target_b", "TargetB.go"));
     EXPECT_EQ(support::listTree(modelDir_), (std::vector<std::string>{"TargetA.go", "TargetB.go"}));
+}
+
+// The command's directory mounted read-only (a bind mount, which only root may make): the
+// skeleton's and the models' failures say so, with what to do, before the panic, and the
+// skeleton's panic names the directory that could not be made, not only the file that
+// could not be opened in it for want of it.
+class ReadOnlyMount {
+  public:
+    explicit ReadOnlyMount(const std::string& dir) : dir_(dir) {
+        if (::geteuid() != 0) {
+            reason_ = "only root may bind-mount a directory read-only";
+            return;
+        }
+        if (e2e::runProgram("/usr/bin/mount", {"mount", "--bind", dir, dir}).status != 0) {
+            reason_ = "mount --bind refused";
+            return;
+        }
+        mounted_ = true;
+        if (const e2e::Result r =
+                e2e::runProgram("/usr/bin/mount", {"mount", "-o", "remount,ro,bind", dir});
+            r.status != 0) {
+            reason_ = "remounting read-only refused: " + r.err;
+        }
+    }
+    ~ReadOnlyMount() {
+        if (mounted_) {
+            e2e::runProgram("/usr/bin/umount", {"umount", dir_});
+        }
+    }
+    ReadOnlyMount(const ReadOnlyMount&) = delete;
+    ReadOnlyMount& operator=(const ReadOnlyMount&) = delete;
+    const std::string& reason() const { return reason_; }
+
+  private:
+    std::string dir_;
+    std::string reason_;
+    bool mounted_ = false;
+};
+
+TEST_F(Target, ReadOnlyFileSystemIsNamedAsTheCause) {
+    const std::string dir = co_.commandDir();
+    const ReadOnlyMount readOnly(dir);
+    if (!readOnly.reason().empty()) {
+        GTEST_SKIP() << readOnly.reason();
+    }
+    const auto causeFor = [](const std::string& where) {
+        return support::kCauseStart + "\"" + where +
+               "\" lies on a read-only file system, and the project and the models are made "
+               "beside the executable: start the command from a checkout on a writable file "
+               "system\n";
+    };
+    const std::string cause = causeFor(dir);
+    const e2e::Result skeleton = co_.run({"-pname", "shop"});
+    const std::string mkdir = "mkdir " + dir + "/shop: read-only file system";
+    EXPECT_EQ(skeleton.out, kStart + mkdir + "\n" + mkdir + "\n");
+    EXPECT_EQ(skeleton.err.substr(0, skeleton.err.find('\n', cause.size()) + 1),
+              cause + "panic: open " + dir +
+                  "/shop/etc/dev.toml: no such file or directory, as a directory of the project "
+                  "could not be made: " +
+                  mkdir + "\n");
+    EXPECT_EQ(skeleton.status, 2);
+
+    const e2e::Result models = run("target_a");
+    EXPECT_EQ(models.out.substr(0, models.out.find('\n', kStart.size()) + 1),
+              kStart + "mkdir " + modelDir_ + "/: read-only file system\n");
+    EXPECT_EQ(models.err.substr(0, causeFor(modelDir_).size()), causeFor(modelDir_));
+    EXPECT_EQ(models.status, 2);
 }
 
 }  // namespace

@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "model/file_names.hpp"
+#include "model/gofmt_layout.hpp"
 #include "support/checkout.hpp"
+#include "support/file_helpers.hpp"
 #include "support/file_stamps.hpp"
 #include "support/mariadb_fixture.hpp"
 #include "support/messages.hpp"
@@ -184,10 +188,51 @@ void expectFormattedModelsKept(const e2e::Checkout& checkout, const std::vector<
     }
     const std::string rewritten = support::readFile(models + changed).value_or("");
     EXPECT_NE(rewritten.find("cp_renamed_column"), std::string::npos) << rewritten;
+    // It replaced a model in gofmt's layout, so it comes in that layout: gofmt has nothing
+    // to change in the directory. A model to which gofmt gave a build constraint at its head
+    // is no model of the tool's any more, and its successor comes in the fixed layout.
+    if (!before.at(changed).starts_with("//go:build")) {
+        EXPECT_EQ(gofmt(models).output, "") << rewritten;
+    }
+}
+
+Outcome gofmtLayoutVerdict(const std::string& modelsDir, const std::string& workDir) {
+    const std::string dir = workDir + "/gofmt-layout/";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::map<std::string, std::optional<std::string>> laidOut;
+    for (const std::string& file : support::listTree(modelsDir)) {
+        if (!file.ends_with(".go")) {
+            continue;
+        }
+        const std::string fixed = support::readFile(modelsDir + "/" + file).value_or("");
+        support::writeFile(dir + file, fixed);
+        laidOut[file] = model::gofmtLayout(fixed);
+    }
+    if (laidOut.empty()) {
+        return {1, "gofmt layout: no model in " + modelsDir};
+    }
+    if (const Outcome formatted = gofmt(dir); formatted.status != 0) {
+        return formatted;
+    }
+    Outcome verdict{0, ""};
+    for (const auto& [file, layout] : laidOut) {
+        const std::string byGofmt = support::readFile(dir + file).value_or("");
+        const bool same = layout ? *layout == byGofmt : byGofmt.starts_with("//go:build");
+        if (!same) {
+            verdict.status = 1;
+            verdict.output += "gofmt layout of " + file + ":\n" + layout.value_or("(declined)\n") +
+                              "gofmt:\n" + byGofmt + "\n";
+        }
+    }
+    return verdict;
 }
 
 Outcome runJudge(const std::string& modelsDir, const std::string& expected,
                  const std::string& workDir) {
+    if (Outcome layout = gofmtLayoutVerdict(modelsDir, workDir); layout.status != 0) {
+        return layout;
+    }
     const std::string expectedPath = workDir + "/expected.hex";
     support::writeFile(expectedPath, expected);
     e2e::RunOptions options = withGo();

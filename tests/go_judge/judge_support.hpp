@@ -40,13 +40,19 @@ Outcome gofmt(const std::string& dir);
 
 // The model files that gofmt formats are left alone by a rerun over the same schema; when
 // one column of the table changes (the first column of the first table of the database,
-// renamed), exactly that table's model is written anew. The checkout's models must be
-// those of a run of the command with args, whose settings name the database.
+// renamed), exactly that table's model is written anew, in gofmt's layout. The checkout's models
+// must be those of a run of the command with args, whose settings name the database.
 void expectFormattedModelsKept(const e2e::Checkout& checkout, const std::vector<std::string>& args,
                                const std::string& database);
 
+// gofmt as judge of the tool's gofmt layout: each model of modelsDir (in the fixed layout)
+// laid out by model::gofmtLayout must be byte for byte what gofmt makes of it. A model the
+// layout declines must be one whose comment gofmt moves to the head of the file as a build
+// constraint. Works in workDir; the output names each model that differs.
+Outcome gofmtLayoutVerdict(const std::string& modelsDir, const std::string& workDir);
+
 // Runs the judge on the model files of modelsDir against the expectation text, with the
-// Go toolchain found at configure time first on the search path.
+// Go toolchain found at configure time first on the search path; gofmtLayoutVerdict first.
 Outcome runJudge(const std::string& modelsDir, const std::string& expected,
                  const std::string& workDir);
 

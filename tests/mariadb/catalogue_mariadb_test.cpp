@@ -297,7 +297,9 @@ TEST_F(MariaDbLink, CommandReadsTheServerAndReportsItsFailure) {
     EXPECT_EQ(refused.out, kStart + kTableInfoNotRead + kEnd);
     EXPECT_EQ(refused.err, support::kCauseStart + "connect to 127.0.0.1:" + server().port +
                                ": Access denied for user 'cp_test'@'127.0.0.1' (using password: "
-                               "YES) (error 1045)\n");
+                               "YES) (error 1045); the server refused the login: check "
+                               "\"UserName\" and \"Password\" in " +
+                               support::settingsPath(checkout_) + "\n");
     EXPECT_EQ(refused.status, 1);
 }
 
@@ -326,7 +328,7 @@ GRANT SELECT ON cp_cat_a.cpcat_shared TO 'cp_cat_blind'@'%';
          "Cpcat_Mixed,cpcat_nosuch,cpcat_mixed,cpcat_nosuch",
          support::unmatchedLine("cpcat_nosuch") + support::unmatchedLine("cpcat_mixed"),
          support::unmatchedCause("cpcat_nosuch", "cp_cat_a") +
-             support::unmatchedCause("cpcat_mixed", "cp_cat_a"),
+             support::unmatchedCause("cpcat_mixed", "cp_cat_a", "did you mean \"Cpcat_Mixed\"?"),
          {"CpcatMixed.go", "CpcatNosuch.go"}},
         {"two tables that would declare one type",
          settings("cp_cat_a"),

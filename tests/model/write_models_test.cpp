@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "model/gofmt_layout.hpp"
 #include "model/renderer.hpp"
 #include "support/file_helpers.hpp"
 #include "support/model_dir.hpp"
@@ -71,6 +73,44 @@ TEST_F(WriteModels, MissingProjectModelDirectoryEndsTheStep) {
               "open " + dir("gone/models/A.go") + ": no such file or directory");
     EXPECT_FALSE(std::filesystem::exists(dir("gone")));
     EXPECT_FALSE(std::filesystem::exists(dir("models")));
+}
+
+// A model that replaces one in gofmt's layout comes in that layout; every other file, and
+// a new one, gets the fixed layout.
+TEST_F(WriteModels, TheLayoutFollowsTheModelItReplaces) {
+    const std::vector<Column> before = {{"id", "int", "key"}, {"name", "varchar", "old"}};
+    const std::vector<Column> after = {
+        {"id", "int", "key"}, {"name", "varchar", "new"}, {"created_at", "datetime", "added"}};
+    const std::string oldFixed = renderModel("t", before);
+    const std::string oldGofmt = gofmtLayout(oldFixed).value();
+    const std::string newFixed = renderModel("t", after);
+    const std::string newGofmt = gofmtLayout(newFixed).value();
+    const struct {
+        const char* name;
+        std::optional<std::string> held;
+        std::vector<Column> columns;
+        std::string written;
+    } cases[] = {
+        {"gofmt's layout", oldGofmt, after, newGofmt},
+        {"the fixed layout", oldFixed, after, newFixed},
+        {"nothing there", std::nullopt, after, newFixed},
+        {"gofmt's layout edited by hand", oldGofmt + "\n// note\n", after, newFixed},
+        {"no model at all", "package models\n", after, newFixed},
+        {"a new comment gofmt would take for a build constraint",
+         oldGofmt,
+         {{"id", "int", "go:build ignore"}},
+         renderModel("t", {{"id", "int", "go:build ignore"}})},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir("models"));
+        std::filesystem::create_directories(dir("models"));
+        if (c.held) {
+            support::writeFile(dir("models/T.go"), *c.held);
+        }
+        const tool::Outcome outcome = write("", {{"t", c.columns}});
+        EXPECT_TRUE(outcome.failures.empty() && !outcome.fatal) << c.name;
+        EXPECT_EQ(support::readFile(dir("models/T.go")), c.written) << c.name;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -466,6 +467,55 @@ TEST_F(WriteFile, FileTheCallersTestFindsEquivalentIsLeftAlone) {
         EXPECT_EQ(st.st_ino == inode, c.untouched) << c.name;
     }
     EXPECT_EQ(entries(), std::vector<std::string>{"f"}) << "no temporary file stays";
+}
+
+// The caller's relayout gives the text to write in place of data once the file is read and
+// not found equivalent; a file that already holds that text is left alone.
+TEST_F(WriteFile, RelayoutGivesTheTextToWriteAfterTheFileItReplaces) {
+    const struct {
+        const char* name;
+        std::string before;
+        std::string data;
+        std::string after;
+        std::optional<std::string> relaid;
+        bool equivalent;
+        bool untouched;
+    } cases[] = {
+        {"relaid", "old", "new", "NEW", "NEW", false, false},
+        {"no other text: data", "old", "new", "new", std::nullopt, false, false},
+        {"the file holds the relaid text already", "NEW", "new", "NEW", "NEW", false, true},
+        {"equivalent: not asked", "old", "new", "old", "NEW", true, true},
+        {"identical: not asked", "new", "new", "new", "NEW", false, true},
+    };
+    for (const auto& c : cases) {
+        put("f", c.before);
+        const ino_t inode = inodeOf(path("f"));
+        std::vector<std::pair<std::string, std::string>> asked;
+        const tool::Relayout relayout = [&](std::string_view held, std::string_view data) {
+            asked.emplace_back(held, data);
+            return c.relaid;
+        };
+        const tool::Equivalence test = [&](std::string_view, std::string_view) {
+            return c.equivalent;
+        };
+        EXPECT_EQ(errorText(tool::WriteFile(path("f"), c.data, seams(), test, relayout)), "")
+            << c.name;
+        EXPECT_EQ(contents("f"), c.after) << c.name;
+        EXPECT_EQ(inodeOf(path("f")) == inode, c.untouched) << c.name;
+        const bool askedAtAll = c.before != c.data && !c.equivalent;
+        ASSERT_EQ(asked.size(), askedAtAll ? 1u : 0u) << c.name;
+        if (askedAtAll) {
+            EXPECT_TRUE(asked[0].first == c.before && asked[0].second == c.data) << c.name;
+        }
+    }
+    // A new file has nothing to follow: data as it is.
+    const tool::Relayout never = [](std::string_view, std::string_view) {
+        ADD_FAILURE() << "asked about a file that is not there";
+        return std::optional<std::string>("NEW");
+    };
+    EXPECT_EQ(errorText(tool::WriteFile(path("g"), "new", seams(), {}, never)), "");
+    EXPECT_EQ(contents("g"), "new");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"f", "g"})) << "no temporary file stays";
 }
 
 }  // namespace

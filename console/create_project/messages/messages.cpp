@@ -46,7 +46,36 @@ std::string namesakeOfFileLine(std::string_view name, std::string_view file) {
 std::string outsideCheckoutText(std::string_view executableDir) {
     return "the executable must lie inside a checkout of the code base (below a directory "
            "named morvane_pluxo, or in a checkout's console/create_project), not in \"" +
-           std::string(executableDir) + "\"";
+           std::string(executableDir) +
+           "\": copy or build it into <checkout>/console/create_project and start it there, "
+           "by its path (<checkout>/console/create_project/create_project -table <names>) or "
+           "as ./create_project from that directory";
+}
+
+std::string foundThroughPathNote(std::string_view workingDir) {
+    return "the command was started by its bare name, found through PATH, so it wrote "
+           "relative to the working directory \"" +
+           std::string(workingDir) +
+           "\", which is no checkout's console/create_project: start it by its path, as "
+           "<checkout>/console/create_project/create_project, to write beside it";
+}
+
+std::string readOnlyCause(std::string_view dir) {
+    return "\"" + std::string(dir) +
+           "\" lies on a read-only file system, and the project and the models are made beside "
+           "the executable: start the command from a checkout on a writable file system";
+}
+
+std::string unreadWordsCause(const std::vector<std::string>& words) {
+    std::string typed;
+    for (const std::string& word : words) {
+        typed += (typed.empty() ? "" : " ") + word;
+    }
+    const std::string first = words.empty() ? std::string("<name>") : words.front();
+    return "nothing was done: the options end at the first word that is not one, so \"" + typed +
+           "\" " + (words.size() == 1 ? "was" : "were") +
+           " not read; options come first, as in \"-table " + first + "\" or \"-pname " + first +
+           "\"";
 }
 
 std::string unmatchedTableCause(std::string_view name, std::string_view database) {
@@ -60,6 +89,28 @@ std::string unmatchedTableCause(std::string_view name, std::string_view database
 
 std::string partlyReadableTableCause(std::string_view name) {
     return "table \"" + std::string(name) + "\": the account may read only some of its columns";
+}
+
+std::string unmatchedTableHint(std::string_view name, const std::vector<std::string>& nearest) {
+    std::string hint;
+    const bool leading = !name.empty() && name.front() == ' ';
+    const bool trailing = !name.empty() && name.back() == ' ';
+    if (leading || trailing) {
+        hint += std::string("the name ") +
+                (leading && trailing ? "begins and ends"
+                 : leading           ? "begins"
+                                     : "ends") +
+                " with a blank, which is part of it: separate the names by \",\" alone";
+    }
+    if (!nearest.empty()) {
+        hint += hint.empty() ? "did you mean " : "; did you mean ";
+        for (std::size_t i = 0; i < nearest.size(); ++i) {
+            hint += i == 0 ? "" : i + 1 == nearest.size() ? " or " : ", ";
+            hint += "\"" + nearest[i] + "\"";
+        }
+        hint += "?";
+    }
+    return hint;
 }
 
 }  // namespace messages

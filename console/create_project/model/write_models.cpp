@@ -5,6 +5,7 @@
 
 #include "model/file_names.hpp"
 #include "model/go_tokens.hpp"
+#include "model/gofmt_layout.hpp"
 #include "model/namesakes.hpp"
 #include "model/renderer.hpp"
 #include "tool/create_dir.hpp"
@@ -35,6 +36,16 @@ tool::Outcome writeModels(
     ModelRenderer renderer;
     // A model that gofmt or an editor reformatted says what the new text says: it stays.
     const tool::Equivalence sameGoSource = sameGoTokens;
+    // A model that the team keeps in gofmt's layout is replaced by one in that layout, so
+    // that a changed column changes its lines alone and `gofmt -l` stays quiet; every other
+    // file gets the fixed layout.
+    const tool::Relayout likeHeldModel = [](std::string_view held,
+                                            std::string_view data) -> std::optional<std::string> {
+        if (!inGofmtLayout(held)) {
+            return std::nullopt;
+        }
+        return gofmtLayout(data);
+    };
     Table table;
     const auto toWrite = static_cast<std::size_t>(
         std::count(refusals.refused.begin(), refusals.refused.end(), false));
@@ -44,9 +55,9 @@ tool::Outcome writeModels(
             continue;
         }
         catalogue.unpack(i, table);
-        auto written =
-            tool::WriteFile(dir + modelFileStem(table.name) + ".go",
-                            renderer.render(table.name, table.columns), seams, sameGoSource);
+        auto written = tool::WriteFile(dir + modelFileStem(table.name) + ".go",
+                                       renderer.render(table.name, table.columns), seams,
+                                       sameGoSource, likeHeldModel);
         if (!written) {
             outcome.fatal = written.error();
             return outcome;

@@ -1,6 +1,6 @@
 // What a database/sql program meets when it reads rows into the generated models through
-// go-sql-driver/mysql: each test pins one piece of the advice the README gives, so the
-// advice stays true. The model file of consumer_item lies beside this file; the server
+// go-sql-driver/mysql, and one using xorm's core: each test pins one piece of the advice
+// the README gives, so the advice stays true. The model file of consumer_item lies beside this file; the server
 // is named by CONSUMER_DSN (user:password@tcp(127.0.0.1:port)/go_consumer).
 package models
 
@@ -14,15 +14,21 @@ import (
 	"time"
 
 	_ "github.com/go-sql-driver/mysql"
+	"xorm.io/core"
 )
+
+func dsn(t *testing.T) string {
+	t.Helper()
+	name := os.Getenv("CONSUMER_DSN")
+	if name == "" {
+		t.Fatal("CONSUMER_DSN is not set")
+	}
+	return name
+}
 
 func open(t *testing.T, options string) *sql.DB {
 	t.Helper()
-	dsn := os.Getenv("CONSUMER_DSN")
-	if dsn == "" {
-		t.Fatal("CONSUMER_DSN is not set")
-	}
-	db, err := sql.Open("mysql", dsn+options)
+	db, err := sql.Open("mysql", dsn(t)+options)
 	if err != nil {
 		t.Fatal(err)
 	}
@@ -53,7 +59,7 @@ func xormTag(t *testing.T, field string) string {
 	return f.Tag.Get("xorm")
 }
 
-// A NULL scans into no plain Go type: only xorm reads it as the zero value.
+// A NULL scans into no plain Go type.
 func TestNullDoesNotScanIntoPlainFields(t *testing.T) {
 	db := open(t, "?parseTime=true")
 	var m ConsumerItem
@@ -130,4 +136,31 @@ func TestBoolDecimalAndJson(t *testing.T) {
 	if tag := xormTag(t, "Doc"); !strings.Contains(strings.ToUpper(tag), "LONGTEXT") {
 		t.Errorf("Doc's xorm tag %q, want LONGTEXT", tag)
 	}
+}
+
+// xorm's core reads a row into the struct by column name, through database/sql's Scan into
+// the fields themselves: a NULL fails there exactly as it does with database/sql.
+func TestXormCoreFailsOnNullAsDatabaseSqlDoes(t *testing.T) {
+	db, err := core.Open("mysql", dsn(t)+"?parseTime=true")
+	if err != nil {
+		t.Fatal(err)
+	}
+	t.Cleanup(func() { db.Close() })
+	rows, err := db.Query("SELECT id, name, qty, created FROM consumer_item ORDER BY id")
+	if err != nil {
+		t.Fatal(err)
+	}
+	defer rows.Close()
+	var full, nulls ConsumerItem
+	if !rows.Next() {
+		t.Fatal("no first row")
+	}
+	if err := rows.ScanStructByName(&full); err != nil || full.Id != 1 || full.Name != "first" ||
+		full.Qty != 5 || full.Created.Year() != 2024 {
+		t.Errorf("the row of values: %+v, %v", full, err)
+	}
+	if !rows.Next() {
+		t.Fatal("no second row")
+	}
+	wantError(t, rows.ScanStructByName(&nulls), "converting NULL to string is unsupported")
 }

@@ -17,20 +17,21 @@ CatalogueRead readCatalogueOf(const e2e::Checkout& checkout, sqldb::Client& clie
         create_project::loadSettings(checkout.root());
     if (!settings) {
         ADD_FAILURE() << "the settings: " << testing::PrintToString(settings.error());
-        return {{}, {}, {}, settings.error().text, {}, true};
+        return {{}, {}, {}, settings.error().text, {}, true, {}};
     }
     tool::Expected<create_project::TablesRead> read = create_project::readCatalogue(
         client, create_project::serverAccessFor(settings->settings).endpoint,
         tool::SplitAtCommas(tableList));
     if (!read) {
-        return {{}, {}, {}, read.error().text, read.error().cause, true};
+        return {{}, {}, {}, read.error().text, read.error().cause, true, {}};
     }
     return {std::move(read->found),
             std::move(read->unmatched),
             std::move(read->partlyReadable),
             "",
             "",
-            false};
+            false,
+            std::move(read->tableNames)};
 }
 
 create_project::Catalogue CatalogueStepTest::readWith(sqldb::Client& client,
@@ -41,6 +42,7 @@ create_project::Catalogue CatalogueStepTest::readWith(sqldb::Client& client,
     cause_ = read.cause;
     unmatched_ = std::move(read.unmatched);
     partlyReadable_ = std::move(read.partlyReadable);
+    tableNames_ = std::move(read.tableNames);
     return std::move(read.catalogue);
 }
 

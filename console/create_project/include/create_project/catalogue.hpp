@@ -70,6 +70,15 @@ inline constexpr std::string_view kOwnGrantsQuery =
     " SUBSTRING_INDEX(CURRENT_USER(), '@', -1), '''') AS BINARY) AND (g.TABLE_SCHEMA IS NULL"
     " OR CAST(g.TABLE_SCHEMA AS BINARY) = CAST(DATABASE() AS BINARY)) LIMIT 1 ";
 
+// The table names the column query reads from, for the suggestions to a name that matched
+// none: those of the connection's database, or without one every database the account sees,
+// a few thousand at most (a mistyped name is most likely one of a schema's own).
+inline constexpr std::string_view kTableNamesOneDatabase =
+    " SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"
+    " LIMIT 5000 ";
+inline constexpr std::string_view kTableNamesAnyDatabase =
+    " SELECT DISTINCT TABLE_NAME FROM information_schema.TABLES LIMIT 5000 ";
+
 // What the server holds for the names of a run.
 struct TablesRead {
     // The names with columns, in the order of the names; a name given twice is here twice.
@@ -81,6 +90,10 @@ struct TablesRead {
     // schema shows it only those, and a model of them would silently lack the others. In the
     // order of the names, each once; they are not in found.
     std::vector<std::string> partlyReadable;
+    // The table names the unmatched names were sought among (kTableNamesOneDatabase), read
+    // only when a name matched none; empty when they could not be read, as they serve only
+    // the suggestions.
+    std::vector<std::string> tableNames;
 };
 
 // Opens one handle on the client for the endpoint and reads the columns of every named

@@ -20,4 +20,9 @@ inline constexpr std::string_view kHidden = "***";
 // even so is replaced by a text saying that it is not shown.
 std::string causeLine(std::string_view why, const std::vector<std::string>& secrets);
 
+// "create_project: warning: <why>" and a line feed, hidden and escaped as causeLine does:
+// the one form of a note in a run that may otherwise succeed, where silence could give a
+// wrong result. Every such note goes through it.
+std::string warningLine(std::string_view why, const std::vector<std::string>& secrets);
+
 }  // namespace create_project

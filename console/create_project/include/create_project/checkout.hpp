@@ -16,6 +16,9 @@ tool::Expected<std::string> checkoutRoot(
     const std::string& executableDir,
     tool::SourceLocation caller = tool::SourceLocation::current());
 
+// Whether dir is where the command lies in a checkout: a directory console/create_project.
+bool isCommandDirectory(const std::string& dir);
+
 // The settings file of the checkout whose top directory is checkoutRoot.
 std::string settingsFile(const std::string& checkoutRoot);
 

@@ -14,6 +14,9 @@ struct Options {
     Request request = Request::Generate;
     std::string pname;      // project name, exactly as typed
     std::string tableList;  // the -table value: table names separated by ",", exactly as typed
+    // The arguments from the word that ended the options on, when a word did: one that is
+    // not empty, not "-" and not an option. Never read, as the command takes no words.
+    std::vector<std::string> unreadWords;
 };
 
 // Parses the arguments that follow the program name. The error's text is the error line

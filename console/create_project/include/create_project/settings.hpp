@@ -1,6 +1,7 @@
 #pragma once
 // The connection settings and the strict reader of the settings file.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,23 @@ struct NotAString {
 // How many members that hold no string a decoded text keeps by name.
 inline constexpr std::size_t kNotStringsKept = 8;
 
+// A top-level member the reader does not read whose name resembles one it reads, so that
+// what the user meant to set stays empty or at its default: "User" for "UserName".
+struct LookAlike {
+    std::string name;         // as the text writes it, escapes decoded
+    std::string_view member;  // the member it resembles: "UserName", ..., or "Host" for "Port"
+
+    friend bool operator==(const LookAlike&, const LookAlike&) = default;
+};
+
+// How many look-alike members a decoded text keeps.
+inline constexpr std::size_t kLookAlikesKept = 8;
+
+// The member of the five that name resembles, when the reader does not read it: a common
+// other name for a setting (User, Pass, Pwd, Server, Port, Database, Db, in any letter
+// case), or one of the five misspelt within the edit distance of a mistyped table name.
+std::optional<std::string_view> lookAlikeOf(std::string_view name);
+
 // What a valid JSON text gave: the settings its members set, and why others set nothing.
 struct DecodedSettings {
     Settings settings;
@@ -39,6 +57,8 @@ struct DecodedSettings {
     // them all (a hostile text may hold millions).
     std::vector<NotAString> notStrings;
     std::size_t notStringCount = 0;
+    // In the order of the text, the first kLookAlikesKept of them.
+    std::vector<LookAlike> lookAlikes;
 
     // Why some or all of the members set nothing, for the user; empty when none did.
     std::string problem() const;
@@ -57,6 +77,9 @@ struct LoadedSettings {
     // "settings <path>: <why>" when the file was missing, was not valid JSON or held members
     // that set nothing; empty otherwise. Not a failure by itself: the settings are used.
     std::string problem;
+    // A line for each member that resembles one the reader reads (DecodedSettings'
+    // lookAlikes), naming the file: notes of a run that works, causes beside a failure.
+    std::vector<std::string> lookAlikes;
 };
 
 // The settings file of the checkout whose top directory is checkoutRoot, decoded (a

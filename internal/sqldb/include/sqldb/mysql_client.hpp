@@ -11,6 +11,18 @@ namespace sqldb {
 // How long the client waits for the server, each wait on its own: a limit ends one wait for
 // the server's next bytes, never a whole query, so a slow server that keeps answering is
 // never cut, while one that stops answering ends the run instead of holding it for ever.
+// Told when the client begins to wait for the server and when the wait ends, with the
+// wait's limit: for a person at a terminal, who would otherwise see nothing move. Called
+// on the thread that waits, once per blocking call; it must not block.
+class WaitWatcher {
+  public:
+    virtual void WaitBegins(std::chrono::seconds limit) = 0;
+    virtual void WaitEnds() = 0;
+
+  protected:
+    ~WaitWatcher() = default;
+};
+
 struct ServerWaits {
     // Each TCP connect (per address a host name gives) and each wait of the handshake.
     std::chrono::seconds connect;
@@ -18,6 +30,8 @@ struct ServerWaits {
     std::chrono::seconds read;
     // Each wait for room to send while the server reads nothing.
     std::chrono::seconds write;
+    // Told of each wait, when given.
+    WaitWatcher* watcher = nullptr;
 };
 
 // A working server answers within milliseconds; a handshake that takes seconds is a loaded

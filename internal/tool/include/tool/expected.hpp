@@ -22,13 +22,16 @@ struct Error {
     // Why, when the text is a fixed line that only says what failed: the library's or the
     // server's own words, which run() shows on standard error beside the line.
     std::string cause;
+    // The library's or the server's error number when the error is theirs, else 0: what a
+    // caller tells the next step by, as the words may be in any language or version.
+    unsigned number = 0;
 };
 
 // An error raised at the caller's line; for errors whose trace is never printed, or that
 // name their caller themselves.
 inline Error MakeError(std::string text, SourceLocation raisedAt = SourceLocation::current(),
                        SourceLocation calledFrom = SourceLocation::current()) {
-    return Error{std::move(text), raisedAt, calledFrom, {}};
+    return Error{std::move(text), raisedAt, calledFrom, {}, 0};
 }
 
 // The error handed on with what the caller was doing before its text ("<context>: <text>"),

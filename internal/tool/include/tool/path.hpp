@@ -18,4 +18,8 @@ Expected<std::string> ExecutableDir(std::string_view argumentZero);
 // True when anything stands at the path, following symbolic links.
 bool Exists(const std::string& path);
 
+// True when the path, or where it is missing the nearest directory above it that exists,
+// lies on a file system mounted read-only: what no change of bits or owner can mend.
+bool OnReadOnlyFileSystem(const std::string& path);
+
 }  // namespace tool

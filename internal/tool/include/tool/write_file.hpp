@@ -18,6 +18,11 @@ namespace tool {
 // bytes.
 using Equivalence = std::function<bool(std::string_view held, std::string_view data)>;
 
+// The text to write instead of data where a file holding held stands, for a caller that lays
+// its text out after the file it replaces; nothing when data is written as it is.
+using Relayout =
+    std::function<std::optional<std::string>(std::string_view held, std::string_view data)>;
+
 // WriteFile and WriteNewFile never wait for another process: a FIFO or a socket
 // at the path is an error ("open <path>: is a named pipe", "... is a socket"); devices are
 // used without blocking. Symbolic links are followed, except by the final move of a file.
@@ -29,10 +34,13 @@ using Equivalence = std::function<bool(std::string_view held, std::string_view d
 // rename replaces the directory entry: a symbolic link there becomes the file, a hard link
 // no longer shares it. A regular file that already holds exactly data is left untouched, and
 // so is one whose text the caller's test (when given) finds equivalent to data; one the user
-// may not write is refused ("open <path>: permission denied"). A device or any other kind of
-// file that is no regular one is written where it stands.
+// may not write is refused ("open <path>: permission denied"). Where the caller's relayout
+// (when given) gives another text for the regular file that stands there, that text takes
+// the place of data, and a file that holds it exactly is left untouched as well. A device or
+// any other kind of file that is no regular one is written where it stands, with data.
 Expected<void> WriteFile(const std::string& filename, std::string_view data,
                          const WriteSeams& seams, const Equivalence& equivalent = {},
+                         const Relayout& relayout = {},
                          SourceLocation caller = SourceLocation::current());
 
 // Creates the file with exactly data, written to a temporary file beside it first and then

@@ -51,16 +51,37 @@ std::string outsideCheckoutText(std::string_view executableDir);
 
 // What begins every line on standard error that says why a failure line was printed.
 inline constexpr std::string_view kCauseStart = "create_project: ";
+// What begins a note in a run that may otherwise succeed, where silence could give a wrong
+// result: the one form of such notes, whatever step finds them.
+inline constexpr std::string_view kWarningStart = "create_project: warning: ";
+
+// A run started by a bare name, found through PATH, writes relative to the working
+// directory, which is then no checkout's console/create_project.
+std::string foundThroughPathNote(std::string_view workingDir);
+
+// Why a file or directory beside the executable could not be made: dir lies on a file
+// system mounted read-only, where the project and the models cannot go.
+std::string readOnlyCause(std::string_view dir);
+
+// Why a run that set neither option did nothing although words were given: the words as
+// typed, the first of them in the forms that would have read it.
+std::string unreadWordsCause(const std::vector<std::string>& words);
 
 // The progress line on a terminal: "\r", kCauseStart, "<done>/<total>", what is counted,
 // and ESC [ K, which clears the rest of the row; kEraseLine takes it away.
 inline constexpr std::string_view kProgressTablesRead = " tables read";
 inline constexpr std::string_view kProgressFilesWritten = " files written";
+// A wait for the server that has lasted a second, then "<seconds> s of <limit> s".
+inline constexpr std::string_view kProgressWaiting = "waiting for the server: ";
 inline constexpr std::string_view kEraseToLineEnd = "\x1b[K";
 inline constexpr std::string_view kEraseLine = "\r\x1b[K";
 
 // Why a name matched no table: where the column query looked (database "" for any).
 std::string unmatchedTableCause(std::string_view name, std::string_view database);
+
+// What may have been meant by a name that matched no table: that a blank at either end is
+// part of the name, and the nearest names of the database; empty when there is nothing.
+std::string unmatchedTableHint(std::string_view name, const std::vector<std::string>& nearest);
 
 // Why a table read only in part got no model.
 std::string partlyReadableTableCause(std::string_view name);

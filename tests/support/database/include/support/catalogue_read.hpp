@@ -20,6 +20,7 @@ struct CatalogueRead {
     std::string reported;                     // the failure line, "" when none
     std::string cause;                        // why, as the run shows it on standard error
     bool failed = false;
+    std::vector<std::string> tableNames;  // the names held, read when a name matched none
 };
 
 // Reads the settings of the checkout as the run does (whatever stands at the settings
@@ -37,7 +38,8 @@ class CatalogueStepTest : public testing::Test {
     std::string settingsPath() const { return support::settingsPath(checkout_); }
 
     // The step through client with whatever stands at the settings path (or nothing); keeps
-    // what it reported in reported_, cause_, unmatched_, partlyReadable_ and failed_.
+    // what it reported in reported_, cause_, unmatched_, partlyReadable_, tableNames_
+    // and failed_.
     create_project::Catalogue readWith(sqldb::Client& client, const std::string& tableList);
 
     e2e::Checkout checkout_;
@@ -45,6 +47,7 @@ class CatalogueStepTest : public testing::Test {
     std::string cause_;
     std::vector<std::string> unmatched_;
     std::vector<std::string> partlyReadable_;
+    std::vector<std::string> tableNames_;
     bool failed_ = false;
 };
 

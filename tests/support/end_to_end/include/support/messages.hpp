@@ -42,19 +42,26 @@ inline std::string partlyReadableCause(const std::string& name) {
 inline std::string outsideCheckout(const std::string& executableDir) {
     return "the executable must lie inside a checkout of the code base (below a directory "
            "named morvane_pluxo, or in a checkout's console/create_project), not in \"" +
-           executableDir + "\"";
+           executableDir +
+           "\": copy or build it into <checkout>/console/create_project and start it there, "
+           "by its path (<checkout>/console/create_project/create_project -table <names>) or "
+           "as ./create_project from that directory";
 }
 
 // The start of each line on standard error that gives the cause of a failure line.
 inline const std::string kCauseStart = "create_project: ";
+// The start of each note in a run that may otherwise succeed.
+inline const std::string kWarningStart = "create_project: warning: ";
 
-// The cause of unmatchedLine(name), with settings that name this database ("" for none).
-inline std::string unmatchedCause(const std::string& name, const std::string& dbName) {
+// The cause of unmatchedLine(name), with settings that name this database ("" for none),
+// and what may have been meant, when anything.
+inline std::string unmatchedCause(const std::string& name, const std::string& dbName,
+                                  const std::string& meant = "") {
     return kCauseStart + "table \"" + name + "\": " +
            (dbName.empty() ? "no database that the account may see holds a table of that name"
                            : "the database \"" + dbName +
                                  "\" holds no table of that name that the account may see") +
-           "\n";
+           (meant.empty() ? "" : "; " + meant) + "\n";
 }
 
 }  // namespace support
