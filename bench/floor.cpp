@@ -1,7 +1,9 @@
 // The floor of a catalogue run: the conversation that create_project has with the server
-// for "-table t1,t2,..." (the account's own grants, then per table its columns and, unless
-// those grants cover every table, the check that every column may be read), done with
-// Connector/C alone and writing nothing. Whatever
+// for "-table t1,t2,..." (the account's own grants, then per table its columns, then the
+// check that every column may be read of each table those grants do not cover), done with
+// Connector/C alone and writing nothing. It is measured against MariaDB, where a global
+// SELECT needs no further question; the question of partial revokes that the command asks
+// a MySQL server is left out. Whatever
 // create_project spends beyond this program's time is its own.
 //
 //   cp_floor HOST PORT USER PASSWORD DBNAME CHARSET TABLES [WRITES [plain]]
@@ -35,6 +37,7 @@
 
 // The column queries, the wait limits and the list splitting, those of the command.
 #include "create_project/catalogue.hpp"
+#include "create_project/own_grants.hpp"
 #include "sqldb/mysql_client.hpp"
 #include "tool/split.hpp"
 
@@ -63,13 +66,13 @@ struct Column {
     my_bool truncated = 0;
 };
 
-// The result columns a column query may have: three, and the database without one set.
-constexpr unsigned kResultColumns = 4;
+// The result columns of a column query: three, then the database and the table.
+constexpr unsigned kResultColumns = 5;
 
 // Prepare, execute with the name, read every row, close; whether there was a row into
-// found, and the database of the columns into database when the query names it.
+// found, and the database and table the columns came from.
 int readTable(MYSQL* mysql, std::string_view query, std::string_view name, bool& found,
-              std::string& database) {
+              std::string& database, std::string& table) {
     MYSQL_STMT* stmt = mysql_stmt_init(mysql);
     if (stmt == nullptr) {
         return fail(mysql, "stmt_init");
@@ -110,6 +113,7 @@ int readTable(MYSQL* mysql, std::string_view query, std::string_view name, bool&
     }
     found = false;
     database.clear();
+    table.clear();
     for (bool first = true;; first = false) {
         const int status = mysql_stmt_fetch(stmt);
         if (status == MYSQL_NO_DATA) {
@@ -142,8 +146,9 @@ int readTable(MYSQL* mysql, std::string_view query, std::string_view name, bool&
             }
         }
         found = true;
-        if (first && fields == kResultColumns && columns[3].isNull == 0) {
+        if (first && fields == kResultColumns) {
             database.assign(columns[3].buffer.data(), columns[3].length);
+            table.assign(columns[4].buffer.data(), columns[4].length);
         }
     }
     mysql_stmt_free_result(stmt);
@@ -151,40 +156,58 @@ int readTable(MYSQL* mysql, std::string_view query, std::string_view name, bool&
     return 0;
 }
 
-// Whether the account's own grants cover every table (the command's query of them, which
-// gives a row when they do); -1 on a failure.
-int ownGrantsCoverEveryTable(MYSQL* mysql) {
+// The account's own grants (the command's query of them, every row); false on a failure.
+bool readOwnGrants(MYSQL* mysql, create_project::OwnGrants& grants) {
     MYSQL_STMT* stmt = mysql_stmt_init(mysql);
     if (stmt == nullptr) {
         fail(mysql, "stmt_init");
-        return -1;
+        return false;
     }
     const std::string_view query = create_project::kOwnGrantsQuery;
     if (mysql_stmt_prepare(stmt, query.data(), query.size()) != 0 ||
         mysql_stmt_execute(stmt) != 0) {
         failStmt(stmt, "own grants");
-        return -1;
+        return false;
     }
-    char value[8];
-    unsigned long length = 0;
-    MYSQL_BIND result;
-    std::memset(&result, 0, sizeof result);
-    result.buffer_type = MYSQL_TYPE_STRING;
-    result.buffer = value;
-    result.buffer_length = sizeof value;
-    result.length = &length;
-    if (mysql_stmt_bind_result(stmt, &result) != 0) {
-        failStmt(stmt, "own grants");
-        return -1;
+    constexpr unsigned kGrantColumns = 4;
+    char values[kGrantColumns][256];
+    unsigned long lengths[kGrantColumns] = {};
+    my_bool nulls[kGrantColumns] = {};
+    MYSQL_BIND results[kGrantColumns];
+    std::memset(results, 0, sizeof results);
+    for (unsigned i = 0; i < kGrantColumns; ++i) {
+        results[i].buffer_type = MYSQL_TYPE_STRING;
+        results[i].buffer = values[i];
+        results[i].buffer_length = sizeof values[i];
+        results[i].length = &lengths[i];
+        results[i].is_null = &nulls[i];
     }
-    const int status = mysql_stmt_fetch(stmt);
-    if (status == 1) {
+    if (mysql_stmt_bind_result(stmt, results) != 0) {
         failStmt(stmt, "own grants");
-        return -1;
+        return false;
+    }
+    sqldb::Row row;
+    for (int status = mysql_stmt_fetch(stmt); status != MYSQL_NO_DATA;
+         status = mysql_stmt_fetch(stmt)) {
+        if (status == 1) {
+            failStmt(stmt, "own grants");
+            return false;
+        }
+        row.clear();
+        for (unsigned i = 0; i < kGrantColumns; ++i) {
+            if (nulls[i] != 0) {
+                row.emplace_back();
+            } else {
+                row.emplace_back(std::string(values[i], std::min<unsigned long>(lengths[i], 256)));
+            }
+        }
+        create_project::addOwnGrant(grants, row);
     }
     mysql_stmt_free_result(stmt);
     mysql_stmt_close(stmt);
-    return status == MYSQL_NO_DATA ? 0 : 1;
+    grants.everyTable =
+        create_project::databaseSelectCovers(grants) || (grants.globalSelect && grants.mariadb);
+    return true;
 }
 
 // The check that the account may read every column of the table: prepared and closed.
@@ -319,23 +342,36 @@ int main(int argc, char** argv) {
     if (mysql_real_query(mysql, setNames.data(), setNames.size()) != 0) {
         return fail(mysql, "SET NAMES");
     }
-    const int covered = ownGrantsCoverEveryTable(mysql);
-    if (covered < 0) {
+    create_project::OwnGrants grants;
+    if (!readOwnGrants(mysql, grants)) {
         mysql_close(mysql);
         return 1;
     }
     const std::string_view query = dbName.empty() ? create_project::kColumnQueryAnyDatabase
                                                   : create_project::kColumnQueryOneDatabase;
     std::string database;
+    std::string table;
+    std::vector<std::pair<std::string, std::string>> toCheck;  // each table once
     for (const std::string_view name : tool::SplitAtCommas(argv[7])) {
         bool found = false;
-        if (readTable(mysql, query, name, found, database) != 0 ||
-            (found && covered == 0 && checkEveryColumn(mysql, database, name) != 0)) {
+        if (readTable(mysql, query, name, found, database, table) != 0) {
             mysql_close(mysql);
             return 1;
         }
+        if (found && !create_project::grantsCover(grants, database, table) &&
+            std::find(toCheck.begin(), toCheck.end(), std::pair(database, table)) ==
+                toCheck.end()) {
+            toCheck.emplace_back(database, table);
+        }
         const auto write = writes.find(std::string(name));
         if (write != writes.end() && !writeFile(write->second, mode)) {
+            mysql_close(mysql);
+            return 1;
+        }
+    }
+    // The command sends its checks in UTF-8; the benchmark's connections are.
+    for (const auto& [checkDatabase, checkTable] : toCheck) {
+        if (checkEveryColumn(mysql, checkDatabase, checkTable) != 0) {
             mysql_close(mysql);
             return 1;
         }

@@ -1,25 +1,21 @@
 #include "create_project/catalogue.hpp"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
 
+#include "create_project/own_grants.hpp"
 #include "messages/messages.hpp"
+#include "tool/hex.hpp"
+#include "tool/utf8.hpp"
 
 namespace create_project {
 
 namespace {
-
-// A NULL, or a column the row lacks, leaves only that field empty.
-std::string_view field(const sqldb::Row& row, std::size_t column) {
-    if (column < row.size() && row[column]) {
-        return *row[column];
-    }
-    return {};
-}
 
 // The arguments of a column query: the name for each of its "?".
 std::vector<std::string> queryArguments(std::string_view query, std::string_view name) {
@@ -59,24 +55,90 @@ std::string atTable(std::string_view name, std::string_view what, const tool::Er
 }  // namespace
 
 std::string everyColumnQuery(std::string_view database, std::string_view table) {
-    std::string query = "SELECT * FROM ";
-    if (!database.empty()) {
-        query += quotedIdentifier(database) + '.';
-    }
-    return query + quotedIdentifier(table) + " LIMIT 0";
+    return "SELECT * FROM " + quotedIdentifier(database) + '.' + quotedIdentifier(table) +
+           " LIMIT 0";
 }
 
 namespace {
 
+// The server's refusals for want of a table's or a column's privilege: the table is there,
+// and the account may read only some of its columns.
+constexpr unsigned kTableAccessDenied = 1142;
+constexpr unsigned kColumnAccessDenied = 1143;
+
+// The server's errors about the table itself, on a connection that still stands: the
+// account cannot read it at all, so whether it may read every column is not known. A view
+// whose definer is gone (1045, 1449), a view over what the account may not read (1356), a
+// damaged table (126, 130, 145, and 1194, 1195 as the server words them), a table dropped
+// since the column query (1146).
+bool isTableFault(unsigned number) {
+    switch (number) {
+        case 126:
+        case 130:
+        case 145:
+        case 1045:
+        case 1146:
+        case 1194:
+        case 1195:
+        case 1356:
+        case 1449:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool isUtf8Charset(std::string_view charset) {
+    return charset == "utf8mb4" || charset == "utf8mb3" || charset == "utf8";
+}
+
+bool isPlainCharsetName(std::string_view charset) {
+    return !charset.empty() && std::all_of(charset.begin(), charset.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_';
+    });
+}
+
+// Why the information schema cannot hold the name, or nullopt when it can: its names are
+// UTF-8 within the Basic Multilingual Plane.
+std::optional<std::string> unholdableCause(std::string_view name) {
+    std::string shown;  // the name with every byte that is not UTF-8 written as \xNN
+    bool notUtf8 = false;
+    bool beyondPlane = false;
+    for (std::size_t pos = 0; pos < name.size();) {
+        const std::size_t start = pos;
+        const char32_t cp = tool::DecodeUtf8(name, pos);
+        if (tool::IsInvalidByte(cp, start, pos)) {
+            notUtf8 = true;
+            const auto byte = static_cast<unsigned char>(name[start]);
+            shown += {'\\', 'x', tool::HexDigit(byte >> 4), tool::HexDigit(byte)};
+        } else {
+            beyondPlane |= cp > 0xFFFF;
+            shown += name.substr(start, pos - start);
+        }
+    }
+    if (!notUtf8 && !beyondPlane) {
+        return std::nullopt;
+    }
+    return messages::unholdableTableCause(shown, notUtf8);
+}
+
 // The conversation for the names of a run, on one connected handle.
 class TableReader {
   public:
-    // With checkColumns, each table found is checked for columns the account may not read.
-    TableReader(sqldb::Handle& db, std::string_view query, bool checkColumns)
-        : db_(db), query_(query), checkColumns_(checkColumns) {}
+    TableReader(sqldb::Handle& db, std::string_view query, const OwnGrants& grants)
+        : db_(db), query_(query), grants_(grants) {}
 
     // One name's columns, or the failure that ends the step.
     tool::Expected<void> read(std::string_view name) {
+        if (isUtf8Charset(grants_.clientCharset)) {
+            if (std::optional<std::string> why = unholdableCause(name)) {
+                if (unholdable_.insert(name).second) {
+                    read_.unholdable.emplace_back(name, std::move(*why));
+                }
+                return {};
+            }
+        }
         const tool::Expected<std::unique_ptr<sqldb::Statement>> statement = db_.Prepare(query_);
         if (!statement) {
             return closeAndFail(
@@ -90,14 +152,16 @@ class TableReader {
                                 atTable(name, "the column query could not be run", rows.error()));
         }
         std::size_t rowCount = 0;
-        std::string database;      // where the columns came from, when the query names it
+        Found found{read_.found.size(), std::string(name), {}, {}};
         while ((*rows)->Next()) {  // a read error ends the rows like their end does
             const sqldb::Row& row = (*rows)->Current();
             if (rowCount++ == 0) {
                 read_.found.addTable(name);
-                database = field(row, 3);
+                found.database = sqldb::fieldText(row, 3);
+                found.table = sqldb::fieldText(row, 4);
             }
-            read_.found.addColumn(field(row, 0), field(row, 1), field(row, 2));
+            read_.found.addColumn(sqldb::fieldText(row, 0), sqldb::fieldText(row, 1),
+                                  sqldb::fieldText(row, 2));
         }
         // Rows cut short would become a model that silently lacks columns, and a connection
         // lost on the way (a stall, a drop) serves no later name: the step ends here, told by
@@ -117,9 +181,52 @@ class TableReader {
             if (unmatched_.insert(name).second) {
                 read_.unmatched.emplace_back(name);
             }
+        } else if (!grantsCover(grants_, found.database, found.table)) {
+            toCheck_.push_back(std::move(found));
+        }
+        return {};
+    }
+
+    // Asks the server, for each table read that the grants do not cover, whether the account
+    // may read every column; drops the tables it may not. Once every name is read, so that
+    // the character set of the checks is set once and the column queries keep their own.
+    tool::Expected<void> checkColumns() {
+        if (toCheck_.empty()) {
             return {};
         }
-        return checkColumns_ ? checkEveryColumn(name, database) : tool::Expected<void>();
+        const bool respell = !isUtf8Charset(grants_.clientCharset);
+        if (respell) {
+            TRY(setClientCharset(kNamesSpelt));
+        }
+        std::vector<bool> dropped(read_.found.size(), false);
+        std::map<std::pair<std::string, std::string>, Verdict> verdicts;  // a name given twice
+        for (const Found& found : toCheck_) {
+            auto [at, fresh] = verdicts.try_emplace({found.database, found.table});
+            if (fresh) {
+                TRY_ASSIGN(at->second, verdictOn(found));
+            }
+            if (at->second.partly) {
+                dropped[found.index] = true;
+                if (partlyReadable_.insert(found.name).second) {
+                    read_.partlyReadable.push_back(found.name);
+                }
+            } else if (!at->second.unjudged.empty() && unjudged_.insert(found.name).second) {
+                read_.unjudged.emplace_back(found.name, at->second.unjudged);
+            }
+        }
+        if (respell && isPlainCharsetName(grants_.clientCharset)) {
+            TRY(setClientCharset(grants_.clientCharset));
+        }
+        if (std::find(dropped.begin(), dropped.end(), true) != dropped.end()) {
+            Catalogue kept;
+            for (std::size_t i = 0; i < read_.found.size(); ++i) {
+                if (!dropped[i]) {
+                    kept.push_back(read_.found.unpacked(i));
+                }
+            }
+            read_.found = std::move(kept);
+        }
+        return {};
     }
 
     bool anyUnmatched() const { return !read_.unmatched.empty(); }
@@ -131,39 +238,81 @@ class TableReader {
     }
 
   private:
-    // Whether the account may read every column of the table just read (the information
-    // schema hides the others); its table is dropped from the catalogue when not.
-    tool::Expected<void> checkEveryColumn(std::string_view name, std::string_view database) {
-        const tool::Expected<bool> everyColumn = db_.Permits(everyColumnQuery(database, name));
-        if (!everyColumn) {
+    // A table read, where it stands in the catalogue and where the server holds it.
+    struct Found {
+        std::size_t index;
+        std::string name;      // as given
+        std::string database;  // as the column query found them, bytes
+        std::string table;
+    };
+    // What the server's check said of one table.
+    struct Verdict {
+        bool partly = false;   // only some columns may be read
+        std::string unjudged;  // why it could not tell, when it could not
+    };
+
+    tool::Expected<Verdict> verdictOn(const Found& found) {
+        const tool::Expected<std::optional<sqldb::Refusal>> refusal =
+            db_.RefusalOf(everyColumnQuery(found.database, found.table));
+        if (!refusal) {
             return closeAndFail(db_, messages::kTableInfoNotRead,
-                                atTable(name,
+                                atTable(found.name,
                                         "the check that the account may read every column "
                                         "could not be prepared",
-                                        everyColumn.error()));
+                                        refusal.error()));
         }
-        if (!*everyColumn) {
-            read_.found.pop_back();
-            if (partlyReadable_.insert(name).second) {
-                read_.partlyReadable.emplace_back(name);
-            }
+        if (!*refusal) {
+            return Verdict{};
         }
+        const unsigned number = (*refusal)->number;
+        if (number == kTableAccessDenied || number == kColumnAccessDenied) {
+            return Verdict{true, {}};
+        }
+        if (isTableFault(number)) {
+            return Verdict{false, (*refusal)->words};
+        }
+        return closeAndFail(db_, messages::kTableInfoNotRead,
+                            atTable(found.name,
+                                    "the check that the account may read every column "
+                                    "could not be prepared",
+                                    tool::MakeError((*refusal)->words)));
+    }
+
+    // The character set the server reads statements in; the results keep theirs.
+    tool::Expected<void> setClientCharset(std::string_view charset) {
+        const std::string query = "SET character_set_client = " + std::string(charset);
+        const tool::Expected<std::unique_ptr<sqldb::Statement>> statement = db_.Prepare(query);
+        if (!statement) {
+            return closeAndFail(db_, messages::kTableInfoNotRead,
+                                query + ": could not be prepared: " + statement.error().text);
+        }
+        const tool::Expected<std::unique_ptr<sqldb::Rows>> rows = (*statement)->Execute({});
+        if (!rows) {
+            return closeAndFail(db_, messages::kConnectionFailed,
+                                query + ": could not be run: " + rows.error().text);
+        }
+        (*rows)->Close();
+        (*statement)->Close();
         return {};
     }
 
     sqldb::Handle& db_;
     std::string_view query_;
-    bool checkColumns_;
+    const OwnGrants& grants_;
     TablesRead read_;
+    std::vector<Found> toCheck_;
     std::unordered_set<std::string_view> unmatched_;       // each told once, however often given
     std::unordered_set<std::string_view> partlyReadable_;  // the same
+    std::unordered_set<std::string_view> unholdable_;
+    std::unordered_set<std::string_view> unjudged_;
 };
 
-// Whether the account's own grants let it read every column of every table (one row of
-// kOwnGrantsQuery), or the failure that ends the step.
-tool::Expected<bool> readsEveryColumnByOwnGrants(sqldb::Handle& db) {
-    const std::string what = "the account's own grants: ";
-    const tool::Expected<std::unique_ptr<sqldb::Statement>> statement = db.Prepare(kOwnGrantsQuery);
+// Hands each row of a statement without parameters to take, as it comes (an account may
+// hold thousands of grants); or the failure that ends the step.
+template <class Take>
+tool::Expected<void> eachRow(sqldb::Handle& db, std::string_view query, const std::string& what,
+                             Take take) {
+    const tool::Expected<std::unique_ptr<sqldb::Statement>> statement = db.Prepare(query);
     if (!statement) {
         return closeAndFail(db, messages::kTableInfoNotRead,
                             what + "the query could not be prepared: " + statement.error().text);
@@ -173,7 +322,9 @@ tool::Expected<bool> readsEveryColumnByOwnGrants(sqldb::Handle& db) {
         return closeAndFail(db, messages::kConnectionFailed,
                             what + "the query could not be run: " + rows.error().text);
     }
-    const bool granted = (*rows)->Next();
+    while ((*rows)->Next()) {
+        take((*rows)->Current());
+    }
     if (const std::optional<tool::Error> lost = (*rows)->Failure()) {
         return closeAndFail(db, messages::kConnectionFailed,
                             what + "its answer was cut short: " + lost->text);
@@ -181,7 +332,40 @@ tool::Expected<bool> readsEveryColumnByOwnGrants(sqldb::Handle& db) {
     // The statement waits for its open answer, which closing the rows ends.
     (*statement)->Close();
     (*rows)->Close();
-    return granted;
+    return {};
+}
+
+// The account's own grants, and whether they cover every table. On MySQL a global SELECT
+// counts only when partial revokes are off or unknown to the server (unknown variable,
+// 1193, before 8.0.16); a server that refuses the question otherwise leaves every table to
+// the check.
+tool::Expected<OwnGrants> readOwnGrants(sqldb::Handle& db) {
+    OwnGrants grants;
+    TRY(eachRow(db, kOwnGrantsQuery, "the account's own grants: ",
+                [&grants](const sqldb::Row& row) { addOwnGrant(grants, row); }));
+    bool globalCovers = grants.globalSelect && grants.mariadb;
+    if (grants.globalSelect && !grants.mariadb) {
+        constexpr unsigned kUnknownSystemVariable = 1193;
+        const std::string what = "whether partial revokes are on: ";
+        const tool::Expected<std::optional<sqldb::Refusal>> refusal =
+            db.RefusalOf(kPartialRevokesQuery);
+        if (!refusal) {
+            return closeAndFail(db, messages::kTableInfoNotRead,
+                                what + "the query could not be prepared: " + refusal.error().text);
+        }
+        if (!*refusal) {
+            // No answer is taken for "on".
+            std::optional<std::string> value("1");
+            TRY(eachRow(db, kPartialRevokesQuery, what,
+                        [&value](const sqldb::Row& row) { value = sqldb::fieldText(row, 0); }));
+            globalCovers = globalSelectCovers(grants, value);
+        } else {
+            globalCovers = (*refusal)->number == kUnknownSystemVariable &&
+                           globalSelectCovers(grants, std::nullopt);
+        }
+    }
+    grants.everyTable = databaseSelectCovers(grants) || globalCovers;
+    return grants;
 }
 
 // The table names of query, for suggestions alone: a statement that fails, or rows cut
@@ -197,7 +381,7 @@ std::vector<std::string> tableNamesFor(sqldb::Handle& db, std::string_view query
     }
     std::vector<std::string> names;
     while ((*rows)->Next()) {
-        names.emplace_back(field((*rows)->Current(), 0));
+        names.emplace_back(sqldb::fieldText((*rows)->Current(), 0));
     }
     if ((*rows)->Failure()) {
         return {};
@@ -233,10 +417,9 @@ tool::Expected<TablesRead> readCatalogue(sqldb::Client& client,
         failure.number = connected.error().number;
         return failure;
     }
-    TRY_ASSIGN(const bool everyColumn, readsEveryColumnByOwnGrants(db));
+    TRY_ASSIGN(const OwnGrants grants, readOwnGrants(db));
     TableReader reader(
-        db, endpoint->database.empty() ? kColumnQueryAnyDatabase : kColumnQueryOneDatabase,
-        !everyColumn);
+        db, endpoint->database.empty() ? kColumnQueryAnyDatabase : kColumnQueryOneDatabase, grants);
     for (std::size_t i = 0; i < tableNames.size(); ++i) {
         if (const tool::Expected<void> done = reader.read(tableNames[i]); !done) {
             return done.error();
@@ -245,6 +428,7 @@ tool::Expected<TablesRead> readCatalogue(sqldb::Client& client,
             progress(i + 1, tableNames.size());
         }
     }
+    TRY(reader.checkColumns());
     std::vector<std::string> held;
     if (reader.anyUnmatched()) {
         held = tableNamesFor(

@@ -17,7 +17,7 @@ constexpr std::size_t kShortestPiece = 4;
 
 // A server message this long may have been cut short: Connector/C keeps 511 bytes of it, the
 // server as many, less an escape or a character that no longer fitted, and the cause holds
-// the command's own words before it.
+// the command's own words before it and its error number after it.
 constexpr std::size_t kLongMessage = 500;
 
 // A quoted name this long may have been cut short without a mark: Connector/C keeps 100 bytes
@@ -64,9 +64,10 @@ std::vector<std::string> shownForms(const std::vector<std::string>& secrets) {
 }
 
 // Where a text repeated in the line may have been cut short: the ends of what was kept
-// (before the server's mark of a cut, before the close of a long quoted name, at the end of
-// a long message) and the starts of what was kept (after a mark, after the opening of a long
-// quoted name, at the start of a long message).
+// (before the server's mark of a cut, before the close of a long quoted name, where a long
+// message of Connector/C's ends) and the starts of what was kept (after a mark, after the
+// opening of a long quoted name). A cause begins in the command's own words, and a long one
+// without Connector/C's message ends in them: no one cut those.
 struct Cuts {
     std::vector<std::size_t> ends;
     std::vector<std::size_t> starts;
@@ -78,10 +79,6 @@ Cuts cutsIn(std::string_view text) {
          at = text.find(kCutMark, at + 1)) {
         cuts.ends.push_back(at);
         cuts.starts.push_back(at + kCutMark.size());
-    }
-    if (text.size() >= kLongMessage) {
-        cuts.ends.push_back(text.size());
-        cuts.starts.push_back(0);
     }
     for (std::size_t at = text.find(kErrorNumber, kLongMessage); at != std::string_view::npos;
          at = text.find(kErrorNumber, at + 1)) {

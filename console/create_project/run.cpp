@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -147,6 +148,8 @@ class DatabaseCauses {
             screen_.printError(causeLine(why, secrets_));
         }
     }
+    // A note that stands alone, in a run without a failure line.
+    void note(std::string_view text) { screen_.printError(warningLine(text, secrets_)); }
 
     // The look-alike members as notes, unless a cause has told them.
     void noteLookAlikes() {
@@ -180,6 +183,8 @@ void printTableLines(const std::vector<std::string_view>& names, const TablesRea
                                                          read.unmatched.end());
     const std::unordered_set<std::string_view> partlyReadable(read.partlyReadable.begin(),
                                                               read.partlyReadable.end());
+    const std::unordered_map<std::string_view, std::string_view> unholdable(read.unholdable.begin(),
+                                                                            read.unholdable.end());
     std::unordered_set<std::string_view> told;
     for (const std::string_view name : names) {
         if (!told.insert(name).second) {
@@ -193,6 +198,19 @@ void printTableLines(const std::vector<std::string_view>& names, const TablesRea
         } else if (partlyReadable.contains(name)) {
             failures.print(tool::MakeError(messages::partlyReadableTableLine(name)));
             causes.print(messages::partlyReadableTableCause(name));
+        } else if (const auto found = unholdable.find(name); found != unholdable.end()) {
+            failures.print(tool::MakeError(messages::unmatchedTableLine(name)));
+            causes.print(found->second);
+        }
+    }
+    // A table the check could not judge gets its model, as it would without the check: a
+    // note, or a cause beside the failure lines of the step.
+    for (const auto& [name, why] : read.unjudged) {
+        const std::string note = messages::unjudgedTableNote(name, why);
+        if (failures.printed()) {
+            causes.print(note);
+        } else {
+            causes.note(note);
         }
     }
 }

@@ -662,19 +662,21 @@ class MysqlHandle final : public Handle {
         return std::unique_ptr<Statement>(std::make_unique<MysqlStatement>(std::move(prepared)));
     }
 
-    tool::Expected<bool> Permits(std::string_view query) override {
+    tool::Expected<std::optional<Refusal>> RefusalOf(std::string_view query) override {
         // Closed (COM_STMT_CLOSE once prepared) as it goes out of scope.
         TRY_ASSIGN(const std::shared_ptr<Prepared> prepared, freshStatement());
         const Clock::time_point started = Clock::now();
         if (const Waiting waiting(waits_, waits_.read);
             mysql_stmt_prepare(prepared->stmt, query.data(), query.size()) == 0) {
-            return true;
+            return std::optional<Refusal>();
         }
         const unsigned number = mysql_stmt_errno(prepared->stmt);
-        if (number == ER_TABLEACCESS_DENIED_ERROR || number == ER_COLUMNACCESS_DENIED_ERROR) {
-            return false;
+        std::string words = statementError(prepared->stmt, started, waits_.read);
+        // The library's own errors: the connection failed, not the statement.
+        if (number == 0 || (number >= CR_MIN_ERROR && number <= CR_MAX_ERROR)) {
+            return tool::MakeError(std::move(words));
         }
-        return tool::MakeError(statementError(prepared->stmt, started, waits_.read));
+        return std::optional<Refusal>(Refusal{number, std::move(words)});
     }
 
     void Close() override {

@@ -12,6 +12,7 @@
 
 #include "create_project/catalogue.hpp"
 #include "create_project/dsn.hpp"
+#include "create_project/own_grants.hpp"
 #include "sqldb/db.hpp"
 #include "support/case_name.hpp"
 #include "support/catalogue_read.hpp"
@@ -31,19 +32,20 @@ using support::kDatabaseConnectionFailed;
 using support::kTableInfoNotRead;
 
 constexpr const char* kAnyDatabaseQuery =
-    "prepare SELECT c.column_name, c.data_type, c.column_comment, c.TABLE_SCHEMA FROM "
-    "information_schema.COLUMNS "
+    "prepare SELECT c.column_name, c.data_type, c.column_comment, CAST(c.TABLE_SCHEMA AS "
+    "BINARY), CAST(c.TABLE_NAME AS BINARY) FROM information_schema.COLUMNS "
     "AS c JOIN (SELECT CAST(TABLE_SCHEMA AS BINARY) AS schema_name FROM "
     "information_schema.COLUMNS WHERE TABLE_NAME = ? ORDER BY CAST(TABLE_SCHEMA AS BINARY) IN "
     "('information_schema', 'mysql', 'performance_schema', 'sys'), CAST(TABLE_SCHEMA AS BINARY) "
     "LIMIT 1) AS picked ON CAST(c.TABLE_SCHEMA AS BINARY) = picked.schema_name WHERE "
     "c.TABLE_NAME = ? ORDER BY c.ORDINAL_POSITION ";
 constexpr const char* kOneDatabaseQuery =
-    "prepare SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS "
-    "WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE() ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
+    "prepare SELECT column_name, data_type, column_comment, CAST(TABLE_SCHEMA AS BINARY), "
+    "CAST(TABLE_NAME AS BINARY) FROM information_schema.COLUMNS WHERE TABLE_NAME = ? AND "
+    "TABLE_SCHEMA = DATABASE() ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
 
 // The query of the account's own grants, once per run before the names, as the log shows
-// it: here they never cover every table (the script gives its answer no row).
+// it: unless a test scripts its answer, they cover no table, and the connection is UTF-8.
 const std::vector<std::string> ownGrants{"prepare" + std::string(kOwnGrantsQuery), "execute",
                                          "close statement", "close rows"};
 
@@ -107,9 +109,9 @@ const Row nameRow{"name", "varchar", "名称\n第二行"};
 // columns has no table in the catalogue and is told once among the unmatched names, however
 // often it was given.
 TEST_F(Catalogue, ReadsEveryNameInOrderWithRepeatedAndEmptyNames) {
-    script_->rowsByName["user"] = {{"id", "int", "主键", "shop"},
-                                   {"name", "varchar", "名称\n第二行", "shop"}};
-    script_->rowsByName[" shop"] = {idRow};
+    script_->rowsByName["user"] = {{"id", "int", "主键", "shop", "user"},
+                                   {"name", "varchar", "名称\n第二行", "shop", "user"}};
+    script_->rowsByName[" shop"] = {{"id", "int", "主键", "shop", " shop"}};
     const char* const names[] = {"user", "", " shop", "nosuch", "user", "nosuch", ""};
     const create_project::Catalogue catalogue = run("user,, shop,nosuch,user,nosuch,");
 
@@ -127,12 +129,10 @@ TEST_F(Catalogue, ReadsEveryNameInOrderWithRepeatedAndEmptyNames) {
         const std::string argument = std::string("[") + name + "]";
         expected.insert(expected.end(), {kAnyDatabaseQuery, "execute " + argument + " " + argument,
                                          "close statement", "close rows"});
-        if (std::string(name) == "user") {
-            expected.push_back("permits SELECT * FROM `shop`.`user` LIMIT 0");
-        } else if (std::string(name) == " shop") {
-            expected.push_back("permits SELECT * FROM ` shop` LIMIT 0");
-        }
     }
+    // Once every name is read, each table once, however often it was given.
+    expected.insert(expected.end(), {"permits SELECT * FROM `shop`.`user` LIMIT 0",
+                                     "permits SELECT * FROM `shop`.` shop` LIMIT 0"});
     // A name matched no table: the names the database holds are read once, for the
     // suggestions.
     expected.insert(expected.end(), {"prepare" + std::string(kTableNamesAnyDatabase), "execute",
@@ -149,8 +149,7 @@ TEST_F(Catalogue, TableNamesAreReadForUnmatchedNamesAloneAndTheirFailureChangesN
     EXPECT_TRUE(std::find(script_->log.begin(), script_->log.end(),
                           "prepare" + std::string(kTableNamesAnyDatabase)) == script_->log.end());
 
-    // The statements without arguments (the own grants, then the names) are answered with
-    // the rows of the name "".
+    // The names statement is answered by its text.
     struct {
         const char* name;
         int failPrepareAt;  // the own grants, the column query of each name, then the names
@@ -165,7 +164,7 @@ TEST_F(Catalogue, TableNamesAreReadForUnmatchedNamesAloneAndTheirFailureChangesN
         SCOPED_TRACE(c.name);
         script_ = std::make_shared<support::Script>();
         script_->rowsByName["user"] = {{"id", "int", "", "shop"}};
-        script_->rowsByName[""] = {{"user"}, {"users"}};
+        script_->rowsByStatement[std::string(kTableNamesAnyDatabase)] = {{"user"}, {"users"}};
         script_->failPrepareAt = c.failPrepareAt;
         script_->failExecuteAt = c.failExecuteAt;
         const create_project::Catalogue catalogue = run("usr,user");
@@ -180,7 +179,7 @@ TEST_F(Catalogue, TableNamesAreReadForUnmatchedNamesAloneAndTheirFailureChangesN
 TEST_F(Catalogue, DatabaseInTheSettingsNarrowsTheQuery) {
     writeSettings(
         support::SettingsJson().user("app").host("db").dbName("shop").charset("utf8mb4,utf8"));
-    script_->rowsByName["user"] = {idRow};
+    script_->rowsByName["user"] = {{"id", "int", "主键", "shop", "user"}};
     const create_project::Catalogue catalogue = run("user");
 
     ASSERT_EQ(catalogue.size(), 1u);
@@ -188,42 +187,167 @@ TEST_F(Catalogue, DatabaseInTheSettingsNarrowsTheQuery) {
     EXPECT_EQ(script_->endpoints, endpointsOf({"app:@tcp(db)/shop?charset=utf8mb4,utf8"}));
     EXPECT_EQ(script_->log,
               logOf({kOneDatabaseQuery, "execute [user]", "close statement", "close rows",
-                     "permits SELECT * FROM `user` LIMIT 0", "close handle"}));
+                     "permits SELECT * FROM `shop`.`user` LIMIT 0", "close handle"}));
 }
 
-// Own grants that cover every table leave the check out.
-TEST_F(Catalogue, OwnGrantsOnEveryTableLeaveTheCheckOut) {
-    script_->rowsByName[""] = {{"1"}};  // the own grants' answer: the query has no argument
-    script_->rowsByName["user"] = {idRow};
-    EXPECT_EQ(run("user").size(), 1u);
-    EXPECT_EQ(script_->permits, 0);
-    EXPECT_EQ(reported_, "");
+// Own grants that cover a table leave its check out: a global SELECT (MariaDB), an exact
+// database grant on the connection's database, a table-level SELECT on the table.
+TEST_F(Catalogue, OwnGrantsThatCoverATableLeaveItsCheckOut) {
+    struct Case {
+        const char* title;
+        std::vector<Row> grants;
+        std::string database;  // DATABASE(), as the server's row gives it
+        std::vector<std::string> checked;
+    };
+    const std::vector<std::string> both{"SELECT * FROM `d`.`a` LIMIT 0",
+                                        "SELECT * FROM `d`.`b` LIMIT 0"};
+    const Case cases[] = {
+        {"none", {}, "d", both},
+        {"global", {{"global"}}, "", {}},
+        {"the database, exact", {{"database", "d"}}, "d", {}},
+        {"the database with an escaped \"_\"", {{"database", "d\\_x"}}, "d_x", {}},
+        {"a pattern", {{"database", "_"}}, "d", both},
+        {"another database", {{"database", "e"}}, "d", both},
+        {"no database for the connection", {{"database", "d"}}, "", both},
+        {"one table", {{"table", "d", "b"}}, "d", {both[0]}},
+        {"the table in another database", {{"table", "e", "b"}}, "d", both},
+        {"the table in another letter case", {{"table", "d", "B"}}, "d", both},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        std::vector<Row> rows = c.grants;
+        rows.push_back({"server", "1", "utf8mb4", c.database});
+        script_->rowsWithoutArguments = rows;
+        script_->rowsByName["a"] = {{"id", "int", "", "d", "a"}};
+        script_->rowsByName["b"] = {{"id", "int", "", "d", "b"}};
+        script_->log.clear();
+        EXPECT_EQ(run("a,b").size(), 2u);
+        std::vector<std::string> checked;
+        for (const std::string& entry : script_->log) {
+            if (entry.starts_with("permits ")) {
+                checked.push_back(entry.substr(8));
+            }
+        }
+        EXPECT_EQ(checked, c.checked);
+        EXPECT_EQ(reported_, "");
+    }
 }
 
 // A table of which the account may read only some columns gets no table in the catalogue
 // and is told once, however often it was given; the others are read as ever.
 TEST_F(Catalogue, TableWithColumnsTheAccountMayNotReadIsLeftOut) {
-    script_->rowsByName["a"] = {idRow, nameRow};
-    script_->rowsByName["b"] = {nameRow};
-    script_->refused = {"SELECT * FROM `a` LIMIT 0"};
+    script_->rowsByName["a"] = {{"id", "int", "", "d", "a"}, {"name", "varchar", "", "d", "a"}};
+    script_->rowsByName["b"] = {{"name", "varchar", "名称\n第二行", "d", "b"}};
+    script_->refused = {{"SELECT * FROM `d`.`a` LIMIT 0", 1143}};
     const create_project::Catalogue catalogue = run("a,b,a");
     EXPECT_EQ(catalogue, (create_project::Catalogue{{"b", {{"name", "varchar", "名称\n第二行"}}}}));
     EXPECT_EQ(partlyReadable_, std::vector<std::string>{"a"});
     EXPECT_EQ(unmatched_, std::vector<std::string>{});
     EXPECT_EQ(reported_, "");
     EXPECT_FALSE(failed_);
-    EXPECT_EQ(script_->permits, 3);
+    EXPECT_EQ(script_->permits, 2);
 }
 
-// The check names the table, and the database when the query names one, so that SQL reads
-// them as names whatever they hold.
+// Only a refusal for want of a privilege means "read in part"; an error about the table
+// itself keeps its model, told apart; any other refusal ends the step as a statement not
+// prepared.
+TEST_F(Catalogue, TheCheckTellsTheKindsOfRefusalApart) {
+    struct Case {
+        unsigned refusal;
+        bool kept;      // a has its table in the catalogue
+        bool partly;    // a is told as read in part
+        bool unjudged;  // a is told as not judged
+        bool endsStep;
+    };
+    const Case cases[] = {
+        {1142, false, true, false, false}, {1143, false, true, false, false},
+        {1045, true, false, true, false},  {1449, true, false, true, false},
+        {1356, true, false, true, false},  {126, true, false, true, false},
+        {130, true, false, true, false},   {145, true, false, true, false},
+        {1146, true, false, true, false},  {1064, false, false, false, true},
+        {1205, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        script_->rowsByName["a"] = {{"id", "int", "", "d", "a"}};
+        script_->rowsByName["b"] = {{"id", "int", "", "d", "b"}};
+        script_->refused = {{"SELECT * FROM `d`.`a` LIMIT 0", c.refusal}};
+        const create_project::Catalogue catalogue = run("a,b,a");
+        EXPECT_EQ(failed_, c.endsStep);
+        if (c.endsStep) {
+            EXPECT_TRUE(catalogue.empty());
+            EXPECT_EQ(reported_, kTableInfoNotRead);
+            EXPECT_EQ(cause_,
+                      "table \"a\": the check that the account may read every column "
+                      "could not be prepared: scripted refusal (error " +
+                          std::to_string(c.refusal) + ")");
+            continue;
+        }
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < catalogue.size(); ++i) {
+            names.emplace_back(catalogue.name(i));
+        }
+        EXPECT_EQ(names, (c.kept ? std::vector<std::string>{"a", "b", "a"}
+                                 : std::vector<std::string>{"b"}));
+        EXPECT_EQ(partlyReadable_,
+                  c.partly ? std::vector<std::string>{"a"} : std::vector<std::string>{});
+        EXPECT_EQ(unjudged_,
+                  c.unjudged ? std::vector<std::string>{"a"} : std::vector<std::string>{});
+        EXPECT_EQ(reported_, "");
+    }
+}
+
+// On a connection whose character set is not UTF-8 the checks are sent in UTF-8, which
+// spells every name the information schema holds, and the connection's own is given back
+// after them; names are sent as given. On a UTF-8 connection a name the information schema
+// cannot hold is not sent at all.
+TEST_F(Catalogue, ChecksAreSentInACharacterSetThatSpellsEveryName) {
+    const std::string beyond = "😀";
+    const std::string notUtf8 = "x\xff";
+    for (const std::string charset : {"latin1", "utf8mb4"}) {
+        SCOPED_TRACE(charset);
+        script_->rowsWithoutArguments = {{"server", "1", charset, ""}};
+        script_->rowsByName["a"] = {{"id", "int", "", "商店", "a"}};
+        script_->log.clear();
+        EXPECT_EQ(run("a," + beyond + "," + notUtf8).size(), 1u);
+        const bool utf8 = charset == "utf8mb4";
+        EXPECT_EQ(unholdable_,
+                  (utf8 ? std::vector<std::string>{beyond, notUtf8} : std::vector<std::string>{}));
+        EXPECT_EQ(unmatched_,
+                  (utf8 ? std::vector<std::string>{} : std::vector<std::string>{beyond, notUtf8}));
+        std::vector<std::string> expected =
+            logOf({kAnyDatabaseQuery, "execute [a] [a]", "close statement", "close rows"});
+        if (!utf8) {
+            for (const std::string& name : {beyond, notUtf8}) {
+                const std::string argument = "[" + name + "]";
+                expected.insert(expected.end(),
+                                {kAnyDatabaseQuery, "execute " + argument + " " + argument,
+                                 "close statement", "close rows"});
+            }
+            expected.insert(expected.end(), {"prepareSET character_set_client = utf8mb4", "execute",
+                                             "close rows", "close statement"});
+        }
+        expected.push_back("permits SELECT * FROM `商店`.`a` LIMIT 0");
+        if (!utf8) {
+            expected.insert(expected.end(), {"prepareSET character_set_client = latin1", "execute",
+                                             "close rows", "close statement"});
+            // Sent, they matched no table: the names held are read for the suggestions.
+            expected.insert(expected.end(), {"prepare" + std::string(kTableNamesAnyDatabase),
+                                             "execute", "close statement", "close rows"});
+        }
+        expected.push_back("close handle");
+        EXPECT_EQ(script_->log, expected);
+    }
+}
+
+// The check names the database and the table, so that SQL reads them as names whatever
+// they hold.
 TEST_F(Catalogue, EveryColumnQueryQuotesEachNameWhole) {
-    EXPECT_EQ(everyColumnQuery("", "user_info"), "SELECT * FROM `user_info` LIMIT 0");
     EXPECT_EQ(everyColumnQuery("shop", "user_info"), "SELECT * FROM `shop`.`user_info` LIMIT 0");
     EXPECT_EQ(everyColumnQuery("s`t", "a`b"), "SELECT * FROM `s``t`.`a``b` LIMIT 0");
-    EXPECT_EQ(everyColumnQuery("", "``"), "SELECT * FROM `````` LIMIT 0");
-    EXPECT_EQ(everyColumnQuery("", "a.b c; DROP TABLE x"),
-              "SELECT * FROM `a.b c; DROP TABLE x` LIMIT 0");
+    EXPECT_EQ(everyColumnQuery("d", "``"), "SELECT * FROM `d`.`````` LIMIT 0");
+    EXPECT_EQ(everyColumnQuery("d", "a.b c; DROP TABLE x"),
+              "SELECT * FROM `d`.`a.b c; DROP TABLE x` LIMIT 0");
 }
 
 // The query follows the database the connection uses, not the text of the setting: a
@@ -340,15 +464,15 @@ TEST_F(Catalogue, ReadErrorTellsTheRowsBeforeIt) {
 
 // A check that could not be made is a statement not prepared: the step ends with its line.
 TEST_F(Catalogue, CheckThatFailsEndsTheStep) {
-    script_->rowsByName["a"] = {idRow};
-    script_->rowsByName["b"] = {idRow};
+    script_->rowsByName["a"] = {{"id", "int", "", "d", "a"}};
+    script_->rowsByName["b"] = {{"id", "int", "", "d", "b"}};
     script_->permitsFailAt = 1;
     EXPECT_TRUE(run("a,b,a").empty());
     EXPECT_EQ(reported_, kTableInfoNotRead);
     EXPECT_EQ(cause_,
               "table \"b\": the check that the account may read every column could not be "
               "prepared: scripted permits failure");
-    EXPECT_EQ(script_->prepares, 3);  // the own grants, a, b
+    EXPECT_EQ(script_->prepares, 4);  // the own grants, a, b, a
     ASSERT_FALSE(script_->log.empty());
     EXPECT_EQ(script_->log.back(), "close handle");
 }

@@ -98,9 +98,9 @@ TEST(Causes, HidesEveryFormOfTheSecret) {
          {"Secret-pw"},
          kDenied + "'" + filler + "*** (error 1045)"},
         {"a beginning of its escapes ending a message cut short",
-         kDenied + "'" + filler + "\\001B\\00",
+         kDenied + "'" + filler + "\\001B\\00 (error 1045)",
          {"\x1b\x1b"},
-         kDenied + "'" + filler + "***"},
+         kDenied + "'" + filler + "*** (error 1045)"},
         {"a beginning of it before the server's mark of a cut",
          "string: '\\x1B\\x1B\\...' (error 1300)",
          {"\x1b\x1b\x1b\x1b"},
@@ -149,6 +149,14 @@ TEST(Causes, ShowsEverythingElse) {
          {"y-pw"},
          kDenied + "'" + filler + "' (error 1045)"},
         {"three bytes of a long secret", "abc abcd", {"xabcdx"}, "abc abcd"},
+        // A long cause in the command's own words (a long table name) was cut by nobody: its
+        // first and last words stay, though the password begins and ends like them.
+        {"a long cause in the command's own words",
+         "table \"" + std::string(600, 'n') +
+             "\": the database \"pluxo\" holds no table of that name that the account may see",
+         {"eat-secret"},
+         "table \"" + std::string(600, 'n') +
+             "\": the database \"pluxo\" holds no table of that name that the account may see"},
         // The server's words hold many an "e": a password of one of them is hidden only
         // where it stands alone.
         {"a one-letter secret inside words",

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "create_project/own_grants.hpp"
 #include "fake_mysql/harness.hpp"
 #include "support/checkout.hpp"
 #include "support/messages.hpp"
@@ -28,10 +29,16 @@ struct CauseCase {
     std::string err;       // after the address of the connection, for "connect to": @ADDRESS@
 };
 
+// Two tables of the database d on a MariaDB whose connection is UTF-8, rows of the column
+// query's five columns.
 Script WithTables() {
     Script script;
-    script.tables["a"] = {{"id", "int", "key"}, {"name", "varchar", ""}};
-    script.tables["b"] = {{"x", "int", ""}, {"y", "int", ""}, {"z", "int", ""}};
+    script.columns = {"column_name", "data_type", "column_comment", "schema", "table"};
+    script.statementRows[std::string(create_project::kOwnGrantsQuery)] = {
+        {"server", "1", "utf8mb4", std::nullopt, std::nullopt}};
+    script.tables["a"] = {{"id", "int", "key", "d", "a"}, {"name", "varchar", "", "d", "a"}};
+    script.tables["b"] = {
+        {"x", "int", "", "d", "b"}, {"y", "int", "", "d", "b"}, {"z", "int", "", "d", "b"}};
     return script;
 }
 
@@ -43,7 +50,14 @@ Script RefusingPrepare(std::size_t number) {
 
 Script ReadingOnlySomeColumnsOf(const std::string& table) {
     Script script = WithTables();
-    script.refusedStatements = {{"SELECT * FROM `" + table + "` LIMIT 0", 1143}};
+    script.refusedStatements = {{"SELECT * FROM `d`.`" + table + "` LIMIT 0", 1143}};
+    return script;
+}
+
+// The check refused for a reason that is neither the columns nor the table itself.
+Script RefusingTheCheckOf(const std::string& table) {
+    Script script = WithTables();
+    script.refusedStatements = {{"SELECT * FROM `d`.`" + table + "` LIMIT 0", 1064}};
     return script;
 }
 
@@ -73,19 +87,19 @@ TEST(CausesOverFakeServer, StatementsRowsAndARepeatedPassword) {
     const std::string filler(480, 'x');
     const CauseCase cases[] = {
         // The statements in the order they are prepared: the account's own grants (which
-        // here never cover every table), then per table its columns and the check of them.
+        // here never cover a table), then per table its columns, then the check of each.
         {"the own grants' statement refused", RefusingPrepare(0), right, kTableInfoNotRead,
          "the account's own grants: the query could not be prepared: Table "
          "'scripted.refused' doesn't exist (error 1146)\n"},
         {"the first table's statement refused", RefusingPrepare(1), right, kTableInfoNotRead,
          "table \"a\": the column query could not be prepared: Table 'scripted.refused' "
          "doesn't exist (error 1146)\n"},
-        {"the check of the first table refused", RefusingPrepare(2), right, kTableInfoNotRead,
-         "table \"a\": the check that the account may read every column could not be "
-         "prepared: Table 'scripted.refused' doesn't exist (error 1146)\n"},
-        {"the second table's statement refused", RefusingPrepare(3), right, kTableInfoNotRead,
+        {"the second table's statement refused", RefusingPrepare(2), right, kTableInfoNotRead,
          "table \"b\": the column query could not be prepared: Table 'scripted.refused' "
          "doesn't exist (error 1146)\n"},
+        {"the check of the first table refused", RefusingTheCheckOf("a"), right, kTableInfoNotRead,
+         "table \"a\": the check that the account may read every column could not be "
+         "prepared: SELECT command denied (scripted) (error 1064)\n"},
         {"a table the account may read only in part", ReadingOnlySomeColumnsOf("a"), right,
          support::partlyReadableLine("a"),
          support::partlyReadableCause("a").substr(kCauseStart.size())},

@@ -122,6 +122,7 @@ class Connection {
     std::uint8_t seq_ = 0;
     std::uint32_t lastStatementId_ = 0;
     std::map<std::uint32_t, std::size_t> paramCounts_;  // open statements
+    std::map<std::uint32_t, std::string> texts_;        // and their texts
     std::size_t executions_ = 0;
     std::size_t prepares_ = 0;
 };
@@ -407,6 +408,7 @@ void Connection::CommandLoop() {
                 wire::Reader in(body);
                 const std::uint32_t id = in.U32();
                 paramCounts_.erase(id);
+                texts_.erase(id);
                 server_.Update([&](Record& r) { r.closedStatements.push_back(id); });
                 break;  // no answer, as the protocol has it
             }
@@ -450,6 +452,7 @@ void Connection::Prepare(const std::string& text) {
     const std::size_t params = static_cast<std::size_t>(std::count(text.begin(), text.end(), '?'));
     const std::uint32_t id = ++lastStatementId_;
     paramCounts_[id] = params;
+    texts_[id] = text;
     using namespace wire;
     Send(Int1(0) + Int4(id) + Int2(static_cast<std::uint16_t>(script_.columns.size())) +
          Int2(static_cast<std::uint16_t>(params)) + Int1(0) + Int2(0));
@@ -514,6 +517,11 @@ bool Connection::Execute(const std::string& payload) {
         const auto table = script_.tables.find(*run.params.front());
         if (table != script_.tables.end()) {
             rows = &table->second;
+        }
+    } else if (run.params.empty()) {
+        const auto statement = script_.statementRows.find(texts_[run.statementId]);
+        if (statement != script_.statementRows.end()) {
+            rows = &statement->second;
         }
     }
     if (!run.params.empty() && run.params.front() &&

@@ -58,6 +58,8 @@ struct Script {
     std::set<std::string> charsets = {"utf8mb4", "utf8"};
     // Rows of each execution, chosen by its first parameter (the table name); none otherwise.
     std::map<std::string, std::vector<Row>> tables;
+    // Rows of each execution of a statement without parameters, chosen by its text.
+    std::map<std::string, std::vector<Row>> statementRows;
     std::optional<Drop> drop;
     // The text of the access-denied error, when set: a server may repeat what it was sent.
     std::optional<std::string> deniedMessage;

@@ -43,15 +43,14 @@ std::string wideTable(const std::string& name) {
 }
 
 // Loaded by every test process; CTest runs them in parallel, so nothing is dropped. The
-// account holds SELECT on each table, not on the database, so that every table is checked
-// for columns it may not read: a statement of its own, with cut points of its own.
+// account holds SELECT through a database pattern ("_" matches any character), which does
+// not spare a table the check for columns it may not read: a statement of its own, with
+// cut points of its own.
 const std::string kSchema =
     "CREATE DATABASE IF NOT EXISTS cp_fault_drop;\nUSE cp_fault_drop;\n" + wideTable("drop_a") +
     wideTable("drop_b") + wideTable("drop_c") +
     "CREATE USER IF NOT EXISTS 'cp_fault_drop'@'%' IDENTIFIED BY 'Kx-7391-cut';\n"
-    "GRANT SELECT ON cp_fault_drop.drop_a TO 'cp_fault_drop'@'%';\n"
-    "GRANT SELECT ON cp_fault_drop.drop_b TO 'cp_fault_drop'@'%';\n"
-    "GRANT SELECT ON cp_fault_drop.drop_c TO 'cp_fault_drop'@'%';\n";
+    "GRANT SELECT ON `cp_fault_drop`.* TO 'cp_fault_drop'@'%';\n";
 
 class ServerDrop : public faults::SharedServerSuite<kSchema> {
   protected:
@@ -134,21 +133,21 @@ std::string rowsCause(const std::string& table, const std::string& rows) {
 // also with tables after it. Nothing more goes to the server after the loss.
 TEST_F(ServerDrop, CutAnywherePrintsTheFirstFailureAndWritesNoModel) {
     // The statements in the order they are prepared: the account's own grants, then per
-    // table the column query and the check that the account may read every column. All but
-    // the first are executed.
+    // table the column query, then per table the check that the account may read every
+    // column. The first four are executed.
     const DropCase cases[] = {
         {"before the own grants", faults::Cut::AtPrepare, 1, 0, &kTableInfoNotRead,
          "the account's own grants: the query could not be prepared"},
         {"before the first table", faults::Cut::AtPrepare, 2, 0, &kTableInfoNotRead,
          prepareCause("drop_a")},
-        {"before the first table's check", faults::Cut::AtPrepare, 3, 0, &kTableInfoNotRead,
-         checkCause("drop_a")},
-        {"before the second table", faults::Cut::AtPrepare, 4, 0, &kTableInfoNotRead,
+        {"before the second table", faults::Cut::AtPrepare, 3, 0, &kTableInfoNotRead,
          prepareCause("drop_b")},
-        {"before the second table's check", faults::Cut::AtPrepare, 5, 0, &kTableInfoNotRead,
-         checkCause("drop_b")},
-        {"before the last table", faults::Cut::AtPrepare, 6, 0, &kTableInfoNotRead,
+        {"before the last table", faults::Cut::AtPrepare, 4, 0, &kTableInfoNotRead,
          prepareCause("drop_c")},
+        {"before the first table's check", faults::Cut::AtPrepare, 5, 0, &kTableInfoNotRead,
+         checkCause("drop_a")},
+        {"before the second table's check", faults::Cut::AtPrepare, 6, 0, &kTableInfoNotRead,
+         checkCause("drop_b")},
         {"before the last table's check", faults::Cut::AtPrepare, 7, 0, &kTableInfoNotRead,
          checkCause("drop_c")},
         {"before the first row", faults::Cut::InRows, 2, 0, &kConnectionFailed,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "create_project/catalogue.hpp"
+#include "create_project/own_grants.hpp"
 #include "sqldb/mysql_client.hpp"
 #include "support/catalogue_read.hpp"
 #include "support/checkout.hpp"
@@ -393,14 +394,17 @@ TEST_F(MariaDbLink, BothQueriesGiveTheirRowsUnderAStrictSqlMode) {
     };
     const Case cases[] = {
         {kColumnQueryAnyDatabase, "", "cpcat_shared",
-         "a1\tint\tin a\tcp_cat_a\na2\tint\t\tcp_cat_a\n"},
+         "a1\tint\tin a\tcp_cat_a\tcpcat_shared\na2\tint\t\tcp_cat_a\tcpcat_shared\n"},
         {kColumnQueryAnyDatabase, "cp_cat_b", "cpcat_nosuch", ""},
         {kColumnQueryAnyDatabase, "", "proxies_priv",
-         "Host\tchar\t\tmysql\nUser\tchar\t\tmysql\nProxied_host\tchar\t\tmysql\n"
-         "Proxied_user\tchar\t\tmysql\nWith_grant\ttinyint\t\tmysql\n"
-         "Grantor\tvarchar\t\tmysql\nTimestamp\ttimestamp\t\tmysql\n"},
-        {kColumnQueryOneDatabase, "cp_cat_b", "cpcat_shared", "b1\tvarchar\tin b\n"},
-        {kColumnQueryOneDatabase, "cp_cat_a", "cpcat_shared", "a1\tint\tin a\na2\tint\t\n"},
+         "Host\tchar\t\tmysql\tproxies_priv\nUser\tchar\t\tmysql\tproxies_priv\n"
+         "Proxied_host\tchar\t\tmysql\tproxies_priv\nProxied_user\tchar\t\tmysql\tproxies_priv\n"
+         "With_grant\ttinyint\t\tmysql\tproxies_priv\nGrantor\tvarchar\t\tmysql\tproxies_priv\n"
+         "Timestamp\ttimestamp\t\tmysql\tproxies_priv\n"},
+        {kColumnQueryOneDatabase, "cp_cat_b", "cpcat_shared",
+         "b1\tvarchar\tin b\tcp_cat_b\tcpcat_shared\n"},
+        {kColumnQueryOneDatabase, "cp_cat_a", "cpcat_shared",
+         "a1\tint\tin a\tcp_cat_a\tcpcat_shared\na2\tint\t\tcp_cat_a\tcpcat_shared\n"},
     };
     for (const char* mode :
          {"", "ANSI,ONLY_FULL_GROUP_BY,STRICT_ALL_TABLES,NO_BACKSLASH_ESCAPES"}) {
@@ -453,15 +457,16 @@ SET GLOBAL log_output = 'TABLE';
         std::string_view query;
         std::string connect;
         std::vector<Column> columns;
-        std::string check;  // of each table: the check that the account may read every column
+        std::string check;  // the check that the account may read every column
     };
     const Case cases[] = {
         {"cp_cat_gl",
          kColumnQueryOneDatabase,
          "Connect\tcp_cat_gl_user@127.0.0.1 on cp_cat_gl using TCP/IP\n",
          {{"a", "int", ""}},
-         // The account's own SELECT on the database covers each of its tables.
-         ""},
+         // The grant names a pattern ("_" matches any character), which another database
+         // row could shadow: the server decides.
+         "SELECT * FROM `cp_cat_gl`.`cpcat_gl` LIMIT 0"},
         // cp_cat_gk comes first by name.
         {"",
          kColumnQueryAnyDatabase,
@@ -496,15 +501,16 @@ WHERE thread_id = (SELECT MAX(thread_id) FROM mysql.general_log
             executed.replace(at, 1, "'cpcat_gl'");
         }
         const std::string round =
-            "Prepare\t" + query + "\nExecute\t" + executed + "\nClose stmt\t\n" +
-            (c.check.empty() ? "" : "Prepare\t" + c.check + "\nClose stmt\t\n");
+            "Prepare\t" + query + "\nExecute\t" + executed + "\nClose stmt\t\n";
+        // Once every name is read, each table once.
+        const std::string check = "Prepare\t" + c.check + "\nClose stmt\t\n";
         const std::string grants(kOwnGrantsQuery.substr(1, kOwnGrantsQuery.size() - 2));
         EXPECT_EQ(log, c.connect +
                            "Query\tSET NAMES nosuchcs\n"
                            "Query\tSET NAMES utf8mb4\n"
                            "Prepare\t" +
                            grants + "\nExecute\t" + grants + "\nClose stmt\t\n" + round + round +
-                           "Quit\t\n");
+                           check + "Quit\t\n");
     }
 }
 

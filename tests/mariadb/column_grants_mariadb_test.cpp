@@ -5,7 +5,11 @@
 // told apart from tables the account may read wholly: through its own grants, a role,
 // PUBLIC, or a grant of every column one by one. An account that may insert into every
 // column but read none is told as read in part too: it sees every column, but nothing the
-// server shows it tells it apart from one that sees only some.
+// server shows it tells it apart from one that sees only some. The grant shapes that decide
+// whether the server must be asked at all (database patterns that another row shadows,
+// escaped characters, letter case, the host of the grant, a connection in latin1) and the
+// tables the account cannot read at all (a view whose definer is gone, a crashed table),
+// which keep their models with a warning.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -155,6 +159,197 @@ TEST_F(ColumnGrants, TablesReadInPartAreToldAndLeftOut) {
             EXPECT_EQ(reported_, "");
         }
     }
+}
+
+// The shapes of grants whose answer the account's own grants could seem to give: only an
+// exact database row and a table-level SELECT spare a table the server's check.
+const char* const shapes = R"sql(
+DO GET_LOCK('cp_gs_schema', 120);
+CREATE DATABASE IF NOT EXISTS cp_gs_p;
+CREATE TABLE IF NOT EXISTS cp_gs_p.t (id INT, a INT, b INT);
+CREATE DATABASE IF NOT EXISTS cpgsa_b_c;
+CREATE TABLE IF NOT EXISTS cpgsa_b_c.t (id INT, a INT, b INT);
+CREATE DATABASE IF NOT EXISTS cp_gs_e;
+CREATE TABLE IF NOT EXISTS cp_gs_e.t (id INT, a INT, b INT);
+CREATE DATABASE IF NOT EXISTS cp_gs_pct;
+CREATE TABLE IF NOT EXISTS cp_gs_pct.t (id INT, a INT);
+CREATE DATABASE IF NOT EXISTS `cp商店` CHARACTER SET utf8mb4;
+CREATE TABLE IF NOT EXISTS `cp商店`.goods (id INT, n INT);
+CREATE USER IF NOT EXISTS 'cp_gs_shadow'@'%' IDENTIFIED BY 'gs_pw';
+GRANT SELECT ON `cp_gs_p`.* TO 'cp_gs_shadow'@'%';
+GRANT CREATE ON `cp\_gs\_p`.* TO 'cp_gs_shadow'@'%';
+GRANT SELECT (id) ON cp_gs_p.t TO 'cp_gs_shadow'@'%';
+CREATE USER IF NOT EXISTS 'cp_gs_longer'@'%' IDENTIFIED BY 'gs_pw';
+GRANT SELECT ON `cpgsa_b_c`.* TO 'cp_gs_longer'@'%';
+GRANT CREATE ON `cpgsa\_b_c`.* TO 'cp_gs_longer'@'%';
+GRANT SELECT (id) ON cpgsa_b_c.t TO 'cp_gs_longer'@'%';
+CREATE USER IF NOT EXISTS 'cp_gs_escaped'@'%' IDENTIFIED BY 'gs_pw';
+GRANT SELECT ON `cp\_gs\_e`.* TO 'cp_gs_escaped'@'%';
+CREATE USER IF NOT EXISTS 'cp_gs_pct'@'%' IDENTIFIED BY 'gs_pw';
+GRANT SELECT ON `cp\_gs\_pc%`.* TO 'cp_gs_pct'@'%';
+CREATE USER IF NOT EXISTS 'cp_gs_case'@'%' IDENTIFIED BY 'gs_pw';
+GRANT SELECT ON `CP\_GS\_E`.* TO 'cp_gs_case'@'%';
+GRANT SELECT (id) ON cp_gs_e.t TO 'cp_gs_case'@'%';
+CREATE USER IF NOT EXISTS 'cp_gs_table'@'%' IDENTIFIED BY 'gs_pw';
+GRANT SELECT ON cp_gs_e.t TO 'cp_gs_table'@'%';
+CREATE ROLE IF NOT EXISTS cp_gs_reader;
+GRANT SELECT ON cp_gs_e.t TO cp_gs_reader;
+CREATE USER IF NOT EXISTS 'cp_gs_role_on'@'%' IDENTIFIED BY 'gs_pw';
+GRANT cp_gs_reader TO 'cp_gs_role_on'@'%';
+SET DEFAULT ROLE cp_gs_reader FOR 'cp_gs_role_on'@'%';
+GRANT SELECT (id) ON cp_gs_e.t TO 'cp_gs_role_on'@'%';
+CREATE USER IF NOT EXISTS 'cp_gs_role_off'@'%' IDENTIFIED BY 'gs_pw';
+GRANT cp_gs_reader TO 'cp_gs_role_off'@'%';
+GRANT SELECT (id) ON cp_gs_e.t TO 'cp_gs_role_off'@'%';
+CREATE USER IF NOT EXISTS 'cp_gs_host'@'localhost' IDENTIFIED BY 'gs_pw';
+GRANT SELECT ON cp_gs_e.t TO 'cp_gs_host'@'localhost';
+CREATE USER IF NOT EXISTS 'cp_gs_host'@'%' IDENTIFIED BY 'gs_pw';
+GRANT SELECT (id) ON cp_gs_e.t TO 'cp_gs_host'@'%';
+CREATE USER IF NOT EXISTS 'cp_gs_rev'@'127.0.0.1' IDENTIFIED BY 'gs_pw';
+GRANT SELECT (id) ON cp_gs_e.t TO 'cp_gs_rev'@'127.0.0.1';
+CREATE USER IF NOT EXISTS 'cp_gs_rev'@'%' IDENTIFIED BY 'gs_pw';
+GRANT SELECT ON `cp\_gs\_e`.* TO 'cp_gs_rev'@'%';
+CREATE USER IF NOT EXISTS 'cp_gs_shop'@'%' IDENTIFIED BY 'gs_pw';
+GRANT SELECT ON `cp商%`.* TO 'cp_gs_shop'@'%';
+CREATE USER IF NOT EXISTS 'cp_gs_shop_id'@'%' IDENTIFIED BY 'gs_pw';
+GRANT SELECT (id) ON `cp商店`.goods TO 'cp_gs_shop_id'@'%';
+DO RELEASE_LOCK('cp_gs_schema');
+)sql";
+
+// Tables the account cannot read at all, through a database pattern so that each is
+// checked: a view whose definer is gone, a view of the invoker over a table it may not read,
+// and a MyISAM table whose index file is damaged (written over by the test).
+const char* const unreadable = R"sql(
+DO GET_LOCK('cp_gs_inv_schema', 120);
+CREATE DATABASE IF NOT EXISTS cp_gs_inv;
+CREATE TABLE IF NOT EXISTS cp_gs_inv.ok (id INT);
+CREATE DATABASE IF NOT EXISTS cp_gs_hidden;
+CREATE TABLE IF NOT EXISTS cp_gs_hidden.secret (id INT);
+CREATE OR REPLACE DEFINER = 'cp_gs_gone'@'localhost' SQL SECURITY DEFINER VIEW cp_gs_inv.vd
+  AS SELECT id FROM cp_gs_inv.ok;
+CREATE OR REPLACE SQL SECURITY INVOKER VIEW cp_gs_inv.vi AS SELECT id FROM cp_gs_hidden.secret;
+CREATE TABLE IF NOT EXISTS cp_gs_inv.crashed (id INT) ENGINE = MyISAM;
+CREATE USER IF NOT EXISTS 'cp_gs_inv'@'%' IDENTIFIED BY 'gs_pw';
+GRANT SELECT ON `cp_gs_inv`.* TO 'cp_gs_inv'@'%';
+DO RELEASE_LOCK('cp_gs_inv_schema');
+)sql";
+
+class GrantShapes : public ColumnGrants {
+  protected:
+    void SetUp() override {
+        static const std::string problem = support::sqlProblem(shapes);
+        ASSERT_EQ(problem, "");
+    }
+
+    static support::SettingsJson account(const std::string& user, const std::string& dbName,
+                                         const std::string& charset = "utf8mb4") {
+        return support::SettingsJson()
+            .user(user)
+            .password("gs_pw")
+            .host("127.0.0.1:" + server().port)
+            .dbName(dbName)
+            .charset(charset);
+    }
+};
+
+// Each shape with the connection's database, with it followed by parameters, and without
+// one: a model (the table among those read) exactly when the account may read every
+// column, else the line of a table read in part.
+TEST_F(GrantShapes, AModelExactlyWhenEveryColumnMayBeRead) {
+    struct Case {
+        const char* title;
+        const char* user;
+        const char* database;
+        const char* table;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"a pattern shadowed by an exact row without SELECT", "cp_gs_shadow", "cp_gs_p", "t",
+         false},
+        {"a pattern shadowed by a longer pattern", "cp_gs_longer", "cpgsa_b_c", "t", false},
+        {"an exact row, \"_\" escaped", "cp_gs_escaped", "cp_gs_e", "t", true},
+        {"a pattern with \"%\"", "cp_gs_pct", "cp_gs_pct", "t", true},
+        {"a database row in another letter case", "cp_gs_case", "cp_gs_e", "t", false},
+        {"table-level SELECT", "cp_gs_table", "cp_gs_e", "t", true},
+        {"a default role", "cp_gs_role_on", "cp_gs_e", "t", true},
+        {"a role that is not enabled", "cp_gs_role_off", "cp_gs_e", "t", false},
+        {"SELECT held by 'u'@'localhost', the run 'u'@'%'", "cp_gs_host", "cp_gs_e", "t", false},
+        {"SELECT held by 'u'@'%', the run 'u'@'127.0.0.1'", "cp_gs_rev", "cp_gs_e", "t", true},
+    };
+    for (const Case& c : cases) {
+        const std::string database = c.database;
+        for (const std::string& dbName : {database, database + "?charset=utf8&", std::string()}) {
+            SCOPED_TRACE(std::string(c.title) + ", DbName \"" + dbName + "\"");
+            const std::vector<std::string> read =
+                ColumnGrants::read(account(c.user, dbName), c.table);
+            EXPECT_EQ(read,
+                      c.whole ? std::vector<std::string>{c.table} : std::vector<std::string>{});
+            EXPECT_EQ(partlyReadable_,
+                      c.whole ? std::vector<std::string>{} : std::vector<std::string>{c.table});
+            EXPECT_EQ(unjudged_, std::vector<std::string>{});
+            EXPECT_EQ(reported_, "");
+        }
+    }
+}
+
+// Without the connection's database and over latin1, which cannot spell 商: the check
+// names the database the column query read, and the server judges the table itself.
+TEST_F(GrantShapes, ADatabaseTheCharacterSetCannotSpellIsJudgedByItsName) {
+    for (const char* charset : {"latin1", "utf8mb4"}) {
+        SCOPED_TRACE(charset);
+        EXPECT_EQ(read(account("cp_gs_shop", "", charset), "goods"),
+                  std::vector<std::string>{"goods"});
+        EXPECT_EQ(partlyReadable_, std::vector<std::string>{});
+        EXPECT_EQ(read(account("cp_gs_shop_id", "", charset), "goods"), std::vector<std::string>{});
+        EXPECT_EQ(partlyReadable_, std::vector<std::string>{"goods"});
+        EXPECT_EQ(reported_, "");
+    }
+}
+
+// A table the account cannot read at all keeps the model the information schema gives,
+// with a warning that says why, and the run succeeds; the others are written as ever.
+TEST_F(GrantShapes, TablesTheAccountCannotReadKeepTheirModelsWithAWarning) {
+    ASSERT_EQ(support::sqlProblem(unreadable), "");
+    const std::string datadir = support::sql("SELECT @@datadir");
+    ASSERT_FALSE(datadir.empty());
+    support::writeFile(datadir.substr(0, datadir.size() - 1) + "/cp_gs_inv/crashed.MYI",
+                       "not an index file, written over by the test");
+    ASSERT_EQ(support::sqlProblem("FLUSH TABLES cp_gs_inv.crashed"), "");
+    const std::vector<std::string> all{"ok", "vd", "vi", "crashed"};
+    EXPECT_EQ(read(account("cp_gs_inv", "cp_gs_inv"), "ok,vd,vi,crashed"), all);
+    EXPECT_EQ(unjudged_, (std::vector<std::string>{"vd", "vi", "crashed"}));
+    EXPECT_EQ(partlyReadable_, std::vector<std::string>{});
+
+    writeSettings(account("cp_gs_inv", "cp_gs_inv"));
+    const e2e::Result r = checkout_.run({"-table", "ok,vd"});
+    EXPECT_EQ(r.out, kStart + kEnd);
+    EXPECT_EQ(r.err,
+              "create_project: warning: table \"vd\": this account cannot read the table, so "
+              "whether it may read every column is not known; its model is written from the "
+              "columns the information schema shows: Access denied for user "
+              "'cp_gs_inv'@'%' (using password: YES) (error 1045)\n");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(std::filesystem::exists(checkout_.commandDir() + "/models/Vd.go"));
+}
+
+// Names the information schema cannot hold match no table without being sent, on a UTF-8
+// connection; the others are read, and the run's cause shows the bytes that are not UTF-8
+// escaped.
+TEST_F(GrantShapes, NamesNoServerCanHoldMatchNoTable) {
+    const std::string names = "t,😀,x\xff\xfe,𠀀表,\xe4\xb8,t";
+    EXPECT_EQ(read(account("cp_gs_table", "cp_gs_e"), names), (std::vector<std::string>{"t", "t"}));
+    EXPECT_EQ(unholdable_, (std::vector<std::string>{"😀", "x\xff\xfe", "𠀀表", "\xe4\xb8"}));
+    EXPECT_EQ(unmatched_, std::vector<std::string>{});
+    EXPECT_EQ(reported_, "");
+
+    writeSettings(account("cp_gs_table", "cp_gs_e"));
+    const e2e::Result r = checkout_.run({"-table", "t,x\xff\xfe"});
+    EXPECT_EQ(r.out, kStart + support::unmatchedLine("x\xff\xfe") + kEnd);
+    EXPECT_EQ(r.err,
+              "create_project: table \"x\\xff\\xfe\": the name is not UTF-8, and no "
+              "server holds such a table name, so no table has it\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(std::filesystem::exists(checkout_.commandDir() + "/models/T.go"));
 }
 
 // The command: the table read in part gets no model (the one written before stays as it

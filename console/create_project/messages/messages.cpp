@@ -113,4 +113,17 @@ std::string unmatchedTableHint(std::string_view name, const std::vector<std::str
     return hint;
 }
 
+std::string unholdableTableCause(std::string_view shownName, bool notUtf8) {
+    return "table \"" + std::string(shownName) + "\": " +
+           (notUtf8 ? "the name is not UTF-8" : "the name holds a character beyond U+FFFF") +
+           ", and no server holds such a table name, so no table has it";
+}
+
+std::string unjudgedTableNote(std::string_view name, std::string_view why) {
+    return "table \"" + std::string(name) +
+           "\": this account cannot read the table, so whether it may read every column is "
+           "not known; its model is written from the columns the information schema shows: " +
+           std::string(why);
+}
+
 }  // namespace messages

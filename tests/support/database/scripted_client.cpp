@@ -38,7 +38,8 @@ class ScriptedRows final : public sqldb::Rows {
 
 class ScriptedStatement final : public sqldb::Statement {
   public:
-    explicit ScriptedStatement(std::shared_ptr<Script> script) : script_(std::move(script)) {}
+    ScriptedStatement(std::shared_ptr<Script> script, std::string query)
+        : script_(std::move(script)), query_(std::move(query)) {}
     tool::Expected<std::unique_ptr<sqldb::Rows>> Execute(
         const std::vector<std::string>& arguments) override {
         std::string entry = "execute";
@@ -51,8 +52,11 @@ class ScriptedStatement final : public sqldb::Statement {
         }
         const std::string name = arguments.empty() ? std::string() : arguments[0];
         auto found = script_->rowsByName.find(name);
-        std::vector<Row> rows =
-            found == script_->rowsByName.end() ? std::vector<Row>{} : found->second;
+        const auto byStatement = script_->rowsByStatement.find(query_);
+        std::vector<Row> rows = byStatement != script_->rowsByStatement.end() ? byStatement->second
+                                : arguments.empty()                  ? script_->rowsWithoutArguments
+                                : found == script_->rowsByName.end() ? std::vector<Row>{}
+                                                                     : found->second;
         auto error = script_->readErrorAfter.find(name);
         const std::size_t limit =
             error == script_->readErrorAfter.end() ? rows.size() : error->second;
@@ -63,6 +67,7 @@ class ScriptedStatement final : public sqldb::Statement {
 
   private:
     std::shared_ptr<Script> script_;
+    std::string query_;
 };
 
 class ScriptedHandle final : public sqldb::Handle {
@@ -80,14 +85,20 @@ class ScriptedHandle final : public sqldb::Handle {
         if (script_->prepares++ == script_->failPrepareAt) {
             return tool::MakeError("scripted prepare failure");
         }
-        return std::unique_ptr<sqldb::Statement>(std::make_unique<ScriptedStatement>(script_));
+        return std::unique_ptr<sqldb::Statement>(
+            std::make_unique<ScriptedStatement>(script_, std::string(query)));
     }
-    tool::Expected<bool> Permits(std::string_view query) override {
+    tool::Expected<std::optional<sqldb::Refusal>> RefusalOf(std::string_view query) override {
         script_->log.push_back("permits " + std::string(query));
         if (script_->permitsFailAt == script_->permits++) {
             return tool::MakeError("scripted permits failure");
         }
-        return !script_->refused.contains(std::string(query));
+        const auto refused = script_->refused.find(std::string(query));
+        if (refused == script_->refused.end()) {
+            return std::optional<sqldb::Refusal>();
+        }
+        return std::optional<sqldb::Refusal>(sqldb::Refusal{
+            refused->second, "scripted refusal (error " + std::to_string(refused->second) + ")"});
     }
     void Close() override { script_->log.push_back("close handle"); }
 

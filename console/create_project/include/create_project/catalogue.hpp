@@ -2,6 +2,7 @@
 // The column catalogue read from the server's information schema.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "create_project/progress.hpp"
@@ -24,11 +25,13 @@ using model::Table;
 // have no window functions), and both lookups name the table by a constant, for which the
 // information schema reads that one table instead of every table of every database. Schema
 // names are compared as bytes, as the server tells them apart. The order is asked for
-// because the information schema promises none. The fourth column names the database, for
-// the check that the account may read every column (everyColumnQuery).
+// because the information schema promises none. The fourth and fifth columns name the
+// database and the table as the information schema holds them (bytes, whatever the
+// connection's character set can spell), for the check that the account may read every
+// column (everyColumnQuery).
 inline constexpr std::string_view kColumnQueryAnyDatabase =
-    " SELECT c.column_name, c.data_type, c.column_comment, c.TABLE_SCHEMA"
-    " FROM information_schema.COLUMNS AS c JOIN ("
+    " SELECT c.column_name, c.data_type, c.column_comment, CAST(c.TABLE_SCHEMA AS BINARY),"
+    " CAST(c.TABLE_NAME AS BINARY) FROM information_schema.COLUMNS AS c JOIN ("
     "SELECT CAST(TABLE_SCHEMA AS BINARY) AS schema_name FROM information_schema.COLUMNS"
     " WHERE TABLE_NAME = ? ORDER BY CAST(TABLE_SCHEMA AS BINARY) IN"
     " ('information_schema', 'mysql', 'performance_schema', 'sys'),"
@@ -40,35 +43,22 @@ inline constexpr std::string_view kColumnQueryAnyDatabase =
 // the connection uses itself; a name sent as a parameter would be read in the character
 // set of SET NAMES, not in the one the handshake used to choose the database.
 inline constexpr std::string_view kColumnQueryOneDatabase =
-    " SELECT column_name, data_type, column_comment FROM information_schema.COLUMNS"
+    " SELECT column_name, data_type, column_comment, CAST(TABLE_SCHEMA AS BINARY),"
+    " CAST(TABLE_NAME AS BINARY) FROM information_schema.COLUMNS"
     " WHERE TABLE_NAME = ? AND TABLE_SCHEMA = DATABASE()"
     " ORDER BY TABLE_SCHEMA, ORDINAL_POSITION ";
 
 // A statement that reads no row and that the server refuses unless the account may read
 // every column of the table: the information schema shows an account only the columns it
 // holds a privilege on, while "SELECT *" needs SELECT on each of them, the hidden ones too.
-// The table in the database named (quoted, each backquote doubled), or in the connection's
-// database when none is named: the name the server reports for it is in the character set
-// of SET NAMES, which need not spell the name the handshake chose the database by.
+// The database and the table as the column query found them (quoted, each backquote
+// doubled), sent in a character set that spells every name (kNamesSpelt).
 std::string everyColumnQuery(std::string_view database, std::string_view table);
 
-// A row when the account's own grants let it read every column of every table the column
-// query reaches: SELECT on every database, or on the connection's database. Then no table
-// needs everyColumnQuery, which costs the server about as much as the column query (it
-// opens the table). The information schema lists only the account's own grants, and a
-// database grant as written (a pattern such as shop\_% is no name): read through a role,
-// PUBLIC or a pattern, each table is checked instead. The account is matched as the
-// information schema writes it, 'user'@'host', byte for byte: user names tell letter case
-// apart, and an account that may read the grant tables sees every account's grants.
-inline constexpr std::string_view kOwnGrantsQuery =
-    " SELECT 1 FROM (SELECT GRANTEE, PRIVILEGE_TYPE, NULL AS TABLE_SCHEMA"
-    " FROM information_schema.USER_PRIVILEGES UNION ALL"
-    " SELECT GRANTEE, PRIVILEGE_TYPE, TABLE_SCHEMA FROM information_schema.SCHEMA_PRIVILEGES)"
-    " AS g WHERE g.PRIVILEGE_TYPE = 'SELECT' AND CAST(g.GRANTEE AS BINARY) = CAST(CONCAT(''''"
-    ", LEFT(CURRENT_USER(), CHAR_LENGTH(CURRENT_USER())"
-    " - CHAR_LENGTH(SUBSTRING_INDEX(CURRENT_USER(), '@', -1)) - 1), '''@''',"
-    " SUBSTRING_INDEX(CURRENT_USER(), '@', -1), '''') AS BINARY) AND (g.TABLE_SCHEMA IS NULL"
-    " OR CAST(g.TABLE_SCHEMA AS BINARY) = CAST(DATABASE() AS BINARY)) LIMIT 1 ";
+// The character set in which the checks are sent: the information schema's names are
+// UTF-8, and a connection in another one (latin1, say) could not name a database 商店.
+// Its own is given back once they are done.
+inline constexpr std::string_view kNamesSpelt = "utf8mb4";
 
 // The table names the column query reads from, for the suggestions to a name that matched
 // none: those of the connection's database, or without one every database the account sees,
@@ -94,6 +84,17 @@ struct TablesRead {
     // only when a name matched none; empty when they could not be read, as they serve only
     // the suggestions.
     std::vector<std::string> tableNames;
+    // The names that no table can have: the information schema holds only names in UTF-8
+    // within the Basic Multilingual Plane, so on a connection in UTF-8 a name that is not
+    // UTF-8, or holds a character beyond that plane, matches no table. They were not sent;
+    // each with the cause of its unmatched-table line, in the order of the names, each once,
+    // and not in unmatched.
+    std::vector<std::pair<std::string, std::string>> unholdable;
+    // The tables the account cannot read at all, so that the check of their columns could
+    // not tell (a view whose definer is gone, a damaged table): their models are written
+    // from what the information schema showed. Each with the server's words, in the order
+    // of the names, each once; they are in found.
+    std::vector<std::pair<std::string, std::string>> unjudged;
 };
 
 // Opens one handle on the client for the endpoint and reads the columns of every named

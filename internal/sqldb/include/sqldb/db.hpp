@@ -5,6 +5,7 @@
 // error number and words, for a connection after the address it tried, never the password;
 // the caller decides what, if anything, it reports (the command shows them as the cause of
 // its failure line).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -33,6 +34,14 @@ struct Endpoint {
 // One row: a value per column, nullopt for SQL NULL.
 using Row = std::vector<std::optional<std::string>>;
 
+// The text of one column of a row; a NULL, or a column the row lacks, gives "".
+inline std::string_view fieldText(const Row& row, std::size_t column) {
+    if (column < row.size() && row[column]) {
+        return *row[column];
+    }
+    return {};
+}
+
 class Rows {
   public:
     virtual ~Rows() = default;
@@ -60,6 +69,13 @@ class Statement {
     virtual void Close() = 0;
 };
 
+// The server's refusal of a statement: its error number, which tells the kinds apart, and
+// its words with the number, as every error of the layer gives them.
+struct Refusal {
+    unsigned number = 0;
+    std::string words;
+};
+
 class Handle {
   public:
     virtual ~Handle() = default;
@@ -70,10 +86,11 @@ class Handle {
     // Prepares a statement, connecting first when no connection was tried yet. A connection
     // that could not be made, or broke, is not made again: later calls fail too.
     virtual tool::Expected<std::unique_ptr<Statement>> Prepare(std::string_view query) = 0;
-    // Whether the server lets the account prepare the statement: false when it refuses it
-    // for want of a privilege on a table or a column, an error for every other failure.
-    // Nothing is executed, and the statement is closed at once. Connects as Prepare does.
-    virtual tool::Expected<bool> Permits(std::string_view query) = 0;
+    // Whether the server would run the statement: it is prepared, never executed, and
+    // closed at once. nullopt when the server takes it; its refusal when the server refuses
+    // it on a connection that still stands; an error when no answer came (the connection
+    // could not be made, broke, or a wait reached its limit). Connects as Prepare does.
+    virtual tool::Expected<std::optional<Refusal>> RefusalOf(std::string_view query) = 0;
     // Ends every connection of the handle (COM_QUIT) and closes it; statements and result
     // sets still held become unusable. Destroying a handle closes it the same way.
     virtual void Close() = 0;

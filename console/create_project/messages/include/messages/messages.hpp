@@ -86,4 +86,14 @@ std::string unmatchedTableHint(std::string_view name, const std::vector<std::str
 // Why a table read only in part got no model.
 std::string partlyReadableTableCause(std::string_view name);
 
+// Why a name matched no table without being looked for: the information schema cannot hold
+// it (shownName with its bytes that are not UTF-8 written as \xNN; notUtf8 when it has
+// such bytes, else it holds a character beyond the Basic Multilingual Plane).
+std::string unholdableTableCause(std::string_view shownName, bool notUtf8);
+
+// The note on a table whose model was written although the check of its columns could not
+// tell whether the account may read them all: the account cannot read the table at all
+// (why: the server's words).
+std::string unjudgedTableNote(std::string_view name, std::string_view why);
+
 }  // namespace messages

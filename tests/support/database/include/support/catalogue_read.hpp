@@ -21,6 +21,8 @@ struct CatalogueRead {
     std::string cause;                        // why, as the run shows it on standard error
     bool failed = false;
     std::vector<std::string> tableNames;  // the names held, read when a name matched none
+    std::vector<std::string> unholdable;  // the names no table can have
+    std::vector<std::string> unjudged;    // the tables whose check could not tell
 };
 
 // Reads the settings of the checkout as the run does (whatever stands at the settings
@@ -38,8 +40,8 @@ class CatalogueStepTest : public testing::Test {
     std::string settingsPath() const { return support::settingsPath(checkout_); }
 
     // The step through client with whatever stands at the settings path (or nothing); keeps
-    // what it reported in reported_, cause_, unmatched_, partlyReadable_, tableNames_
-    // and failed_.
+    // what it reported in reported_, cause_, unmatched_, partlyReadable_, tableNames_,
+    // unholdable_, unjudged_ and failed_.
     create_project::Catalogue readWith(sqldb::Client& client, const std::string& tableList);
 
     e2e::Checkout checkout_;
@@ -48,6 +50,8 @@ class CatalogueStepTest : public testing::Test {
     std::vector<std::string> unmatched_;
     std::vector<std::string> partlyReadable_;
     std::vector<std::string> tableNames_;
+    std::vector<std::string> unholdable_;
+    std::vector<std::string> unjudged_;
     bool failed_ = false;
 };
 

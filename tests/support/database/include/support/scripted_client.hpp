@@ -25,13 +25,19 @@ namespace support {
 // client.
 struct Script {
     std::map<std::string, std::vector<sqldb::Row>> rowsByName;  // keyed by the first argument
-    int failPrepareAt = -1;                                     // 0-based number of the prepare
-    int failExecuteAt = -1;                                     // 0-based number of the execute
-    std::map<std::string, std::size_t> readErrorAfter;          // rows delivered before an error
+    // The rows of an execution without arguments (the account's own grants): by default
+    // the server's row alone, a MariaDB on a UTF-8 connection without a database.
+    std::vector<sqldb::Row> rowsWithoutArguments{{"server", "1", "utf8mb4", ""}};
+    // The rows of one statement, keyed by its text, before the two above.
+    std::map<std::string, std::vector<sqldb::Row>> rowsByStatement;
+    int failPrepareAt = -1;                             // 0-based number of the prepare
+    int failExecuteAt = -1;                             // 0-based number of the execute
+    std::map<std::string, std::size_t> readErrorAfter;  // rows delivered before an error
     bool openFails = false;
     bool connectFails = false;
-    std::set<std::string> refused;  // statements Permits says no to
-    int permitsFailAt = -1;         // 0-based number of the Permits call that fails
+    // Statements RefusalOf has the server refuse, with the server's error number.
+    std::map<std::string, unsigned> refused;
+    int permitsFailAt = -1;  // 0-based number of the RefusalOf call that fails
 
     // The endpoint of every Open, and every call after it: "connect", "prepare<query>",
     // "execute [arg]...", "close rows", "close statement", "permits <query>", "close handle".
