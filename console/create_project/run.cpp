@@ -23,7 +23,7 @@
 #include "model/write_models.hpp"
 #include "tool/escape_controls.hpp"
 #include "tool/expected.hpp"
-#include "tool/files.hpp"
+#include "tool/path.hpp"
 #include "tool/report.hpp"
 #include "tool/split.hpp"
 #include "tool/write_seams.hpp"

@@ -7,11 +7,12 @@
 #include <utility>
 
 #include "create_project/checkout.hpp"
-#include "create_project/json_reader.hpp"
 #include "create_project/nearest_names.hpp"
-#include "tool/files.hpp"
+#include "tool/json_reader.hpp"
+#include "tool/read_file.hpp"
 #include "tool/unicode_case.hpp"
 #include "tool/utf8.hpp"
+#include "tool/write_file.hpp"
 
 namespace create_project {
 
@@ -93,7 +94,7 @@ std::optional<std::string_view> lookAlikeOfFolded(std::u32string_view folded) {
 
 // Which members set which field, and what the members that set nothing held. (clang-tidy 14
 // asks a final class with a protected base destructor for a virtual one all the same.)
-class SettingsMapping final : public TopLevelListener {  // NOLINT(*-virtual-class-destructor)
+class SettingsMapping final : public tool::TopLevelListener {  // NOLINT(*-virtual-class-destructor)
   public:
     void notAnObject(std::string_view kind) override { decoded_.notAnObject = kind; }
 
@@ -155,7 +156,7 @@ std::string DecodedSettings::problem() const {
 
 tool::Expected<DecodedSettings> decodeSettings(std::string_view text) {
     SettingsMapping mapping;
-    TRY(readJson(text, mapping));
+    TRY(tool::ReadJson(text, mapping));
     return std::move(mapping).decoded();
 }
 

@@ -4,7 +4,10 @@
 #include <string_view>
 
 #include "create_project/checkout.hpp"
-#include "tool/files.hpp"
+#include "tool/create_dir.hpp"
+#include "tool/open_file.hpp"
+#include "tool/path.hpp"
+#include "tool/write_file.hpp"
 
 namespace create_project {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "create_project/checkout.hpp"
 #include "support/messages.hpp"
-#include "tool/files.hpp"
+#include "tool/path.hpp"
 
 namespace {
 

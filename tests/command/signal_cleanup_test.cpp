@@ -21,8 +21,8 @@
 #include "create_project/signal_cleanup.hpp"
 #include "support/checkout.hpp"
 #include "support/scratch_dir.hpp"
-#include "tool/files.hpp"
 #include "tool/in_flight_file.hpp"
+#include "tool/write_file.hpp"
 #include "tool/write_seams.hpp"
 
 namespace {

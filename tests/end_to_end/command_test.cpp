@@ -371,7 +371,7 @@ TEST_F(CommandTest, SomethingElseAtModelsIsLeftAlone) {
 void expectFatal(const e2e::Result& r, const std::string& text) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), "panic: " + text + "\n");
-    EXPECT_NE(r.err.find("\t\tinternal/tool/files.cpp:"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\t\tinternal/tool/"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("\t\tconsole/create_project/skeleton.cpp:"), std::string::npos) << r.err;
 }
 

@@ -20,7 +20,7 @@
 #include "support/checkout.hpp"
 #include "support/messages.hpp"
 #include "support/settings_json.hpp"
-#include "tool/files.hpp"
+#include "tool/read_file.hpp"
 
 namespace {
 

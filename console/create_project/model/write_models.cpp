@@ -8,7 +8,10 @@
 #include "model/gofmt_layout.hpp"
 #include "model/namesakes.hpp"
 #include "model/renderer.hpp"
-#include "tool/files.hpp"
+#include "tool/create_dir.hpp"
+#include "tool/dir_entries.hpp"
+#include "tool/path.hpp"
+#include "tool/write_file.hpp"
 
 namespace model {
 

@@ -68,7 +68,7 @@ struct DecodedSettings {
 
 // The settings a text sets: the last string value of each top-level member whose name
 // selects a field. A text that is not one valid JSON text sets nothing; its error is
-// readJson's, which says where the first fault is and what stands there.
+// tool::ReadJson's, which says where the first fault is and what stands there.
 tool::Expected<DecodedSettings> decodeSettings(std::string_view text);
 
 // What the settings file gave, and, when it gave not all that it might, why.

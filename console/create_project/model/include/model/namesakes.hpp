@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "model/tables.hpp"
+#include "tool/dir_entries.hpp"
 #include "tool/expected.hpp"
-#include "tool/files.hpp"
 
 namespace model {
 

@@ -6,7 +6,7 @@
 
 #include "tool/expected.hpp"
 
-namespace create_project {
+namespace tool {
 
 // What a reader of the top level is told, in the order of the text. A text found invalid
 // later may already have told some of it: a listener keeps what it hears until the reading
@@ -34,6 +34,6 @@ class TopLevelListener {
 // says where its first fault is (line and column, both from 1, the column in characters) and
 // what stands there, never a byte of a string: "not valid JSON at line 2, column 5: expected
 // a member name in double quotes, found \"}\"".
-tool::Expected<void> readJson(std::string_view text, TopLevelListener& listener);
+Expected<void> ReadJson(std::string_view text, TopLevelListener& listener);
 
-}  // namespace create_project
+}  // namespace tool

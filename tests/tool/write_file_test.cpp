@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -11,83 +13,32 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "support/file_fixture.hpp"
 #include "support/file_helpers.hpp"
-#include "support/scratch_dir.hpp"
+#include "tool/create_dir.hpp"
 #include "tool/expected.hpp"
-#include "tool/files.hpp"
+#include "tool/read_file.hpp"
 #include "tool/report.hpp"
+#include "tool/write_file.hpp"
 #include "tool/write_seams.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using support::errorText;
+using support::inodeOf;
 
-// A fresh directory per test, removed afterwards, with the working directory, PWD and the
-// file-creation mask put back as they were.
-class Files : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        oldCwd_ = fs::current_path();
-        if (const char* pwd = std::getenv("PWD")) {
-            oldPwd_ = pwd;
-        }
-        oldMask_ = ::umask(022);
-    }
-    void TearDown() override {
-        fs::current_path(oldCwd_);
-        if (oldPwd_) {
-            ::setenv("PWD", oldPwd_->c_str(), 1);
-        } else {
-            ::unsetenv("PWD");
-        }
-        ::umask(oldMask_);
-    }
-
-    std::string path(const std::string& rel) const { return scratch_.at(rel); }
-    void put(const std::string& rel, const std::string& content) const {
-        support::writeFile(path(rel), content);
-    }
-    // A file that cannot be read shows as such, never as an empty one.
-    std::string contents(const std::string& rel) const {
-        return support::readFile(path(rel)).value_or("(unreadable)");
-    }
-    // Every entry of the directory, temporary files included.
-    std::vector<std::string> entries() const { return support::listTree(path(".")); }
-    mode_t bits(const std::string& rel) const {
-        struct stat st {};
-        EXPECT_EQ(::stat(path(rel).c_str(), &st), 0) << rel;
-        return st.st_mode & 07777;
-    }
-
-  private:
-    const support::ScratchDir scratch_{"cp-files"};
-    fs::path oldCwd_;
-    std::optional<std::string> oldPwd_;
-    mode_t oldMask_ = 022;
-};
+// The whole-file writes: replacing in one step, creating without replacing, an empty file
+// where nothing stands.
+class WriteFile : public support::FileFixture {};
 
 // The seams of a real run, with a prefix of the tests' own.
 tool::WriteSeams seams() {
     return tool::SystemWriteSeams(".files-test-");
-}
-
-ino_t inodeOf(const std::string& path) {
-    struct stat st {};
-    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-    return st.st_ino;
-}
-
-// The value, or "error: " and the error's text.
-std::string valueOf(const tool::Expected<std::string>& result) {
-    return result ? *result : "error: " + result.error().text;
-}
-
-// The error's text, or "" on success.
-template <class T>
-std::string errorText(const tool::Expected<T>& result) {
-    return result ? std::string() : result.error().text;
 }
 
 // What the run prints on standard error for an error that ends it.
@@ -113,166 +64,7 @@ std::string quoted(const std::string& text) {
     return out;
 }
 
-TEST_F(Files, CleanPathIsLexical) {
-    const struct {
-        const char* in;
-        const char* out;
-    } cases[] = {
-        {"", "."},
-        {".", "."},
-        {"./", "."},
-        {"/", "/"},
-        {"//", "/"},
-        {"a//b///c", "a/b/c"},
-        {"a/./b/.", "a/b"},
-        {"a/b/", "a/b"},
-        {"a/b/../c", "a/c"},
-        {"a/../..", ".."},
-        {"../../a", "../../a"},
-        {"a/../../b", "../b"},
-        {"/..", "/"},
-        {"/../a/..", "/"},
-        {"/usr/local/bin/..", "/usr/local"},
-        {"a/b/../../..", ".."},
-        {"...", "..."},
-        {"a\\b/..", "."},
-        {"x/..y", "x/..y"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(tool::CleanPath(c.in), c.out) << '"' << c.in << '"';
-    }
-}
-
-TEST_F(Files, ExecutableDirFromArgumentZero) {
-    fs::create_directories(path("wd/sub"));
-    fs::current_path(path("wd/sub"));
-    ::setenv("PWD", path("wd/sub").c_str(), 1);
-    const std::string wd = path("wd/sub");
-    const struct {
-        const char* argumentZero;
-        std::string dir;
-    } cases[] = {
-        {"create_project", wd},  // found through the command search path
-        {"", wd},
-        {"./create_project", wd},
-        {"bin/create_project", wd + "/bin"},
-        {"../create_project", path("wd")},
-        {"../../../../../../../../../../../../../../../x", "/"},
-        {"/usr/local/bin/../tool", "/usr/local"},
-        {"/tool", "/"},
-        {"//a//b/./c/", "/a/b/c"},
-        // A backslash is a character of a file name like any other.
-        {"back\\slash/create_project", wd + "/back\\slash"},
-        {"/src/we\\ird/morvane_pluxo/cp", "/src/we\\ird/morvane_pluxo"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(valueOf(tool::ExecutableDir(c.argumentZero)), c.dir)
-            << '"' << c.argumentZero << '"';
-    }
-}
-
-TEST_F(Files, WorkingDirectoryTakesPwdOnlyWhenItNamesDot) {
-    fs::create_directories(path("real/dir"));
-    fs::create_directory_symlink(path("real/dir"), path("link"));
-    fs::create_directories(path("other"));
-    fs::current_path(path("link"));  // the kernel's answer is now .../real/dir
-    const std::string real = fs::canonical(path("real/dir")).string();
-    const struct {
-        const char* name;
-        std::optional<std::string> pwd;
-        std::string dir;
-    } cases[] = {
-        {"PWD through the link", path("link"), path("link") + "/bin"},
-        {"PWD unset", std::nullopt, real + "/bin"},
-        {"PWD relative", "link", real + "/bin"},
-        {"PWD another directory", path("other"), real + "/bin"},
-        {"PWD missing", path("gone"), real + "/bin"},
-        {"PWD not cleaned", path("link") + "/.", path("link") + "/bin"},
-    };
-    for (const auto& c : cases) {
-        if (c.pwd) {
-            ::setenv("PWD", c.pwd->c_str(), 1);
-        } else {
-            ::unsetenv("PWD");
-        }
-        EXPECT_EQ(valueOf(tool::ExecutableDir("bin/create_project")), c.dir) << c.name;
-    }
-}
-
-TEST_F(Files, LostWorkingDirectoryIsTheError) {
-    fs::create_directories(path("doomed"));
-    fs::current_path(path("doomed"));
-    ::setenv("PWD", path("doomed").c_str(), 1);
-    fs::remove(path("doomed"));
-
-    EXPECT_EQ(valueOf(tool::ExecutableDir("bin/create_project")),
-              "error: getwd: no such file or directory\n");
-    // An absolute argument zero never needs the working directory.
-    EXPECT_EQ(valueOf(tool::ExecutableDir("/opt/x/create_project")), "/opt/x");
-}
-
-TEST_F(Files, ExistsFollowsLinks) {
-    fs::create_directories(path("dir"));
-    put("file", "x");
-    fs::create_symlink(path("missing"), path("dangling"));
-    fs::create_symlink(path("dir"), path("dirlink"));
-    fs::create_symlink(path("loop"), path("loop"));
-    const struct {
-        const char* rel;
-        bool exists;
-    } cases[] = {
-        {"dir", true},       {"file", true},       {"dirlink", true}, {"dir/", true},
-        {"dangling", false}, {"missing", false},   {"file/x", false}, {"file/", false},
-        {"loop", false},     {"missing/x", false},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(tool::Exists(path(c.rel)), c.exists) << c.rel;
-    }
-}
-
-TEST_F(Files, CreateDirMakesMissingParents) {
-    EXPECT_EQ(errorText(tool::CreateDir(path("a/b/c"))), "");
-    EXPECT_EQ(errorText(tool::CreateDir(path("a/b/c"))), "");  // already there: nothing happens
-    EXPECT_EQ(errorText(tool::CreateDir(path("t/u/"))), "");   // a trailing "/" changes nothing
-    fs::create_directories(path("real"));
-    fs::create_directory_symlink(path("real"), path("viaLink"));
-    EXPECT_EQ(errorText(tool::CreateDir(path("viaLink"))), "");
-    EXPECT_EQ(errorText(tool::CreateDir(path("viaLink/new"))), "");
-    EXPECT_EQ(errorText(tool::CreateDir(path("x/./y/../z"))), "");
-    EXPECT_TRUE(fs::is_directory(path("a/b/c")));
-    EXPECT_TRUE(fs::is_directory(path("t/u")));
-    EXPECT_TRUE(fs::is_directory(path("real/new")));
-    EXPECT_TRUE(fs::is_directory(path("x/z")));
-    EXPECT_EQ(bits("a"), 0755u);
-    EXPECT_EQ(bits("a/b/c"), 0755u);
-}
-
-TEST_F(Files, CreateDirNamesTheFailingPathInALineOfItsOwn) {
-    put("file", "keep");
-    fs::create_symlink(path("nowhere"), path("dangling"));
-    fs::create_directories(path("made"));
-    const struct {
-        std::string dir;
-        std::string printed;
-    } cases[] = {
-        {path("file"), "mkdir " + path("file") + ": not a directory\n"},
-        // A trailing "/" changes nothing (the model writer passes its directory so).
-        {path("file") + "/", "mkdir " + path("file") + "/: not a directory\n"},
-        {path("dangling") + "/", "mkdir " + path("dangling") + "/: file exists\n"},
-        // A parent that cannot be made is named, not the directory asked for.
-        {path("file/sub/deeper"), "mkdir " + path("file") + ": not a directory\n"},
-        {path("dangling"), "mkdir " + path("dangling") + ": file exists\n"},
-        {path("dangling/sub"), "mkdir " + path("dangling") + ": file exists\n"},
-        // Parents made before the failure stay.
-        {path("made/new/file"), ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(errorText(tool::CreateDir(c.dir)), c.printed) << c.dir;
-    }
-    EXPECT_EQ(contents("file"), "keep");
-}
-
-TEST_F(Files, WriteFileLeavesExactlyTheData) {
+TEST_F(WriteFile, LeavesExactlyTheData) {
     const std::string binary("a\r\n\0b\n", 6);
     EXPECT_EQ(errorText(tool::WriteFile(path("new"), binary, seams())), "");
     EXPECT_EQ(contents("new"), binary);
@@ -296,15 +88,9 @@ TEST_F(Files, WriteFileLeavesExactlyTheData) {
     EXPECT_EQ(contents("big"), big);
 }
 
-// Reading never creates or changes anything; a missing file is made empty only when asked.
-TEST_F(Files, ReadFileOnlyReadsAndAMissingFileIsMadeOnlyOnRequest) {
+// A missing file is made empty only when asked, never through a link.
+TEST_F(WriteFile, MissingFileIsMadeEmptyOnlyOnRequest) {
     put("text", std::string("x\0y\n", 4));
-    EXPECT_EQ(valueOf(tool::ReadFile(path("text"))), std::string("x\0y\n", 4));
-    put("empty", "");
-    EXPECT_EQ(valueOf(tool::ReadFile(path("empty"))), "");
-    EXPECT_EQ(valueOf(tool::ReadFile(path("missing"))),
-              "error: open " + path("missing") + ": no such file or directory");
-    EXPECT_FALSE(fs::exists(path("missing")));
 
     // A link that leads nowhere, to a file outside: neither followed nor replaced.
     const std::string outside = path("outside/config");
@@ -336,7 +122,7 @@ TEST_F(Files, ReadFileOnlyReadsAndAMissingFileIsMadeOnlyOnRequest) {
     EXPECT_EQ(bits("missing"), 0644u);  // 0666 less the mask 022
 }
 
-TEST_F(Files, FileOperationFailuresAreErrors) {
+TEST_F(WriteFile, FailuresAreErrors) {
     fs::create_directories(path("dir"));
     put("file", "x");
     const struct {
@@ -354,14 +140,6 @@ TEST_F(Files, FileOperationFailuresAreErrors) {
         {"write below a regular file",
          [](const std::string& p) { return errorText(tool::WriteFile(p, "x", seams())); },
          path("file/f"), "open " + path("file/f") + ": not a directory"},
-        {"read in a missing directory",
-         [](const std::string& p) { return errorText(tool::ReadFile(p)); }, path("nodir/f"),
-         "open " + path("nodir/f") + ": no such file or directory"},
-        {"read below a regular file",
-         [](const std::string& p) { return errorText(tool::ReadFile(p)); }, path("file/f"),
-         "open " + path("file/f") + ": not a directory"},
-        {"read a directory", [](const std::string& p) { return errorText(tool::ReadFile(p)); },
-         path("dir"), "read " + path("dir") + ": is a directory"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.operation(c.target), c.text) << c.name;
@@ -370,7 +148,7 @@ TEST_F(Files, FileOperationFailuresAreErrors) {
     EXPECT_EQ(contents("file"), "x");
 }
 
-TEST_F(Files, FailedWriteOfAnExistingFileIsAnError) {
+TEST_F(WriteFile, FailedWriteOfAnExistingFileIsAnError) {
     if (!fs::exists("/dev/full")) {
         GTEST_SKIP() << "no /dev/full here";
     }
@@ -378,28 +156,20 @@ TEST_F(Files, FailedWriteOfAnExistingFileIsAnError) {
               "write /dev/full: no space left on device");
 }
 
-TEST_F(Files, TraceNamesWhereTheFailureAroseAndTheCaller) {
+TEST_F(WriteFile, TraceNamesWhereTheFailureAroseAndTheCaller) {
     // The caller's frame is this file; the failure's own frame is in the utilities.
     const tool::Expected<void> written = tool::WriteFile(path("nodir/f"), "x", seams());
     ASSERT_FALSE(written);
     const std::string printed = panicText(written.error());
     EXPECT_TRUE(matches(printed,
-                        "\n\n\t[^\n]*WriteFile[^\n]*\n\t\tinternal/tool/files\\.cpp:[0-9]+\n"
-                        "\t[^\n]*\n\t\ttests/tool/files_test\\.cpp:[0-9]+\n$"))
+                        "\n\n\t[^\n]*WriteFile[^\n]*\n\t\tinternal/tool/write_file\\.cpp:[0-9]+\n"
+                        "\t[^\n]*\n\t\ttests/tool/write_file_test\\.cpp:[0-9]+\n$"))
         << printed;
-}
-
-TEST_F(Files, ReadFileTakesUpToTheLimitAndNoMore) {
-    put("limit", std::string(tool::kReadLimit, ' '));
-    EXPECT_EQ(valueOf(tool::ReadFile(path("limit"))).size(), tool::kReadLimit);
-    put("beyond", std::string(tool::kReadLimit + 1, ' '));
-    EXPECT_EQ(errorText(tool::ReadFile(path("beyond"))),
-              "read " + path("beyond") + ": file too large");
 }
 
 // A rewrite that fails half way (here at a file-size limit) leaves the old text whole: the
 // new one went to a temporary file, which is gone again.
-TEST_F(Files, FailedRewriteKeepsTheOldText) {
+TEST_F(WriteFile, FailedRewriteKeepsTheOldText) {
     put("model", "old");
     const std::string target = path("model");
     const auto rewriteBeyondTheLimit = [&target] {
@@ -423,7 +193,7 @@ TEST_F(Files, FailedRewriteKeepsTheOldText) {
 // Replacing is a rename of a complete file onto the path: the directory entry is replaced,
 // so a symbolic link there becomes the file (its target keeps the old text) and a hard link
 // no longer shares it; a file that already holds the text is left alone, link and all.
-TEST_F(Files, WriteFileReplacesTheDirectoryEntry) {
+TEST_F(WriteFile, ReplacesTheDirectoryEntry) {
     put("target", "old");
     fs::create_symlink(path("target"), path("symbolic"));
     fs::create_hard_link(path("target"), path("hard"));
@@ -451,7 +221,7 @@ TEST_F(Files, WriteFileReplacesTheDirectoryEntry) {
 // A new file is linked into place, which never replaces: what stands at the path by then
 // (here: already before the call) stays as it is, and a link that leads nowhere is not
 // followed. No temporary file is left, whatever the outcome.
-TEST_F(Files, WriteNewFileNeverReplaces) {
+TEST_F(WriteFile, WriteNewFileNeverReplaces) {
     put("present", "the user's");
     fs::create_symlink(path("nowhere"), path("dangling"));
     const struct {
@@ -486,7 +256,7 @@ tool::WriteSeams namedTemporaries(std::vector<std::string> names) {
 // The temporary file is made only where nothing stands: a link planted at the name drawn
 // (by someone who guessed it) is neither followed nor written through, and the next name is
 // tried. When every name is taken the write fails, and still nothing is written through.
-TEST_F(Files, TemporaryFileIsNeverOpenedThroughWhatStandsAtItsName) {
+TEST_F(WriteFile, TemporaryFileIsNeverOpenedThroughWhatStandsAtItsName) {
     put("victim", "the victim's text");
     fs::create_hard_link(path("victim"), path(".hard"));
     fs::create_symlink(path("victim"), path(".symbolic"));
@@ -538,7 +308,7 @@ tool::WriteSeams refusingLinks(int error, std::function<void()> before = {}) {
 // Where a link is refused as unsupported, the new file is created at its path exclusively
 // and written whole: nothing that stands there is replaced or followed. Any other refusal
 // is the link's error. No temporary file is left either way.
-TEST_F(Files, WriteNewFileWithoutHardLinksCreatesThePathExclusively) {
+TEST_F(WriteFile, WriteNewFileWithoutHardLinksCreatesThePathExclusively) {
     const std::string appeared = path("appeared");
     const struct {
         const char* name;
@@ -579,7 +349,7 @@ TEST_F(Files, WriteNewFileWithoutHardLinksCreatesThePathExclusively) {
 // The exclusive create that stands in for the link, failing half way (at a file-size limit
 // set as the link is refused, after the temporary file was written whole): the write's error,
 // and nothing is left at the path.
-TEST_F(Files, FailedWriteWithoutHardLinksLeavesNothing) {
+TEST_F(WriteFile, FailedWriteWithoutHardLinksLeavesNothing) {
     const std::string target = path("starter");
     const auto writeBeyondTheLimit = [&target] {
         ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit then fails with EFBIG
@@ -600,7 +370,7 @@ TEST_F(Files, FailedWriteWithoutHardLinksLeavesNothing) {
 }
 
 // What is made gets 0777 (directories) or 0666 (files) less the file-creation mask.
-TEST_F(Files, NewDirectoriesAndFilesFollowTheMask) {
+TEST_F(WriteFile, NewDirectoriesAndFilesFollowTheMask) {
     const struct {
         mode_t mask;
         mode_t dir;
@@ -625,7 +395,7 @@ TEST_F(Files, NewDirectoriesAndFilesFollowTheMask) {
 }
 
 // The comparison that spares an identical file looks at every byte, not only the size.
-TEST_F(Files, IdenticalFileIsLeftAloneAndAnyOtherRewritten) {
+TEST_F(WriteFile, IdenticalFileIsLeftAloneAndAnyOtherRewritten) {
     const std::string big(3 << 20, 'z');
     std::string lastByteDiffers = big;
     lastByteDiffers.back() = 'y';
@@ -659,7 +429,7 @@ TEST_F(Files, IdenticalFileIsLeftAloneAndAnyOtherRewritten) {
 
 // The caller's test spares a file whose bytes differ; it sees the file's text and the new
 // one, in that order, and is asked only when the bytes differ and the file can be read whole.
-TEST_F(Files, FileTheCallersTestFindsEquivalentIsLeftAlone) {
+TEST_F(WriteFile, FileTheCallersTestFindsEquivalentIsLeftAlone) {
     const std::string tooLarge(tool::kReadLimit + 1, 'z');
     const struct {
         const char* name;
@@ -701,7 +471,7 @@ TEST_F(Files, FileTheCallersTestFindsEquivalentIsLeftAlone) {
 
 // The caller's relayout gives the text to write in place of data once the file is read and
 // not found equivalent; a file that already holds that text is left alone.
-TEST_F(Files, RelayoutGivesTheTextToWriteAfterTheFileItReplaces) {
+TEST_F(WriteFile, RelayoutGivesTheTextToWriteAfterTheFileItReplaces) {
     const struct {
         const char* name;
         std::string before;

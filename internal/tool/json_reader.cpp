@@ -1,4 +1,4 @@
-#include "create_project/json_reader.hpp"
+#include "tool/json_reader.hpp"
 
 #include <unicode/uchar.h>
 
@@ -10,7 +10,7 @@
 #include "tool/hex.hpp"
 #include "tool/utf8.hpp"
 
-namespace create_project {
+namespace tool {
 
 // One pass over the text checks the syntax of all of it. Containers are tracked on an
 // explicit stack: no input can exhaust the call stack. Each piece of the grammar is one step
@@ -59,7 +59,7 @@ std::string byteName(unsigned char byte) {
 }
 
 // What stands at pos outside any string, as an error names it. Letters are never echoed:
-// an unquoted word may be a password.
+// an unquoted word may be a secret.
 std::string describeFound(std::string_view text, std::size_t pos) {
     if (pos >= text.size()) {
         return "the end of the file";
@@ -83,8 +83,8 @@ std::string describeFound(std::string_view text, std::size_t pos) {
     }
     const std::size_t start = pos;
     std::size_t end = pos;
-    const char32_t cp = tool::DecodeUtf8(text, end);
-    if (tool::IsInvalidByte(cp, start, end)) {
+    const char32_t cp = DecodeUtf8(text, end);
+    if (IsInvalidByte(cp, start, end)) {
         return "the byte " + byteName(byte) + ", which is not UTF-8";
     }
     if (cp == 0xFEFF) {
@@ -149,7 +149,7 @@ class StringContent {
         if (isHighSurrogate(cp)) {
             pendingHigh_ = cp;
         } else {
-            emit(isLowSurrogate(cp) ? tool::kReplacement : cp);
+            emit(isLowSurrogate(cp) ? kReplacement : cp);
         }
     }
     void end() { flushHigh(); }
@@ -158,13 +158,13 @@ class StringContent {
   private:
     void emit(char32_t cp) {
         if (keep_ == Keep::Content) {
-            tool::AppendUtf8(*out_, cp);
+            AppendUtf8(*out_, cp);
         }
     }
     // A high surrogate without its partner stands for U+FFFD.
     void flushHigh() {
         if (pendingHigh_ != 0) {
-            emit(tool::kReplacement);
+            emit(kReplacement);
             pendingHigh_ = 0;
         }
     }
@@ -488,7 +488,7 @@ bool JsonReader::readString(Keep keep, std::string* out) {
             }
         } else if (content.wanted()) {
             // Bytes outside a valid UTF-8 sequence stand for U+FFFD.
-            content.add(tool::DecodeUtf8(text_, pos_));
+            content.add(DecodeUtf8(text_, pos_));
         } else {
             ++pos_;  // any byte from 0x20 up may stand raw, so only its syntax matters
         }
@@ -527,7 +527,7 @@ bool JsonReader::readHex4(char32_t& cp) {
     }
     cp = 0;
     for (int i = 0; i < 4; ++i) {
-        const int digit = tool::HexValue(text_[pos_ + i]);
+        const int digit = HexValue(text_[pos_ + i]);
         if (digit < 0) {
             return false;
         }
@@ -539,13 +539,13 @@ bool JsonReader::readHex4(char32_t& cp) {
 
 }  // namespace
 
-tool::Expected<void> readJson(std::string_view text, TopLevelListener& listener) {
+Expected<void> ReadJson(std::string_view text, TopLevelListener& listener) {
     JsonReader reader(text, listener);
     if (reader.read()) {
         return {};
     }
     const Fault& fault = *reader.fault();
-    return tool::MakeError("not valid JSON at " + placeOf(text, fault.at) + ": " + fault.what);
+    return MakeError("not valid JSON at " + placeOf(text, fault.at) + ": " + fault.what);
 }
 
-}  // namespace create_project
+}  // namespace tool

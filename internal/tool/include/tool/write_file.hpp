@@ -1,43 +1,17 @@
 #pragma once
-// File and path utilities: the executable directory, the existence test, directory
-// creation and whole-file writing and reading. Each hands back what went wrong; none prints
-// or ends the process. Nothing here knows the checkout's layout (console/create_project).
-#include <cstddef>
+// Writing whole files: replacing one in a single step, creating one that never replaces,
+// creating an empty one where nothing stands. Each hands back what went wrong; none prints or
+// ends the process.
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "tool/expected.hpp"
 #include "tool/source_location.hpp"
 #include "tool/write_seams.hpp"
 
 namespace tool {
-
-// Lexical path cleaning: no "." or ".." elements, no doubled or trailing "/", "" -> ".".
-std::string CleanPath(std::string_view path);
-
-// The absolute, cleaned directory named by argument zero. The error (the line "getwd: ...",
-// line feed included) when the working directory was needed and could not be determined.
-Expected<std::string> ExecutableDir(std::string_view argumentZero);
-
-// True when anything stands at the path, following symbolic links.
-bool Exists(const std::string& path);
-
-// True when the path, or where it is missing the nearest directory above it that exists,
-// lies on a file system mounted read-only: what no change of bits or owner can mend.
-bool OnReadOnlyFileSystem(const std::string& path);
-
-// For a path that is left alone when something stands there: the error a FIFO or a socket
-// at the path would give if it were opened ("open <path>: is a named pipe", "... is a
-// socket"); success for every other kind and for a missing path.
-Expected<void> RefuseFifoOrSocket(const std::string& path,
-                                  SourceLocation caller = SourceLocation::current());
-
-// Makes dir and its missing parents (0777 less the mask). The error text names the first
-// directory that could not be made and ends in a line feed, a line of its own.
-Expected<void> CreateDir(const std::string& dir, SourceLocation caller = SourceLocation::current());
 
 // Whether a file that holds the text held may stay as it is where data was to be written,
 // though the bytes differ: the caller's sense of saying the same, as this layer knows only
@@ -49,7 +23,7 @@ using Equivalence = std::function<bool(std::string_view held, std::string_view d
 using Relayout =
     std::function<std::optional<std::string>(std::string_view held, std::string_view data)>;
 
-// WriteFile, WriteNewFile and ReadFile never wait for another process: a FIFO or a socket
+// WriteFile and WriteNewFile never wait for another process: a FIFO or a socket
 // at the path is an error ("open <path>: is a named pipe", "... is a socket"); devices are
 // used without blocking. Symbolic links are followed, except by the final move of a file.
 
@@ -79,9 +53,6 @@ Expected<void> WriteNewFile(const std::string& filename, std::string_view data,
                             const WriteSeams& seams,
                             SourceLocation caller = SourceLocation::current());
 
-// The most ReadFile reads: far above any real settings file, small enough to hold.
-inline constexpr std::size_t kReadLimit = std::size_t{16} << 20;
-
 // What CreateEmptyFileIfMissing found at the path, or made there.
 struct EmptyFileCreation {
     bool created = false;
@@ -95,19 +66,5 @@ struct EmptyFileCreation {
 // that stands there is changed.
 Expected<EmptyFileCreation> CreateEmptyFileIfMissing(
     const std::string& fileName, SourceLocation caller = SourceLocation::current());
-
-// The whole file, read without creating or changing anything. More than kReadLimit bytes,
-// also from a file without end, is the error "read <path>: file too large".
-Expected<std::string> ReadFile(const std::string& fileName,
-                               SourceLocation caller = SourceLocation::current());
-
-// Called with one entry name at a time.
-using EntryVisitor = std::function<void(std::string_view)>;
-
-// Hands the name of each entry of dir, "." and ".." left out, in no particular order, to
-// visit as it is read, so that a large directory is never held whole. On an error some
-// names may have been handed already.
-Expected<void> ForEachEntryName(const std::string& dir, const EntryVisitor& visit,
-                                SourceLocation caller = SourceLocation::current());
 
 }  // namespace tool
