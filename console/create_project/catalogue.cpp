@@ -59,6 +59,20 @@ std::string everyColumnQuery(std::string_view database, std::string_view table) 
            " LIMIT 0";
 }
 
+std::string batchedColumnQuery(const std::vector<std::string>& checks) {
+    if (checks.size() == 1) {
+        return checks.front();
+    }
+    std::string batch;
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        if (i > 0) {
+            batch += " UNION ALL ";
+        }
+        batch += "SELECT 1 FROM (" + checks[i] + ") AS d" + std::to_string(i);
+    }
+    return batch;
+}
+
 namespace {
 
 // The server's refusals for want of a table's or a column's privilege: the table is there,
@@ -198,20 +212,41 @@ class TableReader {
         if (respell) {
             TRY(setClientCharset(kNamesSpelt));
         }
-        std::vector<bool> dropped(read_.found.size(), false);
-        std::map<std::pair<std::string, std::string>, Verdict> verdicts;  // a name given twice
+        // Each table once, however often it was given, in the order of the names.
+        std::map<std::pair<std::string, std::string>, std::size_t> verdictOf;
+        std::vector<const Found*> distinct;
         for (const Found& found : toCheck_) {
-            auto [at, fresh] = verdicts.try_emplace({found.database, found.table});
-            if (fresh) {
-                TRY_ASSIGN(at->second, verdictOn(found));
+            if (verdictOf.try_emplace({found.database, found.table}, distinct.size()).second) {
+                distinct.push_back(&found);
             }
-            if (at->second.partly) {
+        }
+        std::vector<Verdict> verdicts(distinct.size());
+        for (std::size_t first = 0; first < distinct.size();) {
+            std::size_t end = first;
+            std::size_t bytes = 0;
+            std::vector<std::string> checks;
+            while (end < distinct.size() && checks.size() < kChecksPerBatch) {
+                std::string check = everyColumnQuery(distinct[end]->database, distinct[end]->table);
+                if (!checks.empty() && bytes + check.size() > kBatchBytes) {
+                    break;
+                }
+                bytes += check.size();
+                checks.push_back(std::move(check));
+                ++end;
+            }
+            TRY(judge(distinct, checks, first, verdicts, false));
+            first = end;
+        }
+        std::vector<bool> dropped(read_.found.size(), false);
+        for (const Found& found : toCheck_) {
+            const Verdict& verdict = verdicts[verdictOf.at({found.database, found.table})];
+            if (verdict.partly) {
                 dropped[found.index] = true;
                 if (partlyReadable_.insert(found.name).second) {
                     read_.partlyReadable.push_back(found.name);
                 }
-            } else if (!at->second.unjudged.empty() && unjudged_.insert(found.name).second) {
-                read_.unjudged.emplace_back(found.name, at->second.unjudged);
+            } else if (!verdict.unjudged.empty() && unjudged_.insert(found.name).second) {
+                read_.unjudged.emplace_back(found.name, verdict.unjudged);
             }
         }
         if (respell && isPlainCharsetName(grants_.clientCharset)) {
@@ -251,9 +286,46 @@ class TableReader {
         std::string unjudged;  // why it could not tell, when it could not
     };
 
-    tool::Expected<Verdict> verdictOn(const Found& found) {
+    // The verdicts on the tables of checks, the first of which is distinct[first]: one
+    // statement for them all, which the server takes when it takes each of them; a refused
+    // one is halved until the tables it refuses are found, each judged alone. A half whose
+    // sibling was taken needs no statement of its own to be known refused. Whether any of
+    // them was refused.
+    tool::Expected<bool> judge(const std::vector<const Found*>& distinct,
+                               const std::vector<std::string>& checks, std::size_t first,
+                               std::vector<Verdict>& verdicts, bool knownRefused) {
+        if (checks.size() == 1) {
+            TRY_ASSIGN(verdicts[first], verdictOn(*distinct[first], checks.front()));
+            return verdicts[first].partly || !verdicts[first].unjudged.empty();
+        }
+        if (!knownRefused) {
+            const tool::Expected<std::optional<sqldb::Refusal>> refusal =
+                db_.RefusalOf(batchedColumnQuery(checks));
+            if (!refusal) {
+                return closeAndFail(
+                    db_, messages::kTableInfoNotRead,
+                    "tables \"" + distinct[first]->name + "\" to \"" +
+                        distinct[first + checks.size() - 1]->name +
+                        "\": the check that the account may read every column could not be "
+                        "prepared: " +
+                        refusal.error().text);
+            }
+            if (!*refusal) {
+                return false;
+            }
+        }
+        const std::size_t half = checks.size() / 2;
+        const std::vector<std::string> left(checks.begin(), checks.begin() + half);
+        const std::vector<std::string> right(checks.begin() + half, checks.end());
+        TRY_ASSIGN(const bool leftRefused, judge(distinct, left, first, verdicts, false));
+        TRY_ASSIGN(const bool rightRefused,
+                   judge(distinct, right, first + half, verdicts, !leftRefused));
+        return leftRefused || rightRefused;
+    }
+
+    tool::Expected<Verdict> verdictOn(const Found& found, const std::string& check) {
         const tool::Expected<std::optional<sqldb::Refusal>> refusal =
-            db_.RefusalOf(everyColumnQuery(found.database, found.table));
+            db_.RefusalOf(check);
         if (!refusal) {
             return closeAndFail(db_, messages::kTableInfoNotRead,
                                 atTable(found.name,
