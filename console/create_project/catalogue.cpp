@@ -73,6 +73,17 @@ std::string batchedColumnQuery(const std::vector<std::string>& checks) {
     return batch;
 }
 
+std::size_t batchEnd(const std::vector<std::string>& checks, std::size_t first) {
+    std::size_t end = first;
+    std::size_t bytes = 0;
+    while (end < checks.size() && end - first < kChecksPerBatch &&
+           (end == first || bytes + checks[end].size() <= kBatchBytes)) {
+        bytes += checks[end].size();
+        ++end;
+    }
+    return end;
+}
+
 namespace {
 
 // The server's refusals for want of a table's or a column's privilege: the table is there,
@@ -220,21 +231,14 @@ class TableReader {
                 distinct.push_back(&found);
             }
         }
+        std::vector<std::string> checks;
+        for (const Found* found : distinct) {
+            checks.push_back(everyColumnQuery(found->database, found->table));
+        }
         std::vector<Verdict> verdicts(distinct.size());
-        for (std::size_t first = 0; first < distinct.size();) {
-            std::size_t end = first;
-            std::size_t bytes = 0;
-            std::vector<std::string> checks;
-            while (end < distinct.size() && checks.size() < kChecksPerBatch) {
-                std::string check = everyColumnQuery(distinct[end]->database, distinct[end]->table);
-                if (!checks.empty() && bytes + check.size() > kBatchBytes) {
-                    break;
-                }
-                bytes += check.size();
-                checks.push_back(std::move(check));
-                ++end;
-            }
-            TRY(judge(distinct, checks, first, verdicts, false));
+        for (std::size_t first = 0; first < checks.size();) {
+            const std::size_t end = batchEnd(checks, first);
+            TRY(judge(distinct, checks, first, end, verdicts));
             first = end;
         }
         std::vector<bool> dropped(read_.found.size(), false);
@@ -286,46 +290,61 @@ class TableReader {
         std::string unjudged;  // why it could not tell, when it could not
     };
 
-    // The verdicts on the tables of checks, the first of which is distinct[first]: one
-    // statement for them all, which the server takes when it takes each of them; a refused
-    // one is halved until the tables it refuses are found, each judged alone. A half whose
-    // sibling was taken needs no statement of its own to be known refused. Whether any of
-    // them was refused.
-    tool::Expected<bool> judge(const std::vector<const Found*>& distinct,
+    // The verdicts on the tables of checks[first, end), distinct[i] the table of checks[i]:
+    // one statement for them all, which the server takes when it takes each of them; a
+    // refused one is halved until the tables it refuses are found, each judged alone, the
+    // first half before the second, so that the verdicts come in the order of the names. A
+    // half whose sibling was taken needs no statement of its own to be known refused.
+    tool::Expected<void> judge(const std::vector<const Found*>& distinct,
                                const std::vector<std::string>& checks, std::size_t first,
-                               std::vector<Verdict>& verdicts, bool knownRefused) {
-        if (checks.size() == 1) {
-            TRY_ASSIGN(verdicts[first], verdictOn(*distinct[first], checks.front()));
-            return verdicts[first].partly || !verdicts[first].unjudged.empty();
-        }
-        if (!knownRefused) {
-            const tool::Expected<std::optional<sqldb::Refusal>> refusal =
-                db_.RefusalOf(batchedColumnQuery(checks));
-            if (!refusal) {
-                return closeAndFail(
-                    db_, messages::kTableInfoNotRead,
-                    "tables \"" + distinct[first]->name + "\" to \"" +
-                        distinct[first + checks.size() - 1]->name +
-                        "\": the check that the account may read every column could not be "
-                        "prepared: " +
-                        refusal.error().text);
+                               std::size_t end, std::vector<Verdict>& verdicts) {
+        struct Span {
+            std::size_t first;
+            std::size_t end;
+            std::optional<std::size_t> sibling;  // where the first half begins, for a second
+        };
+        const auto anyRefused = [&verdicts](std::size_t from, std::size_t to) {
+            return std::any_of(verdicts.begin() + static_cast<std::ptrdiff_t>(from),
+                               verdicts.begin() + static_cast<std::ptrdiff_t>(to),
+                               [](const Verdict& v) { return v.partly || !v.unjudged.empty(); });
+        };
+        std::vector<Span> pending{{first, end, std::nullopt}};
+        while (!pending.empty()) {
+            const Span span = pending.back();
+            pending.pop_back();
+            if (span.end - span.first == 1) {
+                TRY_ASSIGN(verdicts[span.first],
+                           verdictOn(*distinct[span.first], checks[span.first]));
+                continue;
             }
-            if (!*refusal) {
-                return false;
+            const bool knownRefused = span.sibling && !anyRefused(*span.sibling, span.first);
+            if (!knownRefused) {
+                const tool::Expected<std::optional<sqldb::Refusal>> refusal =
+                    db_.RefusalOf(batchedColumnQuery(std::vector<std::string>(
+                        checks.begin() + static_cast<std::ptrdiff_t>(span.first),
+                        checks.begin() + static_cast<std::ptrdiff_t>(span.end))));
+                if (!refusal) {
+                    return closeAndFail(
+                        db_, messages::kTableInfoNotRead,
+                        "tables \"" + distinct[span.first]->name + "\" to \"" +
+                            distinct[span.end - 1]->name +
+                            "\": the check that the account may read every column could not "
+                            "be prepared: " +
+                            refusal.error().text);
+                }
+                if (!*refusal) {
+                    continue;
+                }
             }
+            const std::size_t half = span.first + (span.end - span.first) / 2;
+            pending.push_back({half, span.end, span.first});
+            pending.push_back({span.first, half, std::nullopt});
         }
-        const std::size_t half = checks.size() / 2;
-        const std::vector<std::string> left(checks.begin(), checks.begin() + half);
-        const std::vector<std::string> right(checks.begin() + half, checks.end());
-        TRY_ASSIGN(const bool leftRefused, judge(distinct, left, first, verdicts, false));
-        TRY_ASSIGN(const bool rightRefused,
-                   judge(distinct, right, first + half, verdicts, !leftRefused));
-        return leftRefused || rightRefused;
+        return {};
     }
 
     tool::Expected<Verdict> verdictOn(const Found& found, const std::string& check) {
-        const tool::Expected<std::optional<sqldb::Refusal>> refusal =
-            db_.RefusalOf(check);
+        const tool::Expected<std::optional<sqldb::Refusal>> refusal = db_.RefusalOf(check);
         if (!refusal) {
             return closeAndFail(db_, messages::kTableInfoNotRead,
                                 atTable(found.name,

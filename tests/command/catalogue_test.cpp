@@ -508,27 +508,31 @@ TEST_F(Catalogue, RefusedBatchIsHalvedUntilTheRefusedTablesAreFound) {
     struct Case {
         const char* title;
         int tables;
+        int permits;                      // statements sent for the check
         std::map<int, unsigned> refused;  // table and the server's refusal
         std::vector<std::string> partly;
         std::vector<std::string> unjudged;
-        int permits;  // statements sent for the check
     };
     const Case cases[] = {
-        {"none refused", 8, {}, {}, {}, 1},
+        {"none refused", 8, 1, {}, {}, {}},
         // 8 -> 4 taken, 4 known -> 2 taken, 2 known -> t7 taken, t8 known -> t8.
-        {"the last of eight", 8, {{8, 1143}}, {"t8"}, {}, 5},
-        {"the first of eight", 8, {{1, 1142}}, {"t1"}, {}, 7},
-        {"two", 8, {{3, 1143}, {6, 1142}}, {"t3", "t6"}, {}, 10},
+        {"the last of eight", 8, 5, {{8, 1143}}, {"t8"}, {}},
+        {"the first of eight", 8, 7, {{1, 1142}}, {"t1"}, {}},
+        {"two", 8, 10, {{3, 1143}, {6, 1142}}, {"t3", "t6"}, {}},
         {"a damaged one among refused ones",
          8,
+         13,
          {{2, 1143}, {5, 130}, {7, 1143}},
          {"t2", "t7"},
-         {"t5"},
-         13},
-        {"every one", 4, {{1, 1143}, {2, 1143}, {3, 1143}, {4, 1143}},
-         {"t1", "t2", "t3", "t4"}, {}, 7},
+         {"t5"}},
+        {"every one",
+         4,
+         7,
+         {{1, 1143}, {2, 1143}, {3, 1143}, {4, 1143}},
+         {"t1", "t2", "t3", "t4"},
+         {}},
         // Past one batch's bound the last table is a batch of its own, sent as it is.
-        {"in the second batch", 101, {{101, 1143}}, {"t101"}, {}, 2},
+        {"in the second batch", 101, 2, {{101, 1143}}, {"t101"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -551,8 +555,9 @@ TEST_F(Catalogue, RefusedBatchIsHalvedUntilTheRefusedTablesAreFound) {
         EXPECT_EQ(script_->permits, c.permits);
         // Every table refused was asked about alone, and so its own refusal is the one told.
         for (const auto& [table, number] : c.refused) {
-            EXPECT_NE(std::find(script_->log.begin(), script_->log.end(), "permits " + check(table)),
-                      script_->log.end())
+            EXPECT_NE(
+                std::find(script_->log.begin(), script_->log.end(), "permits " + check(table)),
+                script_->log.end())
                 << table;
         }
     }

@@ -98,8 +98,7 @@ class ScriptedHandle final : public sqldb::Handle {
         std::size_t earliest = std::string_view::npos;
         unsigned number = 0;
         for (const auto& [statement, refusal] : script_->refused) {
-            const std::size_t at =
-                query == statement ? 0 : query.find("(" + statement + ")");
+            const std::size_t at = query == statement ? 0 : query.find("(" + statement + ")");
             if (at < earliest) {
                 earliest = at;
                 number = refusal;

@@ -65,7 +65,10 @@ std::string batchedColumnQuery(const std::vector<std::string>& checks);
 // refused tables are found, so a batch stays small enough that finding one costs a few
 // statements, and far below the smallest packet a server is set to take by default.
 inline constexpr std::size_t kChecksPerBatch = 100;
-inline constexpr std::size_t kBatchBytes = 64 * 1024;
+inline constexpr std::size_t kBatchBytes = std::size_t{64} * 1024;
+// The end of the batch that starts at checks[first]: as many checks as both bounds let
+// it hold, and one at least.
+std::size_t batchEnd(const std::vector<std::string>& checks, std::size_t first);
 
 // The character set in which the checks are sent: the information schema's names are
 // UTF-8, and a connection in another one (latin1, say) could not name a database 商店.
