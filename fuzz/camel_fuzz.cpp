@@ -16,7 +16,7 @@
 #include "harness.hpp"
 #include "model/camel_case.hpp"
 #include "model/file_names.hpp"
-#include "model/go_identifiers.hpp"
+#include "model/type_name.hpp"
 #include "tool/utf8.hpp"
 
 namespace {

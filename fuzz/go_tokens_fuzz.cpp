@@ -18,13 +18,13 @@
 #include <string_view>
 #include <vector>
 
+#include "golang/go_tokens.hpp"
 #include "harness.hpp"
-#include "model/go_tokens.hpp"
 
 namespace {
 
 using fuzz::require;
-using model::sameGoTokens;
+using golang::sameGoTokens;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 

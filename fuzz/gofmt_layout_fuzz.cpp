@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "golang/go_tokens.hpp"
+#include "golang/gofmt_layout.hpp"
 #include "harness.hpp"
-#include "model/go_tokens.hpp"
-#include "model/gofmt_layout.hpp"
 #include "model/renderer.hpp"
 #include "model_columns.hpp"
 
 namespace {
 
+using namespace golang;
 using namespace model;
 
 using fuzz::require;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "go_judge/judge_support.hpp"
-#include "model/go_tokens.hpp"
+#include "golang/go_tokens.hpp"
 #include "support/checkout.hpp"
 #include "support/scratch_dir.hpp"
 
@@ -181,7 +181,7 @@ TEST(GoJudge, SameGoTokensSaysWhatGosScannerSays) {
     std::size_t same = 0, disagreements = 0;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         same += go[i] ? 1 : 0;
-        if (model::sameGoTokens(pairs[i].a, pairs[i].b) != go[i] && ++disagreements <= 20) {
+        if (golang::sameGoTokens(pairs[i].a, pairs[i].b) != go[i] && ++disagreements <= 20) {
             ADD_FAILURE() << "Go says " << (go[i] ? "the same" : "not the same") << " (seed "
                           << seed << ", pair " << i << "):\n  " << escaped(pairs[i].a) << "\n  "
                           << escaped(pairs[i].b);

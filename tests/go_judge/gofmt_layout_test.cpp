@@ -1,5 +1,5 @@
 // gofmt judges the layout a model takes when it replaces one that gofmt formatted: for
-// hand-made tables made to find the corners of gofmt's alignment, model::gofmtLayout must
+// hand-made tables made to find the corners of gofmt's alignment, golang::gofmtLayout must
 // give, byte for byte, what gofmt makes of the model in the fixed layout (the judge
 // applies the same test to every model it reads: the schemas, the server's every type and
 // the property test's seeds). End to end, a team's directory that gofmt formatted stays in
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "go_judge/judge_support.hpp"
-#include "model/gofmt_layout.hpp"
+#include "golang/gofmt_layout.hpp"
 #include "model/renderer.hpp"
 #include "support/checkout.hpp"
 #include "support/file_helpers.hpp"
@@ -75,11 +75,11 @@ TEST(GoJudge, GofmtLayoutIsWhatGofmtMakesOfHandMadeModels) {
     for (std::size_t i = 0; i < kTables.size(); ++i) {
         const std::string fixed = model::renderModel(kTables[i].name, kTables[i].columns);
         support::writeFile(models + "/M" + std::to_string(i) + ".go", fixed);
-        const std::optional<std::string> layout = model::gofmtLayout(fixed);
+        const std::optional<std::string> layout = golang::gofmtLayout(fixed);
         declined += layout ? 0 : 1;
         // Read back, the layout is a model in gofmt's layout; the fixed text is none.
-        EXPECT_TRUE(!layout || model::inGofmtLayout(*layout)) << kTables[i].name;
-        EXPECT_FALSE(model::inGofmtLayout(fixed)) << kTables[i].name;
+        EXPECT_TRUE(!layout || golang::inGofmtLayout(*layout)) << kTables[i].name;
+        EXPECT_FALSE(golang::inGofmtLayout(fixed)) << kTables[i].name;
     }
     EXPECT_EQ(declined, 2u);
     const judge::Outcome verdict = judge::gofmtLayoutVerdict(models, scratch.path());

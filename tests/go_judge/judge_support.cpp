@@ -10,8 +10,8 @@
 #include <optional>
 #include <utility>
 
+#include "golang/gofmt_layout.hpp"
 #include "model/file_names.hpp"
-#include "model/gofmt_layout.hpp"
 #include "support/checkout.hpp"
 #include "support/file_helpers.hpp"
 #include "support/file_stamps.hpp"
@@ -207,7 +207,7 @@ Outcome gofmtLayoutVerdict(const std::string& modelsDir, const std::string& work
         }
         const std::string fixed = support::readFile(modelsDir + "/" + file).value_or("");
         support::writeFile(dir + file, fixed);
-        laidOut[file] = model::gofmtLayout(fixed);
+        laidOut[file] = golang::gofmtLayout(fixed);
     }
     if (laidOut.empty()) {
         return {1, "gofmt layout: no model in " + modelsDir};

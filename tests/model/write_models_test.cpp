@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/gofmt_layout.hpp"
+#include "golang/gofmt_layout.hpp"
 #include "model/renderer.hpp"
 #include "support/file_helpers.hpp"
 #include "support/model_dir.hpp"
@@ -82,9 +82,9 @@ TEST_F(WriteModels, TheLayoutFollowsTheModelItReplaces) {
     const std::vector<Column> after = {
         {"id", "int", "key"}, {"name", "varchar", "new"}, {"created_at", "datetime", "added"}};
     const std::string oldFixed = renderModel("t", before);
-    const std::string oldGofmt = gofmtLayout(oldFixed).value();
+    const std::string oldGofmt = golang::gofmtLayout(oldFixed).value();
     const std::string newFixed = renderModel("t", after);
-    const std::string newGofmt = gofmtLayout(newFixed).value();
+    const std::string newGofmt = golang::gofmtLayout(newFixed).value();
     const struct {
         const char* name;
         std::optional<std::string> held;

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "golang/go_identifiers.hpp"
 #include "model/camel_case.hpp"
-#include "model/go_identifiers.hpp"
 #include "model/unique_names.hpp"
 
 namespace model {
@@ -11,7 +11,7 @@ namespace model {
 void assignFieldNames(const std::vector<Column>& columns, std::vector<std::string>& names) {
     names.resize(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        names[i] = exportedIdentifier(stringToCamel(columns[i].name));
+        names[i] = golang::exportedIdentifier(stringToCamel(columns[i].name));
     }
     if (allDistinct(names)) {
         return;

@@ -4,9 +4,9 @@
 #include <array>
 #include <utility>
 
+#include "golang/go_identifiers.hpp"
+#include "golang/go_unicode.hpp"
 #include "model/camel_case.hpp"
-#include "model/go_identifiers.hpp"
-#include "model/go_unicode.hpp"
 #include "tool/unicode_case.hpp"
 #include "tool/utf8.hpp"
 
@@ -58,11 +58,11 @@ bool isBuildConstraint(std::string_view head) {
 // among them, is refused, and so are "/" and a bad byte's U+FFFD.
 bool fileNameChar(char32_t cp) {
     if (cp < 0x80) {
-        return isLetter(cp) || (cp >= U'0' && cp <= U'9') ||
+        return golang::isLetter(cp) || (cp >= U'0' && cp <= U'9') ||
                std::string_view("!#$%&()+,-.=@[]^_{}~ ").find(static_cast<char>(cp)) !=
                    std::string_view::npos;
     }
-    return isLetter(cp);
+    return golang::isLetter(cp);
 }
 
 // The converted name with every character a file name cannot hold as "_".
@@ -90,7 +90,7 @@ std::string fileNameChars(std::string camel) {
 // character other than a letter, a digit, "." or "_": it could be taken for an option.
 bool goCommandTakesFirst(std::string_view fileName) {
     const auto c = static_cast<unsigned char>(fileName[0]);
-    return c >= 0x80 || isLetter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_';
+    return c >= 0x80 || golang::isLetter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_';
 }
 
 // Makes a file name Go compiles into the package, whatever the system: a name Go would leave
@@ -162,7 +162,7 @@ std::string typeNameKey(std::string_view typeName) {
     for (std::size_t pos = 0; pos < typeName.size();) {
         const std::size_t start = pos;
         const char32_t cp = tool::DecodeUtf8(typeName, pos);
-        if (isIdentifierChar(cp) && !fileNameChar(cp)) {
+        if (golang::isIdentifierChar(cp) && !fileNameChar(cp)) {
             key += '_';
         } else {
             key.append(typeName, start, pos - start);
@@ -172,12 +172,12 @@ std::string typeNameKey(std::string_view typeName) {
 }
 
 std::vector<std::string> typeKeysOfFile(std::string_view stem) {
-    std::vector<std::string> keys{typeNameKey(exportedIdentifier(std::string(stem)))};
+    std::vector<std::string> keys{typeNameKey(golang::exportedIdentifier(std::string(stem)))};
     const std::size_t dot = std::min(stem.find('.'), stem.size());
     if (dot > 0 && stem[dot - 1] == '_' && isWindowsDevice(stem.substr(0, dot - 1))) {
         std::string unmarked(stem);
         unmarked.erase(dot - 1, 1);
-        keys.push_back(typeNameKey(exportedIdentifier(std::move(unmarked))));
+        keys.push_back(typeNameKey(golang::exportedIdentifier(std::move(unmarked))));
     }
     return keys;
 }

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "model/go_unicode.hpp"
+#include "golang/go_unicode.hpp"
 #include "model/unique_names.hpp"
 #include "tool/unicode_case.hpp"
 #include "tool/utf8.hpp"
@@ -34,7 +34,7 @@ constexpr std::array<bool, 128> kJsonKeyAscii = [] {
 }();
 
 bool isJsonKeyChar(char32_t cp) {
-    return cp < 0x80 ? kJsonKeyAscii[cp] : isIdentifierChar(cp);
+    return cp < 0x80 ? kJsonKeyAscii[cp] : golang::isIdentifierChar(cp);
 }
 
 // The key with every character encoding/json would refuse (and every bad byte) as "_".

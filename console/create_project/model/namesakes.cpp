@@ -7,7 +7,7 @@
 
 #include "messages/messages.hpp"
 #include "model/file_names.hpp"
-#include "model/go_identifiers.hpp"
+#include "model/type_name.hpp"
 #include "tool/unicode_case.hpp"
 
 namespace model {

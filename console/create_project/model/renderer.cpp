@@ -1,11 +1,11 @@
 #include "model/renderer.hpp"
 
+#include "golang/go_literals.hpp"
 #include "model/field_names.hpp"
-#include "model/go_identifiers.hpp"
-#include "model/go_literals.hpp"
 #include "model/json_keys.hpp"
 #include "model/struct_tag.hpp"
 #include "model/type_map.hpp"
+#include "model/type_name.hpp"
 #include "model/xorm_tag.hpp"
 
 namespace model {
@@ -74,7 +74,7 @@ std::string ModelRenderer::render(std::string_view tableName, const std::vector<
         text += "    ";
         appendStructTag(text, scratch_, column.name, facts.xorm, jsonKeys_[i]);
         text += "    //";
-        appendComment(text, column.comment);
+        golang::appendComment(text, column.comment);
         text += '\n';
     }
     text += '}';

@@ -1,6 +1,6 @@
 #include "model/struct_tag.hpp"
 
-#include "model/go_literals.hpp"
+#include "golang/go_literals.hpp"
 
 namespace model {
 
@@ -8,7 +8,7 @@ void appendStructTag(std::string& out, std::string& scratch, std::string_view co
                      const XormColumnType& type, std::string_view jsonKey) {
     scratch.clear();
     scratch += "json:\"";
-    appendQuoted(scratch, jsonKey);
+    golang::appendQuoted(scratch, jsonKey);
     if (jsonKey == "-") {
         scratch += ',';  // "-" alone would tell encoding/json to leave the field out
     }
@@ -21,7 +21,7 @@ void appendStructTag(std::string& out, std::string& scratch, std::string_view co
         out += '`';
     } else {
         out += '"';
-        appendQuoted(out, scratch);
+        golang::appendQuoted(out, scratch);
         out += '"';
     }
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "golang/go_tokens.hpp"
+#include "golang/gofmt_layout.hpp"
 #include "model/file_names.hpp"
-#include "model/go_tokens.hpp"
-#include "model/gofmt_layout.hpp"
 #include "model/namesakes.hpp"
 #include "model/renderer.hpp"
 #include "tool/create_dir.hpp"
@@ -35,16 +35,16 @@ tool::Outcome writeModels(
                             std::make_move_iterator(refusals.lines.end()));
     ModelRenderer renderer;
     // A model that gofmt or an editor reformatted says what the new text says: it stays.
-    const tool::Equivalence sameGoSource = sameGoTokens;
+    const tool::Equivalence sameGoSource = golang::sameGoTokens;
     // A model that the team keeps in gofmt's layout is replaced by one in that layout, so
     // that a changed column changes its lines alone and `gofmt -l` stays quiet; every other
     // file gets the fixed layout.
     const tool::Relayout likeHeldModel = [](std::string_view held,
                                             std::string_view data) -> std::optional<std::string> {
-        if (!inGofmtLayout(held)) {
+        if (!golang::inGofmtLayout(held)) {
             return std::nullopt;
         }
-        return gofmtLayout(data);
+        return golang::gofmtLayout(data);
     };
     Table table;
     const auto toWrite = static_cast<std::size_t>(

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "model/go_literals.hpp"
-#include "model/go_unicode.hpp"
+#include "golang/go_literals.hpp"
+#include "golang/go_unicode.hpp"
 #include "model/xorm_words.hpp"
 #include "tool/unicode_case.hpp"
 #include "tool/utf8.hpp"
@@ -54,7 +54,7 @@ bool beginsWithExtends(std::string_view text) {
 }
 
 bool startsOrEndsWithGoSpace(std::string_view text) {
-    return trimGoSpace(text).size() != text.size();
+    return golang::trimGoSpace(text).size() != text.size();
 }
 
 // How the column name stands in the xorm tag.
@@ -89,7 +89,7 @@ XormName xormNameForm(std::string_view columnName) {
 // A word that a reader taking it for a name reads as nothing else. The older reader trims
 // each token first, so the word is judged as it stands and trimmed.
 bool readsAsAPlainName(std::string_view word) {
-    for (const std::string_view form : {word, trimGoSpace(word)}) {
+    for (const std::string_view form : {word, golang::trimGoSpace(word)}) {
         if (isXormKeyword(form) || form == "-" || beginsWithExtends(form) ||
             form.find_first_of("',()") != std::string_view::npos) {
             return false;
@@ -117,11 +117,11 @@ XormType xormTypeForm(std::string_view upperType) {
 
 void appendXormName(std::string& out, std::string_view columnName, XormName form) {
     if (form == XormName::Plain) {
-        appendQuoted(out, columnName);
+        golang::appendQuoted(out, columnName);
         return;
     }
     out += '\'';
-    appendQuoted(out, columnName);
+    golang::appendQuoted(out, columnName);
     out += '\'';
 }
 
@@ -149,10 +149,10 @@ void appendXormValue(std::string& out, std::string_view columnName, const XormCo
         case XormType::BeforeTheName:
             appendXormName(out, columnName, name);
             out += ' ';
-            appendQuoted(out, upperType);
+            golang::appendQuoted(out, upperType);
             break;
         case XormType::AfterTheName:
-            appendQuoted(out, upperType);
+            golang::appendQuoted(out, upperType);
             out += ' ';
             appendXormName(out, columnName, name);
             break;

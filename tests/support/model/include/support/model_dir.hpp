@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "model/go_identifiers.hpp"
 #include "model/renderer.hpp"
+#include "model/type_name.hpp"
 #include "model/write_models.hpp"
 #include "support/file_helpers.hpp"
 #include "support/scratch_dir.hpp"

@@ -4,7 +4,7 @@
 // points count as any other sign.
 #include <string_view>
 
-namespace model {
+namespace golang {
 
 // A letter (category L), as Go's unicode.IsLetter has it.
 bool isLetter(char32_t cp);
@@ -26,4 +26,4 @@ bool isGoSpace(char32_t cp);
 // is none).
 std::string_view trimGoSpace(std::string_view text);
 
-}  // namespace model
+}  // namespace golang

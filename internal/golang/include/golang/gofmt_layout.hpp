@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace model {
+namespace golang {
 
 // What Go 1.19's gofmt makes of a model in the renderer's fixed layout, byte for byte: a
 // blank line after the package clause and after the import, the fields' names, types, tags
@@ -23,4 +23,4 @@ std::optional<std::string> gofmtLayout(std::string_view fixedModel);
 // that Go's scanner reads. Any other text, a hand-edited model too, is no such model.
 bool inGofmtLayout(std::string_view text);
 
-}  // namespace model
+}  // namespace golang

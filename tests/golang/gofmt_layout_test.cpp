@@ -5,19 +5,23 @@
 
 #include <string>
 
-#include "model/gofmt_layout.hpp"
-#include "model/renderer.hpp"
+#include "golang/gofmt_layout.hpp"
 
 namespace {
 
-using model::gofmtLayout;
-using model::inGofmtLayout;
+using golang::gofmtLayout;
+using golang::inGofmtLayout;
 
-// A function, not a global: the type map is another file's global, made in its own time.
+// A model in the renderer's fixed layout (tests/model/renderer_test.cpp holds the renderer
+// to it; this layer lies beneath the renderer and takes the text as it comes).
 std::string fixedModel() {
-    return model::renderModel(
-        "user_info",
-        {{"id", "bigint", "row id"}, {"user_name", "varchar", "login"}, {"at", "date", ""}});
+    return "package models\n\n"
+           "import \"time\"\n\n"
+           "type UserInfo struct {\n"
+           "\tId    int    `json:\"id\" xorm:\"id BIGINT pk autoincr\"`    //row id\n"
+           "\tUserName    string    `json:\"user_name\" xorm:\"user_name VARCHAR\"`    //login\n"
+           "\tAt    time.Time    `json:\"at\" xorm:\"at DATE\"`    //\n"
+           "}";
 }
 
 // The gofmt layout with the first occurrence of from replaced by to.

@@ -1,4 +1,4 @@
-#include "model/go_tokens.hpp"
+#include "golang/go_tokens.hpp"
 
 #include <array>
 #include <cstddef>
@@ -6,13 +6,13 @@
 #include <cstring>
 #include <utility>
 
-#include "model/go_unicode.hpp"
+#include "golang/go_unicode.hpp"
 #include "tool/utf8.hpp"
 
 // The rules are those of Go's scanner (go/scanner, with comments kept): where it reports
 // an error the text counts as no Go source, and where it inserts a semicolon so does this.
 
-namespace model {
+namespace golang {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -618,4 +618,4 @@ bool sameGoTokens(std::string_view a, std::string_view b) {
     }
 }
 
-}  // namespace model
+}  // namespace golang

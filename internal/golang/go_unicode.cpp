@@ -1,10 +1,10 @@
-#include "model/go_unicode.hpp"
+#include "golang/go_unicode.hpp"
 
 #include <unicode/uchar.h>
 
 #include "tool/utf8.hpp"
 
-namespace model {
+namespace golang {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::string_view trimGoSpace(std::string_view text) {
     return text;
 }
 
-}  // namespace model
+}  // namespace golang

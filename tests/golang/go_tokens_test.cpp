@@ -6,14 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "model/go_tokens.hpp"
-#include "model/renderer.hpp"
+#include "golang/go_tokens.hpp"
 
 namespace {
 
 using namespace std::string_literals;
 
-using model::sameGoTokens;
+using golang::sameGoTokens;
 
 struct Pair {
     const char* name;
@@ -178,18 +177,6 @@ TEST(GoTokens, EveryFormGoTakesIsItself) {
     for (const char* text : taken) {
         EXPECT_TRUE(sameGoTokens(text, text)) << text;
     }
-}
-
-// The models the command renders are Go source: each is itself.
-TEST(GoTokens, RenderedModelsAreThemselves) {
-    const std::vector<model::Column> hostile = {
-        {"id", "bigint", "row \"number\" `x` /* y */"},
-        {"a`b", "varchar", "line\nbreak\r\nand \xFF bad"},
-        {"c\"d", "year", "\xEF\xBB\xBF"},
-    };
-    const std::string text = model::renderModel("shop_order", hostile);
-    EXPECT_TRUE(sameGoTokens(text, text)) << text;
-    EXPECT_TRUE(sameGoTokens(text, text + "\n"));
 }
 
 }  // namespace

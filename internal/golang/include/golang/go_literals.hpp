@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace model {
+namespace golang {
 
 // Appends text as the inside of a Go interpreted string literal that unquotes to exactly
 // these bytes: quotes, backslashes and control characters are escaped, and so are the
@@ -16,4 +16,4 @@ void appendQuoted(std::string& out, std::string_view text);
 // bytes that stay are copied at once.
 void appendComment(std::string& out, std::string_view text);
 
-}  // namespace model
+}  // namespace golang

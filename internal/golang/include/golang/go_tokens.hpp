@@ -4,7 +4,7 @@
 // the same; such a file is to be left alone rather than rewritten on every run.
 #include <string_view>
 
-namespace model {
+namespace golang {
 
 // Whether both texts are Go source that Go's scanner takes without an error and they give
 // the same tokens once semicolons are inserted where Go inserts them at the end of a line:
@@ -18,4 +18,4 @@ namespace model {
 // not even itself.
 bool sameGoTokens(std::string_view a, std::string_view b);
 
-}  // namespace model
+}  // namespace golang

@@ -1,12 +1,11 @@
-#include "model/go_identifiers.hpp"
+#include "golang/go_identifiers.hpp"
 
 #include <algorithm>
 
-#include "model/camel_case.hpp"
-#include "model/go_unicode.hpp"
+#include "golang/go_unicode.hpp"
 #include "tool/utf8.hpp"
 
-namespace model {
+namespace golang {
 
 std::string exportedIdentifier(std::string camel) {
     if (!camel.empty() && camel[0] >= 'A' && camel[0] <= 'Z' &&
@@ -37,8 +36,4 @@ std::string exportedIdentifier(std::string camel) {
     return out;
 }
 
-std::string modelTypeName(std::string_view tableName) {
-    return exportedIdentifier(stringToCamel(tableName));
-}
-
-}  // namespace model
+}  // namespace golang

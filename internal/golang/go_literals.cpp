@@ -1,4 +1,4 @@
-#include "model/go_literals.hpp"
+#include "golang/go_literals.hpp"
 
 #include <array>
 #include <cstddef>
@@ -6,7 +6,7 @@
 #include "tool/hex.hpp"
 #include "tool/utf8.hpp"
 
-namespace model {
+namespace golang {
 
 namespace {
 
@@ -132,4 +132,4 @@ void appendQuoted(std::string& out, std::string_view text) {
     });
 }
 
-}  // namespace model
+}  // namespace golang

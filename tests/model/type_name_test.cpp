@@ -10,7 +10,7 @@ using namespace model;
 
 // A digraph's capital ("Ǆ") begins an exported name; its title case ("ǅ") would not, and
 // the name would need an "X" before it.
-TEST(GoIdentifiers, DigraphLetterBeginsTheTypeAndFieldNames) {
+TEST(TypeName, DigraphLetterBeginsTheTypeAndFieldNames) {
     const std::string text = renderModel(
         "\xC7\x86ungla_\xC7\x86"
         "b",
@@ -21,7 +21,7 @@ TEST(GoIdentifiers, DigraphLetterBeginsTheTypeAndFieldNames) {
         << text;
 }
 
-TEST(GoIdentifiers, HostileNamesGiveUniqueExportedIdentifiers) {
+TEST(TypeName, HostileNamesGiveUniqueExportedIdentifiers) {
     const std::string text = renderModel("order items", {{"user_id", "int", ""},
                                                          {"userId", "int", ""},
                                                          {"user id", "int", ""},

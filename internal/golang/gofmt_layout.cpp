@@ -1,11 +1,11 @@
-#include "model/gofmt_layout.hpp"
+#include "golang/gofmt_layout.hpp"
 
 #include <algorithm>
 #include <cstddef>
 #include <vector>
 
-#include "model/go_tokens.hpp"
-#include "model/go_unicode.hpp"
+#include "golang/go_tokens.hpp"
+#include "golang/go_unicode.hpp"
 #include "tool/utf8.hpp"
 
 // The rules are those of go/printer as gofmt runs it (tabs for indentation, spaces for
@@ -17,7 +17,7 @@
 // struct's opening and closing lines hold no tab stop and stand outside the columns.
 // Text/tabwriter counts a cell's width in runes, whatever a rune's width on a screen.
 
-namespace model {
+namespace golang {
 namespace {
 
 struct Field {
@@ -290,4 +290,4 @@ bool inGofmtLayout(std::string_view text) {
     return laidOut && *laidOut == text && sameGoTokens(text, text);
 }
 
-}  // namespace model
+}  // namespace golang
