@@ -210,13 +210,15 @@ bool readOwnGrants(MYSQL* mysql, create_project::OwnGrants& grants) {
     return true;
 }
 
-// The check that the account may read every column of the table: prepared and closed.
-int checkEveryColumn(MYSQL* mysql, std::string_view database, std::string_view name) {
+// The check that the account may read every column of the tables of one batch: prepared
+// and closed. The benchmark's accounts may read every table, so no batch is refused and
+// none is halved.
+int checkEveryColumn(MYSQL* mysql, const std::vector<std::string>& checks) {
     MYSQL_STMT* stmt = mysql_stmt_init(mysql);
     if (stmt == nullptr) {
         return fail(mysql, "stmt_init");
     }
-    const std::string query = create_project::everyColumnQuery(database, name);
+    const std::string query = create_project::batchedColumnQuery(checks);
     if (mysql_stmt_prepare(stmt, query.data(), query.size()) != 0) {
         return failStmt(stmt, "check");
     }
@@ -370,11 +372,20 @@ int main(int argc, char** argv) {
         }
     }
     // The command sends its checks in UTF-8; the benchmark's connections are.
+    // In batches bounded as the command bounds them.
+    std::vector<std::string> checks;
     for (const auto& [checkDatabase, checkTable] : toCheck) {
-        if (checkEveryColumn(mysql, checkDatabase, checkTable) != 0) {
+        checks.push_back(create_project::everyColumnQuery(checkDatabase, checkTable));
+    }
+    for (std::size_t first = 0; first < checks.size();) {
+        const std::size_t end = create_project::batchEnd(checks, first);
+        if (checkEveryColumn(mysql, std::vector<std::string>(
+                                        checks.begin() + static_cast<std::ptrdiff_t>(first),
+                                        checks.begin() + static_cast<std::ptrdiff_t>(end))) != 0) {
             mysql_close(mysql);
             return 1;
         }
+        first = end;
     }
     mysql_close(mysql);
     return 0;

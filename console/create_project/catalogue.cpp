@@ -59,6 +59,31 @@ std::string everyColumnQuery(std::string_view database, std::string_view table) 
            " LIMIT 0";
 }
 
+std::string batchedColumnQuery(const std::vector<std::string>& checks) {
+    if (checks.size() == 1) {
+        return checks.front();
+    }
+    std::string batch;
+    for (std::size_t i = 0; i < checks.size(); ++i) {
+        if (i > 0) {
+            batch += " UNION ALL ";
+        }
+        batch += "SELECT 1 FROM (" + checks[i] + ") AS d" + std::to_string(i);
+    }
+    return batch;
+}
+
+std::size_t batchEnd(const std::vector<std::string>& checks, std::size_t first) {
+    std::size_t end = first;
+    std::size_t bytes = 0;
+    while (end < checks.size() && end - first < kChecksPerBatch &&
+           (end == first || bytes + checks[end].size() <= kBatchBytes)) {
+        bytes += checks[end].size();
+        ++end;
+    }
+    return end;
+}
+
 namespace {
 
 // The server's refusals for want of a table's or a column's privilege: the table is there,
@@ -198,20 +223,34 @@ class TableReader {
         if (respell) {
             TRY(setClientCharset(kNamesSpelt));
         }
-        std::vector<bool> dropped(read_.found.size(), false);
-        std::map<std::pair<std::string, std::string>, Verdict> verdicts;  // a name given twice
+        // Each table once, however often it was given, in the order of the names.
+        std::map<std::pair<std::string, std::string>, std::size_t> verdictOf;
+        std::vector<const Found*> distinct;
         for (const Found& found : toCheck_) {
-            auto [at, fresh] = verdicts.try_emplace({found.database, found.table});
-            if (fresh) {
-                TRY_ASSIGN(at->second, verdictOn(found));
+            if (verdictOf.try_emplace({found.database, found.table}, distinct.size()).second) {
+                distinct.push_back(&found);
             }
-            if (at->second.partly) {
+        }
+        std::vector<std::string> checks;
+        for (const Found* found : distinct) {
+            checks.push_back(everyColumnQuery(found->database, found->table));
+        }
+        std::vector<Verdict> verdicts(distinct.size());
+        for (std::size_t first = 0; first < checks.size();) {
+            const std::size_t end = batchEnd(checks, first);
+            TRY(judge(distinct, checks, first, end, verdicts));
+            first = end;
+        }
+        std::vector<bool> dropped(read_.found.size(), false);
+        for (const Found& found : toCheck_) {
+            const Verdict& verdict = verdicts[verdictOf.at({found.database, found.table})];
+            if (verdict.partly) {
                 dropped[found.index] = true;
                 if (partlyReadable_.insert(found.name).second) {
                     read_.partlyReadable.push_back(found.name);
                 }
-            } else if (!at->second.unjudged.empty() && unjudged_.insert(found.name).second) {
-                read_.unjudged.emplace_back(found.name, at->second.unjudged);
+            } else if (!verdict.unjudged.empty() && unjudged_.insert(found.name).second) {
+                read_.unjudged.emplace_back(found.name, verdict.unjudged);
             }
         }
         if (respell && isPlainCharsetName(grants_.clientCharset)) {
@@ -251,9 +290,61 @@ class TableReader {
         std::string unjudged;  // why it could not tell, when it could not
     };
 
-    tool::Expected<Verdict> verdictOn(const Found& found) {
-        const tool::Expected<std::optional<sqldb::Refusal>> refusal =
-            db_.RefusalOf(everyColumnQuery(found.database, found.table));
+    // The verdicts on the tables of checks[first, end), distinct[i] the table of checks[i]:
+    // one statement for them all, which the server takes when it takes each of them; a
+    // refused one is halved until the tables it refuses are found, each judged alone, the
+    // first half before the second, so that the verdicts come in the order of the names. A
+    // half whose sibling was taken needs no statement of its own to be known refused.
+    tool::Expected<void> judge(const std::vector<const Found*>& distinct,
+                               const std::vector<std::string>& checks, std::size_t first,
+                               std::size_t end, std::vector<Verdict>& verdicts) {
+        struct Span {
+            std::size_t first;
+            std::size_t end;
+            std::optional<std::size_t> sibling;  // where the first half begins, for a second
+        };
+        const auto anyRefused = [&verdicts](std::size_t from, std::size_t to) {
+            return std::any_of(verdicts.begin() + static_cast<std::ptrdiff_t>(from),
+                               verdicts.begin() + static_cast<std::ptrdiff_t>(to),
+                               [](const Verdict& v) { return v.partly || !v.unjudged.empty(); });
+        };
+        std::vector<Span> pending{{first, end, std::nullopt}};
+        while (!pending.empty()) {
+            const Span span = pending.back();
+            pending.pop_back();
+            if (span.end - span.first == 1) {
+                TRY_ASSIGN(verdicts[span.first],
+                           verdictOn(*distinct[span.first], checks[span.first]));
+                continue;
+            }
+            const bool knownRefused = span.sibling && !anyRefused(*span.sibling, span.first);
+            if (!knownRefused) {
+                const tool::Expected<std::optional<sqldb::Refusal>> refusal =
+                    db_.RefusalOf(batchedColumnQuery(std::vector<std::string>(
+                        checks.begin() + static_cast<std::ptrdiff_t>(span.first),
+                        checks.begin() + static_cast<std::ptrdiff_t>(span.end))));
+                if (!refusal) {
+                    return closeAndFail(
+                        db_, messages::kTableInfoNotRead,
+                        "tables \"" + distinct[span.first]->name + "\" to \"" +
+                            distinct[span.end - 1]->name +
+                            "\": the check that the account may read every column could not "
+                            "be prepared: " +
+                            refusal.error().text);
+                }
+                if (!*refusal) {
+                    continue;
+                }
+            }
+            const std::size_t half = span.first + (span.end - span.first) / 2;
+            pending.push_back({half, span.end, span.first});
+            pending.push_back({span.first, half, std::nullopt});
+        }
+        return {};
+    }
+
+    tool::Expected<Verdict> verdictOn(const Found& found, const std::string& check) {
+        const tool::Expected<std::optional<sqldb::Refusal>> refusal = db_.RefusalOf(check);
         if (!refusal) {
             return closeAndFail(db_, messages::kTableInfoNotRead,
                                 atTable(found.name,

@@ -130,9 +130,10 @@ TEST_F(Catalogue, ReadsEveryNameInOrderWithRepeatedAndEmptyNames) {
         expected.insert(expected.end(), {kAnyDatabaseQuery, "execute " + argument + " " + argument,
                                          "close statement", "close rows"});
     }
-    // Once every name is read, each table once, however often it was given.
-    expected.insert(expected.end(), {"permits SELECT * FROM `shop`.`user` LIMIT 0",
-                                     "permits SELECT * FROM `shop`.` shop` LIMIT 0"});
+    // Once every name is read, each table once, however often it was given, in one batch.
+    expected.push_back(
+        "permits SELECT 1 FROM (SELECT * FROM `shop`.`user` LIMIT 0) AS d0 UNION ALL "
+        "SELECT 1 FROM (SELECT * FROM `shop`.` shop` LIMIT 0) AS d1");
     // A name matched no table: the names the database holds are read once, for the
     // suggestions.
     expected.insert(expected.end(), {"prepare" + std::string(kTableNamesAnyDatabase), "execute",
@@ -199,8 +200,9 @@ TEST_F(Catalogue, OwnGrantsThatCoverATableLeaveItsCheckOut) {
         std::string database;  // DATABASE(), as the server's row gives it
         std::vector<std::string> checked;
     };
-    const std::vector<std::string> both{"SELECT * FROM `d`.`a` LIMIT 0",
-                                        "SELECT * FROM `d`.`b` LIMIT 0"};
+    const std::vector<std::string> both{
+        "SELECT 1 FROM (SELECT * FROM `d`.`a` LIMIT 0) AS d0 UNION ALL "
+        "SELECT 1 FROM (SELECT * FROM `d`.`b` LIMIT 0) AS d1"};
     const Case cases[] = {
         {"none", {}, "d", both},
         {"global", {{"global"}}, "", {}},
@@ -209,7 +211,7 @@ TEST_F(Catalogue, OwnGrantsThatCoverATableLeaveItsCheckOut) {
         {"a pattern", {{"database", "_"}}, "d", both},
         {"another database", {{"database", "e"}}, "d", both},
         {"no database for the connection", {{"database", "d"}}, "", both},
-        {"one table", {{"table", "d", "b"}}, "d", {both[0]}},
+        {"one table", {{"table", "d", "b"}}, "d", {"SELECT * FROM `d`.`a` LIMIT 0"}},
         {"the table in another database", {{"table", "e", "b"}}, "d", both},
         {"the table in another letter case", {{"table", "d", "B"}}, "d", both},
     };
@@ -245,7 +247,7 @@ TEST_F(Catalogue, TableWithColumnsTheAccountMayNotReadIsLeftOut) {
     EXPECT_EQ(unmatched_, std::vector<std::string>{});
     EXPECT_EQ(reported_, "");
     EXPECT_FALSE(failed_);
-    EXPECT_EQ(script_->permits, 2);
+    EXPECT_EQ(script_->permits, 3);  // a and b together, refused; then each alone
 }
 
 // Only a refusal for want of a privilege means "read in part"; an error about the table
@@ -462,19 +464,103 @@ TEST_F(Catalogue, ReadErrorTellsTheRowsBeforeIt) {
     }
 }
 
-// A check that could not be made is a statement not prepared: the step ends with its line.
+// A check that could not be made is a statement not prepared: the step ends with its line,
+// whether it was the batch or a table alone while a refused batch was halved.
 TEST_F(Catalogue, CheckThatFailsEndsTheStep) {
-    script_->rowsByName["a"] = {{"id", "int", "", "d", "a"}};
-    script_->rowsByName["b"] = {{"id", "int", "", "d", "b"}};
-    script_->permitsFailAt = 1;
-    EXPECT_TRUE(run("a,b,a").empty());
-    EXPECT_EQ(reported_, kTableInfoNotRead);
-    EXPECT_EQ(cause_,
-              "table \"b\": the check that the account may read every column could not be "
-              "prepared: scripted permits failure");
-    EXPECT_EQ(script_->prepares, 4);  // the own grants, a, b, a
-    ASSERT_FALSE(script_->log.empty());
-    EXPECT_EQ(script_->log.back(), "close handle");
+    struct Case {
+        const char* title;
+        bool refuseA;
+        int permitsFailAt;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"the batch", false, 0, "tables \"a\" to \"b\""},
+        {"b alone, once a was refused", true, 2, "table \"b\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        script_ = std::make_shared<support::Script>();
+        script_->rowsByName["a"] = {{"id", "int", "", "d", "a"}};
+        script_->rowsByName["b"] = {{"id", "int", "", "d", "b"}};
+        if (c.refuseA) {
+            script_->refused = {{"SELECT * FROM `d`.`a` LIMIT 0", 1143}};
+        }
+        script_->permitsFailAt = c.permitsFailAt;
+        EXPECT_TRUE(run("a,b,a").empty());
+        EXPECT_EQ(reported_, kTableInfoNotRead);
+        EXPECT_EQ(cause_, std::string(c.where) +
+                              ": the check that the account may read every column could not "
+                              "be prepared: scripted permits failure");
+        EXPECT_EQ(script_->prepares, 4);  // the own grants, a, b, a
+        EXPECT_EQ(script_->permits, c.permitsFailAt + 1);
+        ASSERT_FALSE(script_->log.empty());
+        EXPECT_EQ(script_->log.back(), "close handle");
+    }
+}
+
+// The tables are checked in batches; a refused batch is halved until the tables it refuses
+// are found, each told by its own refusal and in the order of the names, and a half whose
+// sibling was taken is known refused without a statement of its own.
+TEST_F(Catalogue, RefusedBatchIsHalvedUntilTheRefusedTablesAreFound) {
+    const auto check = [](int table) {
+        return "SELECT * FROM `d`.`t" + std::to_string(table) + "` LIMIT 0";
+    };
+    struct Case {
+        const char* title;
+        int tables;
+        int permits;                      // statements sent for the check
+        std::map<int, unsigned> refused;  // table and the server's refusal
+        std::vector<std::string> partly;
+        std::vector<std::string> unjudged;
+    };
+    const Case cases[] = {
+        {"none refused", 8, 1, {}, {}, {}},
+        // 8 -> 4 taken, 4 known -> 2 taken, 2 known -> t7 taken, t8 known -> t8.
+        {"the last of eight", 8, 5, {{8, 1143}}, {"t8"}, {}},
+        {"the first of eight", 8, 7, {{1, 1142}}, {"t1"}, {}},
+        {"two", 8, 10, {{3, 1143}, {6, 1142}}, {"t3", "t6"}, {}},
+        {"a damaged one among refused ones",
+         8,
+         13,
+         {{2, 1143}, {5, 130}, {7, 1143}},
+         {"t2", "t7"},
+         {"t5"}},
+        {"every one",
+         4,
+         7,
+         {{1, 1143}, {2, 1143}, {3, 1143}, {4, 1143}},
+         {"t1", "t2", "t3", "t4"},
+         {}},
+        // Past one batch's bound the last table is a batch of its own, sent as it is.
+        {"in the second batch", 101, 2, {{101, 1143}}, {"t101"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        script_ = std::make_shared<support::Script>();
+        std::string names;
+        for (int t = 1; t <= c.tables; ++t) {
+            const std::string name = "t" + std::to_string(t);
+            script_->rowsByName[name] = {{"id", "int", "", "d", name}};
+            names += (t > 1 ? "," : "") + name;
+        }
+        for (const auto& [table, number] : c.refused) {
+            script_->refused[check(table)] = number;
+        }
+        const create_project::Catalogue catalogue = run(names);
+        EXPECT_FALSE(failed_);
+        EXPECT_EQ(reported_, "");
+        EXPECT_EQ(partlyReadable_, c.partly);
+        EXPECT_EQ(unjudged_, c.unjudged);
+        EXPECT_EQ(catalogue.size(), static_cast<std::size_t>(c.tables) - c.partly.size());
+        EXPECT_EQ(script_->permits, c.permits);
+        // Every table refused was asked about alone, and so its own refusal is the one told.
+        for (const auto& [table, number] : c.refused) {
+            EXPECT_NE(
+                std::find(script_->log.begin(), script_->log.end(), "permits " + check(table)),
+                script_->log.end())
+                << table;
+        }
+    }
 }
 
 // Every failure prints its one line with its cause, marks the run failed, drops the lists

@@ -42,7 +42,8 @@ Record ReadOver(const Script& script, const std::string& tables, support::Catalo
 }
 
 // The names go through on one connection after the account's own grants, each prepared,
-// executed and closed; then each table the grants do not cover is checked, then quit.
+// executed and closed; then the tables the grants do not cover are checked in one
+// statement, then quit.
 TEST(LinkOverFakeServer, ReadsEveryNameOnOneConnection) {
     support::CatalogueRead read;
     const Record record = ReadOver(FiveColumnScript({}, true), "a,b", read);
@@ -53,18 +54,19 @@ TEST(LinkOverFakeServer, ReadsEveryNameOnOneConnection) {
     EXPECT_EQ(read.catalogue.unpacked(1).columns.size(), 1U);
     EXPECT_EQ(record.connections, 1U);
     EXPECT_EQ(record.queries, (std::vector<std::string>{"SET NAMES utf8"}));
-    ASSERT_EQ(record.prepares.size(), 5U);
+    ASSERT_EQ(record.prepares.size(), 4U);
     EXPECT_EQ(record.prepares[0], create_project::kOwnGrantsQuery);
-    EXPECT_EQ(record.prepares[3], "SELECT * FROM `d`.`a` LIMIT 0");
-    EXPECT_EQ(record.prepares[4], "SELECT * FROM `d`.`b` LIMIT 0");
+    EXPECT_EQ(record.prepares[3],
+              "SELECT 1 FROM (SELECT * FROM `d`.`a` LIMIT 0) AS d0 UNION ALL "
+              "SELECT 1 FROM (SELECT * FROM `d`.`b` LIMIT 0) AS d1");
     EXPECT_EQ(record.executions.size(), 3U);
-    EXPECT_EQ(record.closedStatements.size(), 5U);
+    EXPECT_EQ(record.closedStatements.size(), 4U);
     EXPECT_TRUE(record.quit);
 }
 
 // A global SELECT covers every table where nothing can narrow it: on MariaDB, and on MySQL
 // when partial revokes are off or unknown to the server (before 8.0.16). With them on, or
-// when the server will not say, each table is checked.
+// when the server will not say, every table is checked.
 TEST(LinkOverFakeServer, GlobalSelectCoversEveryTableUnlessPartialRevokesMayNarrowIt) {
     const std::string revokes(create_project::kPartialRevokesQuery);
     struct Case {
@@ -74,8 +76,9 @@ TEST(LinkOverFakeServer, GlobalSelectCoversEveryTableUnlessPartialRevokesMayNarr
         std::optional<std::uint16_t> refusal;       // the question refused with this number
         bool mariadb;
     };
-    const std::vector<std::string> checks{"SELECT * FROM `d`.`a` LIMIT 0",
-                                          "SELECT * FROM `d`.`b` LIMIT 0"};
+    const std::vector<std::string> checks{
+        "SELECT 1 FROM (SELECT * FROM `d`.`a` LIMIT 0) AS d0 UNION ALL "
+        "SELECT 1 FROM (SELECT * FROM `d`.`b` LIMIT 0) AS d1"};
     const Case cases[] = {
         {"MariaDB", {}, std::nullopt, std::nullopt, true},
         {"MySQL, partial revokes off", {}, "0", std::nullopt, false},

@@ -444,9 +444,19 @@ void Connection::Prepare(const std::string& text) {
         Send(wire::ErrPacket(1146, "42S02", "Table 'scripted.refused' doesn't exist"));
         return;
     }
-    if (const auto refused = script_.refusedStatements.find(text);
-        refused != script_.refusedStatements.end()) {
-        Send(wire::ErrPacket(refused->second, "42000", "SELECT command denied (scripted)"));
+    // A statement that holds a refused one as a derived table (a batch of checks) is
+    // refused as well, for the first it holds.
+    std::size_t earliest = std::string::npos;
+    std::uint16_t refusal = 0;
+    for (const auto& [statement, number] : script_.refusedStatements) {
+        const std::size_t at = text == statement ? 0 : text.find("(" + statement + ")");
+        if (at < earliest) {
+            earliest = at;
+            refusal = number;
+        }
+    }
+    if (earliest != std::string::npos) {
+        Send(wire::ErrPacket(refusal, "42000", "SELECT command denied (scripted)"));
         return;
     }
     const std::size_t params = static_cast<std::size_t>(std::count(text.begin(), text.end(), '?'));

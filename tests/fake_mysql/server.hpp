@@ -68,7 +68,8 @@ struct Script {
     std::set<std::size_t> refusedPrepares;
     std::set<std::string> refusedExecutions;
     // COM_STMT_PREPAREs of these texts refused, with this error number (1142 and 1143 are
-    // the server's refusals for want of a table's or a column's privilege).
+    // the server's refusals for want of a table's or a column's privilege), and those that
+    // hold one of them as a derived table, for the first they hold.
     std::map<std::string, std::uint16_t> refusedStatements;
     Stall stall = Stall::kNever;
     // A pause before every packet the server sends: a slow server that keeps answering.

@@ -44,8 +44,8 @@ std::string wideTable(const std::string& name) {
 
 // Loaded by every test process; CTest runs them in parallel, so nothing is dropped. The
 // account holds SELECT through a database pattern ("_" matches any character), which does
-// not spare a table the check for columns it may not read: a statement of its own, with
-// cut points of its own.
+// not spare the tables the check for columns it may not read: a statement of its own, with
+// a cut point of its own.
 const std::string kSchema =
     "CREATE DATABASE IF NOT EXISTS cp_fault_drop;\nUSE cp_fault_drop;\n" + wideTable("drop_a") +
     wideTable("drop_b") + wideTable("drop_c") +
@@ -116,9 +116,10 @@ std::string prepareCause(const std::string& table) {
     return "table \"" + table + "\": the column query could not be prepared";
 }
 
-// The start of the cause of a failed check that the account may read every column.
-std::string checkCause(const std::string& table) {
-    return "table \"" + table +
+// The start of the cause of a failed check that the account may read every column of the
+// tables of one batch.
+std::string checkCause(const std::string& first, const std::string& last) {
+    return "tables \"" + first + "\" to \"" + last +
            "\": the check that the account may read every column could not "
            "be prepared";
 }
@@ -133,8 +134,8 @@ std::string rowsCause(const std::string& table, const std::string& rows) {
 // also with tables after it. Nothing more goes to the server after the loss.
 TEST_F(ServerDrop, CutAnywherePrintsTheFirstFailureAndWritesNoModel) {
     // The statements in the order they are prepared: the account's own grants, then per
-    // table the column query, then per table the check that the account may read every
-    // column. The first four are executed.
+    // table the column query, then the check that the account may read every column, one
+    // statement for the three tables. The first four are executed.
     const DropCase cases[] = {
         {"before the own grants", faults::Cut::AtPrepare, 1, 0, &kTableInfoNotRead,
          "the account's own grants: the query could not be prepared"},
@@ -144,12 +145,8 @@ TEST_F(ServerDrop, CutAnywherePrintsTheFirstFailureAndWritesNoModel) {
          prepareCause("drop_b")},
         {"before the last table", faults::Cut::AtPrepare, 4, 0, &kTableInfoNotRead,
          prepareCause("drop_c")},
-        {"before the first table's check", faults::Cut::AtPrepare, 5, 0, &kTableInfoNotRead,
-         checkCause("drop_a")},
-        {"before the second table's check", faults::Cut::AtPrepare, 6, 0, &kTableInfoNotRead,
-         checkCause("drop_b")},
-        {"before the last table's check", faults::Cut::AtPrepare, 7, 0, &kTableInfoNotRead,
-         checkCause("drop_c")},
+        {"before the check", faults::Cut::AtPrepare, 5, 0, &kTableInfoNotRead,
+         checkCause("drop_a", "drop_c")},
         {"before the first row", faults::Cut::InRows, 2, 0, &kConnectionFailed,
          rowsCause("drop_a", "0 rows")},
         {"in the first table's rows", faults::Cut::InRows, 2, 5, &kConnectionFailed,

@@ -12,6 +12,7 @@
 // which keep their models with a warning.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -365,6 +366,55 @@ TEST_F(GrantShapes, NamesNoServerCanHoldMatchNoTable) {
               "server holds such a table name, so no table has it\n");
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(std::filesystem::exists(checkout_.commandDir() + "/models/T.go"));
+}
+
+// Hundreds of tables read through a role, which the account's own grants do not show, so
+// that the server judges every one, in batches: the few it refuses (the first, one in the
+// middle of a batch, the last) and a view whose definer is gone are each found among them,
+// told in the order of the names, and every other table is read.
+TEST_F(GrantShapes, AFewRefusedAmongHundredsAreEachFound) {
+    constexpr int kTables = 250;
+    const auto table = [](int i) {
+        std::string digits = std::to_string(i);
+        return "m" + std::string(3 - digits.size(), '0') + digits;
+    };
+    const std::vector<int> refused{1, 137, kTables};
+    std::string many =
+        "DO GET_LOCK('cp_gs_many_schema', 120);"
+        "CREATE DATABASE IF NOT EXISTS cp_gs_many;"
+        "CREATE ROLE IF NOT EXISTS cp_gs_many_reader;"
+        "CREATE USER IF NOT EXISTS 'cp_gs_many'@'%' IDENTIFIED BY 'gs_pw';"
+        "GRANT cp_gs_many_reader TO 'cp_gs_many'@'%';"
+        "SET DEFAULT ROLE cp_gs_many_reader FOR 'cp_gs_many'@'%';";
+    std::string names;
+    std::vector<std::string> read;
+    std::vector<std::string> partly;
+    for (int i = 1; i <= kTables; ++i) {
+        const std::string name = table(i);
+        many += "CREATE TABLE IF NOT EXISTS cp_gs_many." + name + " (id INT, a INT);";
+        const bool some = std::find(refused.begin(), refused.end(), i) != refused.end();
+        many += some ? "GRANT SELECT (id) ON cp_gs_many." + name + " TO 'cp_gs_many'@'%';"
+                     : "GRANT SELECT ON cp_gs_many." + name + " TO cp_gs_many_reader;";
+        (some ? partly : read).push_back(name);
+        names += (i > 1 ? "," : "") + name;
+        if (i == 200) {
+            names += ",gone";
+            read.emplace_back("gone");
+        }
+    }
+    many +=
+        "CREATE OR REPLACE DEFINER = 'cp_gs_many_gone'@'localhost' SQL SECURITY DEFINER VIEW "
+        "cp_gs_many.gone AS SELECT id FROM cp_gs_many.m002;"
+        "GRANT SELECT ON cp_gs_many.gone TO cp_gs_many_reader;"
+        "DO RELEASE_LOCK('cp_gs_many_schema');";
+    ASSERT_EQ(support::sqlProblem(many), "");
+    for (const std::string dbName : {"cp_gs_many", ""}) {
+        SCOPED_TRACE("DbName \"" + dbName + "\"");
+        EXPECT_EQ(ColumnGrants::read(account("cp_gs_many", dbName), names), read);
+        EXPECT_EQ(partlyReadable_, partly);
+        EXPECT_EQ(unjudged_, std::vector<std::string>{"gone"});
+        EXPECT_EQ(reported_, "");
+    }
 }
 
 // The command: the table read in part gets no model (the one written before stays as it

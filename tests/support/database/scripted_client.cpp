@@ -93,12 +93,22 @@ class ScriptedHandle final : public sqldb::Handle {
         if (script_->permitsFailAt == script_->permits++) {
             return tool::MakeError("scripted permits failure");
         }
-        const auto refused = script_->refused.find(std::string(query));
-        if (refused == script_->refused.end()) {
+        // A batch of checks is refused as the server refuses it: for the refused check that
+        // comes first in it.
+        std::size_t earliest = std::string_view::npos;
+        unsigned number = 0;
+        for (const auto& [statement, refusal] : script_->refused) {
+            const std::size_t at = query == statement ? 0 : query.find("(" + statement + ")");
+            if (at < earliest) {
+                earliest = at;
+                number = refusal;
+            }
+        }
+        if (earliest == std::string_view::npos) {
             return std::optional<sqldb::Refusal>();
         }
-        return std::optional<sqldb::Refusal>(sqldb::Refusal{
-            refused->second, "scripted refusal (error " + std::to_string(refused->second) + ")"});
+        return std::optional<sqldb::Refusal>(
+            sqldb::Refusal{number, "scripted refusal (error " + std::to_string(number) + ")"});
     }
     void Close() override { script_->log.push_back("close handle"); }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The column catalogue read from the server's information schema.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,6 +55,20 @@ inline constexpr std::string_view kColumnQueryOneDatabase =
 // The database and the table as the column query found them (quoted, each backquote
 // doubled), sent in a character set that spells every name (kNamesSpelt).
 std::string everyColumnQuery(std::string_view database, std::string_view table);
+
+// One statement that the server takes exactly when it would take each of the checks given
+// (everyColumnQuery): each a derived table, joined with UNION ALL, prepared alone, so that a
+// few hundred tables cost one round trip instead of one each. One check is sent as it is.
+std::string batchedColumnQuery(const std::vector<std::string>& checks);
+
+// The most checks one batch holds, and the most bytes: a refused batch is halved until the
+// refused tables are found, so a batch stays small enough that finding one costs a few
+// statements, and far below the smallest packet a server is set to take by default.
+inline constexpr std::size_t kChecksPerBatch = 100;
+inline constexpr std::size_t kBatchBytes = std::size_t{64} * 1024;
+// The end of the batch that starts at checks[first]: as many checks as both bounds let
+// it hold, and one at least.
+std::size_t batchEnd(const std::vector<std::string>& checks, std::size_t first);
 
 // The character set in which the checks are sent: the information schema's names are
 // UTF-8, and a connection in another one (latin1, say) could not name a database 商店.

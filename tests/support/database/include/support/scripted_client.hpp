@@ -35,7 +35,8 @@ struct Script {
     std::map<std::string, std::size_t> readErrorAfter;  // rows delivered before an error
     bool openFails = false;
     bool connectFails = false;
-    // Statements RefusalOf has the server refuse, with the server's error number.
+    // Statements RefusalOf has the server refuse, with the server's error number; a batch
+    // that holds one of them is refused for the first it holds.
     std::map<std::string, unsigned> refused;
     int permitsFailAt = -1;  // 0-based number of the RefusalOf call that fails
 
